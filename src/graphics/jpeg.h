@@ -1,0 +1,31 @@
+// The JPEG picture: libjpeg parses only the header at load, and the whole picture
+// is decoded at full size the first time its pixels are needed.
+#pragma once
+
+#include "graphics/graphic.h"
+
+#include <string>
+
+class TJPEGImage : public TGraphic {
+public:
+    TJPEGImage();
+    ~TJPEGImage() override;
+
+    // Keeps the bytes and reads the header (width, height). Zero bytes give an
+    // empty 0 × 0 picture. A damaged header raises EJPEG ("JPEG エラー #%d").
+    void LoadFromData(std::string data);
+    // Reads the whole file first; a file that cannot be opened raises EFOpenError.
+    void LoadFromFile(const std::string& path);
+
+    int Width() const override;
+    int Height() const override;
+    // Full-size decode with the floating-point IDCT and block smoothing to 24-bit
+    // RGB (236 colours on a display of 8 bits or fewer). Warnings are ignored.
+    const QImage& FullImage() const override;
+    // A reduced decode (libjpeg's 1/2, 1/4, 1/8 scaling) when that is enough.
+    QImage PreviewImage(int width, int height) const override;
+
+private:
+    struct TState;
+    TState* state_;
+};

@@ -1,0 +1,32 @@
+// Platform arithmetic errors and message formatting.
+#include "platform/arith.h"
+#include "platform/errors.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Arith, DivisionTruncatesAndRaisesOnZero)
+{
+    EXPECT_EQ(Div32(7, 2), 3);
+    EXPECT_EQ(Div32(-7, 2), -3);
+    EXPECT_EQ(Div32(INT32_MIN, -1), INT32_MIN);
+    try {
+        Div32(1, 0);
+        FAIL();
+    } catch (const EDivByZero& e) {
+        EXPECT_EQ(e.Message(), "ゼロによる除算");
+    }
+    EXPECT_THROW(DivFloat(1.0, 0.0), EZeroDivide);
+    EXPECT_EQ(Mul32(65536, 65536), 0);  // wraps at 32 bits
+}
+
+TEST(Format, Patterns)
+{
+    EXPECT_EQ(FormatText(Msg::FCreateError, {"/x/y.bmp"}), "ファイル /x/y.bmp を作成できません");
+    EXPECT_EQ(FormatInt("線形補完処理中 %d %%", 50), "線形補完処理中 50 %");
+    EXPECT_EQ(FormatInt(Msg::JPEGError, 42), "JPEG エラー #42");
+    EXPECT_EQ(FormatText("%s  %s", {"a"}), "a  %s");
+}
+
+}  // namespace
