@@ -14,6 +14,7 @@ class TFileListBox;
 struct TFilterItem {
     std::string label;
     std::string mask;
+    bool operator==(const TFilterItem&) const = default;
 };
 
 // The items of a filter text; "|" is found only as a character of its own, and a
