@@ -13,6 +13,8 @@
 #include "graphics/picture_limits.h"
 #include "platform/errors.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -97,11 +99,34 @@ private:
     bool opened_ = false;
 };
 
-int AppendToString(void* context, char* buffer, int length)
-{
-    static_cast<std::string*>(context)->append(buffer, std::size_t(length));
-    return length;
-}
+// A stream into memory for libwmf's PNG output, freed on every way out.
+class TMemoryFile {
+public:
+    TMemoryFile() : file_(open_memstream(&buffer_, &size_))
+    {
+        if (!file_)
+            throw EOutOfMemory(std::string(Msg::OutOfMemory));
+    }
+    ~TMemoryFile()
+    {
+        std::fclose(file_);
+        std::free(buffer_);
+    }
+    TMemoryFile(const TMemoryFile&) = delete;
+    TMemoryFile& operator=(const TMemoryFile&) = delete;
+
+    FILE* File() const { return file_; }
+    QByteArray Contents()
+    {
+        std::fflush(file_);
+        return QByteArray(buffer_, qsizetype(size_));
+    }
+
+private:
+    char* buffer_ = nullptr;
+    std::size_t size_ = 0;
+    FILE* file_;
+};
 
 }  // namespace
 
@@ -123,22 +148,22 @@ QImage ReadWmf(std::string_view data)
         !PictureSizeAllowed(width, height))
         Fail();
 
-    std::string png;
+    // The device's own image would outlive the handle (libwmf keeps no way to free
+    // it), so it writes a PNG into memory instead.
+    TMemoryFile png;
     wmf_gd_t* device = WMF_GD_GetData(api.Get());
     if (!(device->flags & WMF_GD_SUPPORTS_PNG))
         Fail();
     device->type = wmf_gd_png;
-    device->file = nullptr;
-    device->memory = nullptr;
-    device->sink.context = &png;
-    device->sink.function = AppendToString;
+    device->file = png.File();
+    device->flags |= WMF_GD_OUTPUT_FILE;
     device->width = width;
     device->height = height;
     device->bbox = bbox;
     if (wmf_play(api.Get(), 0, &bbox) != wmf_E_None)
         Fail();
 
-    QImage image = QImage::fromData(reinterpret_cast<const uchar*>(png.data()), int(png.size()), "PNG");
+    QImage image = QImage::fromData(png.Contents(), "PNG");
     if (image.isNull() || image.width() != int(width) || image.height() != int(height))
         Fail();
     return image.convertToFormat(QImage::Format_RGB32);
