@@ -33,7 +33,7 @@ std::string Wmf(int width, int height, bool placeable = true)
 {
     std::string records = WmfRecord(0x020B, {0, 0}) + WmfRecord(0x020C, {unsigned(height), unsigned(width)}) +
                           WmfRecord(0x02FC, {0, 0x00FF, 0x0000, 0}) + WmfRecord(0x012D, {0}) +
-                          WmfRecord(0x01FA, {5, 0, 0, 0, 0}) + WmfRecord(0x012D, {1}) +
+                          WmfRecord(0x02FA, {5, 0, 0, 0, 0}) + WmfRecord(0x012D, {1}) +
                           WmfRecord(0x041B, {unsigned(height), unsigned(width), 0, 0}) + WmfRecord(0, {});
     const std::string header = Le16(1) + Le16(9) + Le16(0x0300) + Le32(std::uint32_t(9 + records.size() / 2)) +
                                Le16(2) + Le32(8) + Le16(0);
@@ -80,6 +80,7 @@ TEST(Wmf, PlaceableSizeAndDrawing)
     ASSERT_EQ(image.size(), QSize(40, 20));
     EXPECT_EQ(image.format(), QImage::Format_RGB32);
     EXPECT_EQ(image.pixel(20, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(39, 19), qRgb(255, 0, 0));  // a null pen: no border
 }
 
 TEST(Emf, FrameSizeAndDrawing)
