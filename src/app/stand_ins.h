@@ -1,0 +1,50 @@
+// STAND-IN: the least of the browser, desktop, composer and settings modules that
+// keeps the window working until the real ones are merged. Replace, don't extend.
+#pragma once
+
+#include "graphics/graphic.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+#include <functional>
+#include <string>
+
+// STAND-IN for src/widgets/ file-system controls.
+class TFileListBox : public QListWidget {
+    Q_OBJECT
+public:
+    using QListWidget::QListWidget;
+    std::string SelectedFilePath() const { return {}; }
+    void SelectFilePath(const std::string&) {}
+signals:
+    void Change();
+    void DblClick();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+class TFilterComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+};
+class TDriveComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+};
+class TDirectoryListBox : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+};
+
+// STAND-IN for src/desktop/.
+std::string DefaultDestination();
+int ReadDesktopStyle();
+void WriteDesktopStyle(int style);
+void SetDesktopWallpaper(const std::string& path);
+bool ReadDesktopWallpaper(std::string& path);
+
+// STAND-IN for src/composition/: composes and writes the wallpaper file.
+using TProgressTextEvent = std::function<void(const std::string&)>;
+void ComposeWallpaper(const TGraphic* picture, int style, int screenWidth, int screenHeight,
+                      const std::string& destination, const TProgressTextEvent& onProgress);
