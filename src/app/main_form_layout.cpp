@@ -158,6 +158,7 @@ std::vector<QWidget*> TMainForm::TabChain() const
 void TMainForm::ApplyTexts()
 {
     setWindowTitle(Text("ナギテラ 1.2"));
+    setWindowIconText(Text("ミナテル"));
     for (const TTextRow& row : TextTable) {
         QWidget* control = findChild<QWidget*>(QString::fromLatin1(row.name));
         const QString caption = Text(row.caption);

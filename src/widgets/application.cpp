@@ -30,10 +30,12 @@ const std::string& Title()
 
 void Initialize()
 {
-    // The display name is what the taskbar entry shows; the window caption is set
-    // on the window alone.
-    QGuiApplication::setApplicationDisplayName(QString::fromStdString(Title()));
+    // No display name: Qt would append it to every window title, and the caption
+    // must read as the window sets it. The taskbar names the program from its
+    // desktop entry (Name=ミナテル), found through the desktop file name and the
+    // window class, and from the window's icon text.
     QCoreApplication::setApplicationName(QStringLiteral("minateru"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("minateru"));
 }
 
 std::string ErrorBoxText(std::string_view message)

@@ -8,12 +8,12 @@ class TComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit TComboBox(QWidget* parent = nullptr);
+    void showPopup() override;
 
 signals:
     void Change();
 
 protected:
-    void showPopup() override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 

@@ -39,10 +39,12 @@ bool TSplitter::Horizontal() const
     return align == TAlign::Left || align == TAlign::Right;
 }
 
-void TSplitter::enterEvent(QEnterEvent* event)
+void TSplitter::showEvent(QShowEvent* event)
 {
-    setCursor(Horizontal() ? Qt::SizeHorCursor : Qt::SizeVerCursor);
-    QWidget::enterEvent(event);
+    // Known only once the splitter has its place in the layout.
+    if (Layout())
+        setCursor(Horizontal() ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+    QWidget::showEvent(event);
 }
 
 int TSplitter::SplitSize(int offset) const
@@ -82,6 +84,7 @@ void TSplitter::mousePressEvent(QMouseEvent* event)
     startSize_ = Layout()->AlignedSize(pane_);
     newSize_ = startSize_;
     line_ = new TSplitLine(parentWidget());
+    line_->setObjectName(QStringLiteral("SplitLine"));
     line_->setAttribute(Qt::WA_TransparentForMouseEvents);
     MoveLine(newSize_);
     line_->show();
