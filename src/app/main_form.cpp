@@ -4,6 +4,10 @@
 
 #include "widgets/bevel.h"
 #include "widgets/combo_box.h"
+#include "widgets/directory_list_box.h"
+#include "widgets/drive_combo_box.h"
+#include "widgets/file_list_box.h"
+#include "widgets/filter_combo_box.h"
 #include "widgets/hint.h"
 #include "widgets/image.h"
 #include "widgets/panel.h"

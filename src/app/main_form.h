@@ -2,7 +2,6 @@
 // start-up and close sequences.
 #pragma once
 
-#include "app/stand_ins.h"  // STAND-IN: the four file-system controls, until merged
 
 #include <QWidget>
 
@@ -16,6 +15,10 @@ class QMenu;
 class QPushButton;
 class TBevel;
 class TComboBox;
+class TDirectoryListBox;
+class TDriveComboBox;
+class TFileListBox;
+class TFilterComboBox;
 class TImage;
 class TPanel;
 class TSplitter;
@@ -76,7 +79,7 @@ public:
     void CloseButtonClick();
     void Panel1Resize();
     void FileListBoxDblClick();
-    void WMDropFiles(const std::string& path);
+    void WMDropFiles(const std::vector<std::string>& paths);
 
     void ApplyWallpaper();
     void ShowProgress(const std::string& text);

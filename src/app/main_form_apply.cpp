@@ -2,6 +2,7 @@
 // the style and activate it; progress texts go to the status line.
 #include "app/main_form.h"
 
+#include "app/stand_ins.h"
 #include "widgets/application.h"
 #include "widgets/combo_box.h"
 #include "widgets/image.h"
@@ -33,7 +34,7 @@ void TMainForm::ApplyWallpaper()
     const QSize screen = ScreenSize();
     {
         TBusyScope busy(ShowType->currentIndex() == dsFitCenterHQ);
-        ComposeWallpaper(Image1->Graphic(), ShowType->currentIndex(), screen.width(), screen.height(),
+        ComposeWallpaper(Image1->Picture().Graphic(), ShowType->currentIndex(), screen.width(), screen.height(),
                          Destination->text().toStdString(), [this](const std::string& text) { ShowProgress(text); });
     }
     WriteDesktopStyle(ShowType->currentIndex());

@@ -5,6 +5,10 @@
 #include "widgets/align_layout.h"
 #include "widgets/bevel.h"
 #include "widgets/combo_box.h"
+#include "widgets/directory_list_box.h"
+#include "widgets/drive_combo_box.h"
+#include "widgets/file_list_box.h"
+#include "widgets/filter_combo_box.h"
 #include "widgets/image.h"
 #include "widgets/panel.h"
 #include "widgets/splitter.h"
@@ -103,6 +107,9 @@ const char* const ShowTypeItems[] = {
     "中央に表示（アスペクト比固定で拡大）", "中央に表示", "並べて表示", "拡大して表示",
     "中央に表示（アスペクト比固定で拡大、高画質）",
 };
+
+const char* const Filter =
+    "全ての画像(*.bmp,*.jpeg)|*.bmp;*.jpeg;*.jpg|ビットマップ(*.bmp)|*.bmp|JPEG画像(*.jpeg,*jpg)|*.jpeg;*jpg";
 
 QString Text(const char* utf8)
 {
@@ -211,6 +218,10 @@ void TMainForm::ApplySettings()
 
     for (QWidget* list : std::initializer_list<QWidget*>{FileListBox, DirectoryListBox})
         list->setContextMenuPolicy(Qt::CustomContextMenu);
+    DriveComboBox->SetDirList(DirectoryListBox);
+    DirectoryListBox->SetFileList(FileListBox);
+    FilterComboBox->SetFileList(FileListBox);
+    FilterComboBox->SetFilter(Filter);
 
     std::vector<QWidget*> chain = TabChain();
     for (std::size_t i = 1; i < chain.size(); ++i)

@@ -2,30 +2,29 @@
 // that hand over to the browser, preview and bookmark operations.
 #include "app/main_form.h"
 
+#include "browser/dropped_files.h"
+#include "browser/explore.h"
+#include "browser/navigation.h"
+#include "app/stand_ins.h"
 #include "platform/files.h"
+#include "platform/shell_open.h"
 #include "platform/mbstring.h"
 #include "widgets/application.h"
 #include "widgets/combo_box.h"
+#include "widgets/directory_list_box.h"
+#include "widgets/file_list_box.h"
+#include "widgets/filter_combo_box.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProcess>
-#include <QUrl>
 
 #include <filesystem>
 #include <unistd.h>
 
 namespace {
-// STAND-IN for src/platform/shell_open: xdg-open with an argument vector, no shell,
-// not waited for.
-void ShellOpen(const std::string& path)
-{
-    QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(path)});
-}
-
 std::string ExecutablePath()
 {
     std::error_code error;
@@ -39,8 +38,8 @@ void TMainForm::FormCreate()
     Application::Guarded([this] {
         setAcceptDrops(true);
         LoadSettings();
-        if (FilterComboBox->count() > 0)  // STAND-IN: the browser's filter step
-            FilterComboBox->setCurrentIndex(0);
+        FilterComboBox->SetItemIndex(0);
+        FileListBox->SetMask(FilterComboBox->Mask());
         Destination->setText(QString::fromStdString(DefaultDestination()));
         ShowType->setCurrentIndex(0);
         ShowType->setCurrentIndex(ReadDesktopStyle());
@@ -76,14 +75,12 @@ void TMainForm::SaveSettings()
 
 std::string TMainForm::CurrentFolder() const
 {
-    // STAND-IN for src/browser/.
-    std::error_code error;
-    return IncludeTrailingDelimiter(std::filesystem::current_path(error).string(), '/');
+    return ::CurrentFolder(*DirectoryListBox);
 }
 
-void TMainForm::ChangeFolder(const std::string&)
+void TMainForm::ChangeFolder(const std::string& path)
 {
-    // STAND-IN for src/browser/.
+    ::ChangeFolder(*DirectoryListBox, path);
 }
 
 void TMainForm::FileListBoxChange()
@@ -118,12 +115,12 @@ void TMainForm::BookMarkChange()
 
 void TMainForm::Explore1Click()
 {
-    ShellOpen(CurrentFolder());
+    ExploreCurrentFolder(*DirectoryListBox);
 }
 
-void TMainForm::WMDropFiles(const std::string& path)
+void TMainForm::WMDropFiles(const std::vector<std::string>& paths)
 {
-    FileListBox->SelectFilePath(path);
+    DropFiles(*FileListBox, paths);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
@@ -134,14 +131,11 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 
 void TMainForm::dropEvent(QDropEvent* event)
 {
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) {
-            event->acceptProposedAction();
-            const std::string path = url.toLocalFile().toStdString();
-            Application::Guarded([&] { WMDropFiles(path); });
-            return;
-        }
-    }
+    const std::vector<std::string> paths = DroppedFilePaths(*event->mimeData());
+    if (paths.empty())
+        return;
+    event->acceptProposedAction();
+    Application::Guarded([&] { WMDropFiles(paths); });
 }
 
 std::string TMainForm::HelpFilePath()

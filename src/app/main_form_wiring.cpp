@@ -4,6 +4,8 @@
 
 #include "widgets/application.h"
 #include "widgets/combo_box.h"
+#include "widgets/directory_list_box.h"
+#include "widgets/file_list_box.h"
 #include "widgets/panel.h"
 
 #include <QAction>

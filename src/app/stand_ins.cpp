@@ -5,16 +5,9 @@
 #include "platform/errors.h"
 
 #include <QImage>
-#include <QMouseEvent>
 #include <QPainter>
 #include <cstdlib>
 #include <filesystem>
-
-void TFileListBox::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    QListWidget::mouseDoubleClickEvent(event);
-    emit DblClick();
-}
 
 std::string DefaultDestination()
 {

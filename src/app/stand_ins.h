@@ -1,41 +1,11 @@
-// STAND-IN: the least of the browser, desktop, composer and settings modules that
+// STAND-IN: the least of the desktop, composer and settings modules that
 // keeps the window working until the real ones are merged. Replace, don't extend.
 #pragma once
 
 #include "graphics/graphic.h"
 
-#include <QComboBox>
-#include <QListWidget>
-
 #include <functional>
 #include <string>
-
-// STAND-IN for src/widgets/ file-system controls.
-class TFileListBox : public QListWidget {
-    Q_OBJECT
-public:
-    using QListWidget::QListWidget;
-    std::string SelectedFilePath() const { return {}; }
-    void SelectFilePath(const std::string&) {}
-signals:
-    void Change();
-    void DblClick();
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-};
-class TFilterComboBox : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-};
-class TDriveComboBox : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-};
-class TDirectoryListBox : public QListWidget {
-public:
-    using QListWidget::QListWidget;
-};
 
 // STAND-IN for src/desktop/.
 std::string DefaultDestination();

@@ -6,19 +6,15 @@
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-}
-
-void TImage::SetGraphic(std::shared_ptr<const TGraphic> graphic)
-{
-    graphic_ = std::move(graphic);
-    update();
+    picture_.OnChange = [this] { update(); };
 }
 
 void TImage::paintEvent(QPaintEvent*)
 {
-    if (!graphic_ || graphic_->Empty() || width() <= 0 || height() <= 0)
+    const TGraphic* graphic = picture_.Graphic();
+    if (!graphic || graphic->Empty() || width() <= 0 || height() <= 0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), graphic_->PreviewImage(width(), height()));
+    painter.drawImage(rect(), graphic->PreviewImage(width(), height()));
 }
