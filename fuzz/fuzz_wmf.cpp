@@ -1,0 +1,20 @@
+// Fuzz target of the Windows metafile reader: a .wmf file, checked and then rendered.
+// A refusal is an EInvalidGraphic; anything else that escapes is a fault.
+#include "fuzz_support.h"
+#include "graphics/wmf_reader.h"
+#include "platform/errors.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    EnsureGuiApplication();
+    try {
+        const QImage image = ReadWmf(Bytes(data, size));
+        if (image.isNull())
+            std::abort();  // a reader succeeds only with pixels
+    } catch (const EInvalidGraphic&) {
+    } catch (const EOutOfMemory&) {
+    }
+    return 0;
+}
