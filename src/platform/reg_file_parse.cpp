@@ -229,8 +229,10 @@ std::string TParser::HexBytes(std::size_t pos)
             Fail("16 進数のバイトが不正です");
         int value = 0;
         std::size_t digits = 0;
+        // Counts every digit but keeps only two: a long run is refused, not overflowed.
         for (; pos < line.size() && HexDigit(line[pos]) >= 0; ++pos, ++digits)
-            value = value * 16 + HexDigit(line[pos]);
+            if (digits < 2)
+                value = value * 16 + HexDigit(line[pos]);
         if (digits > 2)
             Fail("16 進数のバイトが不正です");
         data += static_cast<char>(value);
