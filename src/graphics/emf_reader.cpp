@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <emf2svg.h>
@@ -48,6 +49,21 @@ void CheckStructure(const TBytes& b)
     }
 }
 
+// The converter copies the header's description without checking where it lies,
+// and with a length of 0 it reads up to a NUL wherever the offset points. An empty
+// description loses nothing when its offset is cleared.
+void CheckDescription(const TBytes& b, std::string& copy)
+{
+    const std::uint64_t chars = b.U32(60);
+    const std::uint64_t offset = b.U32(64);
+    if (chars == 0) {
+        std::fill_n(copy.begin() + 64, 4, '\0');
+        return;
+    }
+    if (offset < kMinHeaderSize || offset + chars * 2 > b.U32(4))
+        Fail();
+}
+
 std::int64_t FrameToPixels(std::int32_t from, std::int32_t to)
 {
     return std::llround((double(to) - double(from)) * kDotsPerInch / kHundredthsMmPerInch);
@@ -69,6 +85,7 @@ QImage ReadEmf(std::string_view data)
         Fail();
 
     std::string copy(data);  // the converter takes its input as non-const
+    CheckDescription(b, copy);
     char empty[] = "";
     generatorOptions options{};
     options.nameSpace = empty;

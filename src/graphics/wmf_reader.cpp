@@ -13,6 +13,7 @@
 #include "graphics/picture_limits.h"
 #include "platform/errors.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,8 +32,14 @@ constexpr double kDotsPerInch = 96;
 
 // Every record must lie inside the file and be at least a record header long; the
 // chain ends at the end-of-file record (or, tolerated, exactly at the end of data).
-void CheckStructure(const TBytes& b)
+// Gives where the metafile header starts and the largest record in 16-bit words.
+struct TWmfLayout {
+    std::size_t header = 0;
+    std::uint32_t maxRecord = 0;
+};
+TWmfLayout CheckStructure(const TBytes& b)
 {
+    TWmfLayout layout;
     std::size_t pos = 0;
     if (b.U32(0) == kPlaceableKey) {
         if (!b.Has(0, kPlaceableSize))
@@ -43,6 +50,7 @@ void CheckStructure(const TBytes& b)
             Fail();
         pos = kPlaceableSize;
     }
+    layout.header = pos;
     if (!b.Has(pos, kMetaHeaderSize))
         Fail();
     const std::uint16_t type = b.U16(pos);
@@ -55,10 +63,18 @@ void CheckStructure(const TBytes& b)
         const std::uint64_t bytes = std::uint64_t(b.U32(pos)) * 2;
         if (bytes < 6 || !b.Has(pos, bytes))
             Fail();
+        layout.maxRecord = std::max(layout.maxRecord, b.U32(pos));
         if (b.U16(pos + 4) == 0)
-            return;
+            return layout;
         pos += bytes;
     }
+    return layout;
+}
+
+void PutU32(std::string& data, std::size_t offset, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        data[offset + i] = static_cast<char>(value >> (8 * i));
 }
 
 // libwmf's handle, released on every way out.
@@ -133,10 +149,13 @@ private:
 QImage ReadWmf(std::string_view data)
 {
     const TBytes b(data);
-    CheckStructure(b);
+    const TWmfLayout layout = CheckStructure(b);
 
     // libwmf reads from a buffer it may not write to, but takes it as non-const.
     std::string copy(data);
+    // libwmf allocates the header's largest-record size up front; the header may say
+    // anything, so it is given the size the chain really has.
+    PutU32(copy, layout.header + 12, layout.maxRecord);
     TWmfApi api;
     api.Open(copy);
     wmfD_Rect bbox{};
