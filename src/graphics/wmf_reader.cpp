@@ -12,6 +12,7 @@
 #include "graphics/picture_bytes.h"
 #include "graphics/picture_limits.h"
 #include "platform/errors.h"
+#include "platform/isolated.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,8 @@ constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr std::size_t kPlaceableSize = 22;
 constexpr std::size_t kMetaHeaderSize = 18;
 constexpr double kDotsPerInch = 96;
+// A metafile that takes libwmf longer than this to draw is taken for a hang.
+constexpr int kRenderTimeoutMs = 8000;
 
 [[noreturn]] void Fail()
 {
@@ -144,18 +147,10 @@ private:
     FILE* file_;
 };
 
-}  // namespace
-
-QImage ReadWmf(std::string_view data)
+// Scans and plays the metafile: the display size, then the PNG that libwmf's gd
+// device writes, as width and height (4 bytes each) followed by the PNG.
+std::string RenderPng(std::string& copy)
 {
-    const TBytes b(data);
-    const TWmfLayout layout = CheckStructure(b);
-
-    // libwmf reads from a buffer it may not write to, but takes it as non-const.
-    std::string copy(data);
-    // libwmf allocates the header's largest-record size up front; the header may say
-    // anything, so it is given the size the chain really has.
-    PutU32(copy, layout.header + 12, layout.maxRecord);
     TWmfApi api;
     api.Open(copy);
     wmfD_Rect bbox{};
@@ -182,8 +177,39 @@ QImage ReadWmf(std::string_view data)
     if (wmf_play(api.Get(), 0, &bbox) != wmf_E_None)
         Fail();
 
-    QImage image = QImage::fromData(png.Contents(), "PNG");
-    if (image.isNull() || image.width() != int(width) || image.height() != int(height))
+    std::string out(8, '\0');
+    PutU32(out, 0, width);
+    PutU32(out, 4, height);
+    const QByteArray bytes = png.Contents();
+    out.append(bytes.constData(), std::size_t(bytes.size()));
+    return out;
+}
+
+}  // namespace
+
+QImage ReadWmf(std::string_view data)
+{
+    const TBytes b(data);
+    const TWmfLayout layout = CheckStructure(b);
+
+    // libwmf reads from a buffer it may not write to, but takes it as non-const.
+    std::string copy(data);
+    // libwmf allocates the header's largest-record size up front; the header may say
+    // anything, so it is given the size the chain really has.
+    PutU32(copy, layout.header + 12, layout.maxRecord);
+
+    // libwmf's players crash on some records that pass every check of ours (text
+    // under a strongly stretched mapping, for one), so they run in a child process.
+    std::string rendered;
+    if (!RunIsolated([&copy] { return RenderPng(copy); }, kRenderTimeoutMs, rendered) || rendered.size() < 8)
+        Fail();
+    const TBytes header(rendered);
+    const std::uint32_t width = header.U32(0);
+    const std::uint32_t height = header.U32(4);
+    QImage image = QImage::fromData(
+        QByteArray::fromRawData(rendered.data() + 8, qsizetype(rendered.size() - 8)), "PNG");
+    if (!PictureSizeAllowed(width, height) || image.isNull() || image.width() != int(width) ||
+        image.height() != int(height))
         Fail();
     return image.convertToFormat(QImage::Format_RGB32);
 }

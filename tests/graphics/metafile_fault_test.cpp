@@ -1,5 +1,5 @@
-// Metafiles found by fuzzing whose headers misled the rendering libraries: a huge
-// allocation from the largest-record field, a description read outside the file.
+// Metafiles found by fuzzing that misled the rendering libraries: a huge allocation
+// from the largest-record field, a description read outside the file, a crash in text.
 #include "graphics/emf_reader.h"
 #include "graphics/wmf_reader.h"
 #include "platform/errors.h"
@@ -54,4 +54,11 @@ TEST(EmfFault, DescriptionMustLieInsideTheHeader)
         PutU32(file, 64, c.offset);
         EXPECT_THROW((void)ReadEmf(file), EInvalidGraphic) << c.chars << " at " << c.offset;
     }
+}
+
+// libwmf crashes drawing this text; the program must get an invalid picture instead.
+TEST(WmfFault, CrashInsideTheLibraryIsAnInvalidPicture)
+{
+    EXPECT_THROW((void)ReadWmf(Data("wmf-text-stretched-mapping.wmf")), EInvalidGraphic);
+    EXPECT_FALSE(ReadWmf(Data("placeable.wmf")).isNull());
 }
