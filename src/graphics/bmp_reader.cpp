@@ -313,7 +313,9 @@ QImage ReadBmp(std::string_view data)
             throw EInvalidGraphic("");
         bool hasAlpha = false;
         QImage image = DecodeDib(dib, h, bitsOffset, hasAlpha);
-        return image.convertToFormat(QImage::Format_RGB32);
+        // In place: a copy would double the peak memory of a large picture.
+        image.convertTo(QImage::Format_RGB32);
+        return image;
     } catch (const EInvalidGraphic&) {
         throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
     }
