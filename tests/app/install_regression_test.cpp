@@ -1,0 +1,91 @@
+// The installed program: cmake --install puts every file where a Linux desktop finds
+// it, the desktop entry and the metadata pass their validators, and the copy runs
+// from a folder it cannot write, keeping its settings in the user's config folder.
+#include "support/temp_dir.h"
+#include "xvfb_session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string BuildDir()
+{
+    // The test program lives in tests/ of the build tree.
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path().string();
+}
+
+class InstallTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const TToolResult installed = RunTool({"cmake", "--install", BuildDir(), "--prefix", prefix.Path()}, {}, 60000);
+        ASSERT_EQ(installed.status, 0) << installed.output;
+    }
+    std::string Installed(const std::string& name) const { return prefix.File(name); }
+
+    TTempDir prefix;
+};
+}  // namespace
+
+TEST_F(InstallTest, FilesGoWhereTheDesktopLooks)
+{
+    for (const char* name : {"bin/minateru", "share/minateru/readme.txt", "share/icons/hicolor/16x16/apps/minateru.png",
+                             "share/icons/hicolor/32x32/apps/minateru.png", "share/applications/minateru.desktop",
+                             "share/metainfo/minateru.metainfo.xml"})
+        EXPECT_TRUE(fs::is_regular_file(Installed(name))) << name;
+    EXPECT_EQ(access(Installed("bin/minateru").c_str(), X_OK), 0);
+    EXPECT_EQ(ReadFileBytes(Installed("share/minateru/readme.txt")),
+              ReadFileBytes(TestDataDir() + "/../../data/readme.txt"));
+
+    const TToolResult desktop = RunTool({"desktop-file-validate", Installed("share/applications/minateru.desktop")});
+    EXPECT_EQ(desktop.status, 0) << desktop.output;
+    EXPECT_EQ(desktop.output, "") << "hints or warnings";
+    const TToolResult metainfo =
+        RunTool({"appstreamcli", "validate", "--no-net", Installed("share/metainfo/minateru.metainfo.xml")});
+    EXPECT_EQ(metainfo.status, 0) << metainfo.output;
+}
+
+TEST_F(InstallTest, RunsFromAFolderItCannotWrite)
+{
+    TXvfbSession xvfb;
+    if (xvfb.Display().empty())
+        GTEST_SKIP() << "Xvfb could not start";
+    TTempDir home, pictures;
+    // The help command's xdg-open, recording what it was asked to open.
+    const std::string tools = home.MakeDir("tools");
+    const std::string opened = home.File("opened");
+    home.Write("tools/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + "'\n");
+    chmod((tools + "/xdg-open").c_str(), 0755);
+    const std::string bin = Installed("bin");
+    ASSERT_EQ(chmod(bin.c_str(), 0555), 0);
+
+    const std::map<std::string, std::string> env = {{"DISPLAY", xvfb.Display()},
+                                                    {"HOME", home.Path()},
+                                                    {"XDG_CONFIG_HOME", home.File("config")},
+                                                    {"XDG_DATA_HOME", home.File("data")},
+                                                    {"PATH", tools + ":" + std::getenv("PATH")},
+                                                    {"QT_QPA_PLATFORM", "xcb"}};
+    const int pid = StartProcess({bin + "/minateru"}, env, pictures.Path());
+    ASSERT_GT(pid, 0);
+    const TToolResult found = xvfb.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "ナギテラ 1.2"});
+    const std::string window = found.output.substr(0, found.output.find('\n'));
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(xvfb.Run({"xdotool", "windowfocus", "--sync", window}).status, 0);
+    for (const char* key : {"alt+h", "alt+c"}) {
+        EXPECT_EQ(xvfb.Run({"xdotool", "key", "--window", window, "--delay", "50", key}).status, 0) << key;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    EXPECT_EQ(WaitProcess(pid, 10000), 0);
+    chmod(bin.c_str(), 0755);
+
+    EXPECT_TRUE(fs::is_regular_file(home.File("config/minateru/minateru.ini")));
+    EXPECT_FALSE(fs::exists(bin + "/minateru.ini"));
+    std::error_code error;
+    EXPECT_TRUE(fs::equivalent(ReadFileBytes(opened), Installed("share/minateru/readme.txt"), error))
+        << ReadFileBytes(opened);
+}
