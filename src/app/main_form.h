@@ -120,6 +120,3 @@ private:
 
 // The window's font: the family list at 12 pixels.
 QFont FormFont();
-
-// The size of the primary screen in device pixels.
-QSize ScreenSize();
