@@ -17,12 +17,14 @@
 #include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"
 #include "widgets/filter_combo_box.h"
+#include "widgets/image.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 
 #include <filesystem>
 #include <unistd.h>
@@ -120,7 +122,18 @@ void TMainForm::ChangeFolder(const std::string& path)
 
 void TMainForm::FileListBoxChange()
 {
-    // STAND-IN: UpdatePreview of src/browser/.
+    // STAND-IN for UpdatePreview: the picture is loaded and the buttons follow the
+    // selection; fitting, the information line and the invalid-picture message come
+    // with the preview.
+    const std::string path = FileListBox->SelectedFilePath();
+    if (!FileExists(path)) {
+        DoButton->setEnabled(false);
+        AddFileButton->setEnabled(false);
+        return;
+    }
+    Image1->Picture().LoadFromFile(path);
+    DoButton->setEnabled(true);
+    AddFileButton->setEnabled(true);
 }
 
 void TMainForm::Panel1Resize()

@@ -50,6 +50,8 @@ protected:
         RemoveHive();
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        // The picture is put in the preview by hand, so the button is enabled by hand.
+        form.DoButton->setEnabled(true);
         destination = dir.File("wall.bmp");
         form.Destination->setText(QString::fromStdString(destination));
     }

@@ -23,6 +23,9 @@ protected:
     {
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        // As with a picture selected: with nothing selected the preview disables them.
+        form.DoButton->setEnabled(true);
+        form.AddFileButton->setEnabled(true);
     }
     // Bounds relative to the control's parent.
     QRect Bounds(const char* name) const
@@ -127,7 +130,7 @@ TEST_F(MainFormTest, TabVisitsTheControlsInTheFormsOrder)
                                             "DirectoryListBox"};
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    form.DoButton->setFocus();
     std::vector<std::string> visited;
     for (std::size_t i = 0; i < order.size(); ++i) {
         visited.push_back(QApplication::focusWidget()->objectName().toStdString());
@@ -135,6 +138,12 @@ TEST_F(MainFormTest, TabVisitsTheControlsInTheFormsOrder)
     }
     EXPECT_EQ(visited, order);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "DoButton") << "the chain closes";
+
+    // Disabled controls are skipped.
+    form.AddFileButton->setEnabled(false);
+    form.BookMark->setFocus();
+    QTest::keyClick(form.BookMark, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.AddFolderButton);
 }
 
 TEST_F(MainFormTest, AccessKeysPressButtonsAndFocusTheNamedControls)

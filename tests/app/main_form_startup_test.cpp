@@ -43,14 +43,10 @@ TEST(StartUp, FirstActivationFocusesTheFirstEnabledControl)
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    EXPECT_EQ(QApplication::focusWidget(), form.DoButton);
-
-    TMainForm second;
-    second.DoButton->setEnabled(false);
-    second.show();
-    second.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
-    EXPECT_EQ(QApplication::focusWidget(), second.Destination);
+    // Nothing is selected in the file list, so the preview has disabled the apply
+    // button, and the focus goes to the next control of the tab order.
+    EXPECT_FALSE(form.DoButton->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), form.Destination);
 }
 
 TEST(StartUp, SelectsTheStyleTheDesktopValuesGive)
