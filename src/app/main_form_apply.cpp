@@ -14,6 +14,8 @@
 
 #include <QLineEdit>
 
+#include <chrono>
+
 void TMainForm::ApplyWallpaper()
 {
     ComposeWallpaper(
@@ -24,13 +26,25 @@ void TMainForm::ApplyWallpaper()
     SetDesktopWallpaper(Destination->text().toStdString());
 }
 
+namespace {
+// A display shows a new picture about every 16 ms, so texts that come faster are
+// never seen one by one. Repainting the whole window at most once a frame bounds
+// what the progress costs, however fast the resampler reports; a text not yet
+// painted is shown by the next repaint, or when the event loop runs again.
+constexpr auto RepaintInterval = std::chrono::milliseconds(16);
+std::chrono::steady_clock::time_point lastRepaint;
+}  // namespace
+
 void TMainForm::ShowProgress(const std::string& text)
 {
-    // An unchanged text needs no repaint, which keeps the repaints from dominating
-    // the resampling.
+    // Setting the text it already shows changes nothing.
     if (text == StatusBar1->SimpleText())
         return;
     StatusBar1->SetSimpleText(text);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastRepaint < RepaintInterval)
+        return;
+    lastRepaint = now;
     repaint();
     FlushWindowSystem();
 }

@@ -6,7 +6,10 @@
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    picture_.OnChange = [this] { update(); };
+    picture_.OnChange = [this] {
+        scaled_ = QImage();
+        update();
+    };
 }
 
 void TImage::paintEvent(QPaintEvent*)
@@ -14,7 +17,9 @@ void TImage::paintEvent(QPaintEvent*)
     const TGraphic* graphic = picture_.Graphic();
     if (!graphic || graphic->Empty() || width() <= 0 || height() <= 0)
         return;
+    if (scaled_.size() != size())
+        scaled_ = graphic->PreviewImage(width(), height())
+                      .scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), graphic->PreviewImage(width(), height()));
+    painter.drawImage(0, 0, scaled_);
 }

@@ -18,4 +18,7 @@ protected:
 
 private:
     TPicture picture_;
+    // The picture at the control's size, kept until either changes: the window is
+    // repainted many times while a wallpaper is resampled.
+    QImage scaled_;
 };
