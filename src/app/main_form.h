@@ -80,6 +80,9 @@ public:
     void Panel1Resize();
     void FileListBoxDblClick();
     void WMDropFiles(const std::vector<std::string>& paths);
+    void AddFolderBookmark();
+    void AddFileBookmark();
+    void RemoveBookmark();
 
     void ApplyWallpaper();
     void ShowProgress(const std::string& text);

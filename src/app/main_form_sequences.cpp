@@ -93,26 +93,6 @@ void TMainForm::Panel1Resize()
     FileListBoxChange();
 }
 
-void TMainForm::AddFolderButtonClick()
-{
-    // STAND-IN: AddFolderBookmark.
-}
-
-void TMainForm::AddFileButtonClick()
-{
-    // STAND-IN: AddFileBookmark.
-}
-
-void TMainForm::RemoveButtonClick()
-{
-    // STAND-IN: RemoveBookmark.
-}
-
-void TMainForm::BookMarkChange()
-{
-    // STAND-IN: the bookmark jump.
-}
-
 void TMainForm::Explore1Click()
 {
     ExploreCurrentFolder(*DirectoryListBox);
