@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 
 // After gtest: Xlib's macros (None, Bool) would break its templates.
 #include <X11/Xatom.h>
@@ -191,8 +192,16 @@ TEST_F(WallpaperX11, ActivationCallUsesTheRecordedStyle)
     ASSERT_EQ(pixels.size(), 64u * 48u);
     EXPECT_EQ(pixels[0], A);
     EXPECT_EQ(pixels[64 * 3 + 3], D);
-    EXPECT_NE(ReadFileBytes(dir.File("config/minateru/registry.reg")).find("\"Wallpaper\"=\"" + file + "\""),
-              std::string::npos);
+    const std::string hive = dir.File("config/minateru/registry.reg");
+    EXPECT_NE(ReadFileBytes(hive).find("\"Wallpaper\"=\"" + file + "\""), std::string::npos);
+
+    // A read-only hive takes no record but still gives the style.
+    const std::string before = ReadFileBytes(hive);
+    chmod(hive.c_str(), 0444);
+    std::string other = dir.Write("other.bmp", PictureBmp());
+    EXPECT_TRUE(SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, other.data(), SPIF_UPDATEINIFILE));
+    EXPECT_EQ(RootPixels().at(64 * 3 + 3), D);
+    EXPECT_EQ(ReadFileBytes(hive), before);
 }
 
 TEST_F(WallpaperX11, UnreadablePictureLeavesTheRootAlone)
