@@ -1,0 +1,126 @@
+// TJPEGImage: the header read at load, the full-size decode made on first use and
+// kept, and reduced decodes for previews; the decoder's fatal errors become EJPEG.
+#include "graphics/jpeg.h"
+
+#include "graphics/display.h"
+#include "graphics/jpeg_decode.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+#include <vector>
+
+struct TJPEGImage::TState {
+    std::string data;
+    int width = 0;
+    int height = 0;
+    bool decoded = false;
+    QImage image;
+};
+
+namespace {
+
+[[noreturn]] void RaiseJPEG(int code)
+{
+    throw EJPEG(FormatInt(Msg::JPEGError, code));
+}
+
+const uint8_t* Bytes(const std::string& data)
+{
+    return reinterpret_cast<const uint8_t*>(data.data());
+}
+
+// Decodes into a fresh image of the given size. On a fatal error the rows decoded
+// so far are kept, the rest stays black, and the error number is returned.
+int DecodeInto(const std::string& data, const TJPEGOptions& options, int width, int height, QImage& image)
+{
+    image = QImage(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        throw EOutOfMemory(std::string(Msg::OutOfMemory));
+    image.fill(0xFF000000u);
+    std::vector<uint8_t> scratch(static_cast<std::size_t>(width) * 4);
+    TJPEGTarget target;
+    target.bits = image.bits();
+    target.stride = image.bytesPerLine();
+    target.width = width;
+    target.height = height;
+    target.scratch = scratch.data();
+    return DecodeJPEG(Bytes(data), data.size(), &options, &target);
+}
+
+}  // namespace
+
+TJPEGImage::TJPEGImage() : state_(new TState) {}
+
+TJPEGImage::~TJPEGImage()
+{
+    delete state_;
+}
+
+void TJPEGImage::LoadFromData(std::string data)
+{
+    TJPEGHeader header;
+    if (!data.empty()) {
+        if (const int code = ReadJPEGHeader(Bytes(data), data.size(), &header))
+            RaiseJPEG(code);
+    }
+    TState fresh;
+    fresh.data = std::move(data);
+    fresh.width = header.width;
+    fresh.height = header.height;
+    *state_ = std::move(fresh);
+}
+
+void TJPEGImage::LoadFromFile(const std::string& path)
+{
+    std::string data;
+    if (!ReadWholeFile(path, data))
+        throw EFOpenError(FormatText(Msg::FOpenError, {path}));
+    LoadFromData(std::move(data));
+}
+
+int TJPEGImage::Width() const
+{
+    return state_->width;
+}
+
+int TJPEGImage::Height() const
+{
+    return state_->height;
+}
+
+const QImage& TJPEGImage::FullImage() const
+{
+    TState& s = *state_;
+    if (s.decoded || s.data.empty())
+        return s.image;
+    TJPEGOptions options;
+    options.quantize = DisplayColorDepth() <= 8;
+    // Decoded once: after a fatal error the partial picture is what later calls get.
+    s.decoded = true;
+    if (const int code = DecodeInto(s.data, options, s.width, s.height, s.image))
+        RaiseJPEG(code);
+    return s.image;
+}
+
+QImage TJPEGImage::PreviewImage(int width, int height) const
+{
+    const TState& s = *state_;
+    if (s.decoded || s.data.empty() || width <= 0 || height <= 0)
+        return FullImage();
+    for (int denom = 8; denom >= 2; denom /= 2) {
+        TJPEGHeader scaled;
+        if (ScaledJPEGSize(Bytes(s.data), s.data.size(), denom, &scaled) != 0)
+            break;
+        if (scaled.width < width || scaled.height < height)
+            continue;
+        TJPEGOptions options;
+        options.scaleDenom = denom;
+        options.quantize = DisplayColorDepth() <= 8;
+        options.fullQuality = false;
+        QImage image;
+        if (const int code = DecodeInto(s.data, options, scaled.width, scaled.height, image))
+            RaiseJPEG(code);
+        return image;
+    }
+    return FullImage();
+}

@@ -1,0 +1,36 @@
+// The libjpeg calls behind TJPEGImage, in C-style frames: the library's fatal
+// errors come back as error numbers, so no C++ exception crosses libjpeg's frames.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct TJPEGHeader {
+    int width = 0;
+    int height = 0;
+};
+
+// Where a decode puts its pixels: rows of QImage::Format_RGB32 memory (blue, green,
+// red, 0xFF), allocated by the caller at the decoded size, and scratch memory of
+// at least 4 bytes per pixel of one row.
+struct TJPEGTarget {
+    uint8_t* bits = nullptr;
+    std::ptrdiff_t stride = 0;
+    int width = 0;
+    int height = 0;
+    uint8_t* scratch = nullptr;
+    // Rows written so far, also after an error.
+    int rowsDone = 0;
+};
+
+struct TJPEGOptions {
+    int scaleDenom = 1;          // 1, 2, 4 or 8
+    bool quantize = false;       // 236 colours, for displays of 8 bits or fewer
+    bool fullQuality = true;     // float IDCT and block smoothing; off for previews
+};
+
+// Each returns 0 on success or the decoder's error number (its message code).
+int ReadJPEGHeader(const uint8_t* data, std::size_t size, TJPEGHeader* header);
+// The output size of a decode at 1/scaleDenom.
+int ScaledJPEGSize(const uint8_t* data, std::size_t size, int scaleDenom, TJPEGHeader* header);
+int DecodeJPEG(const uint8_t* data, std::size_t size, const TJPEGOptions* options, TJPEGTarget* target);

@@ -1,0 +1,191 @@
+// The JPEG picture: header-only load, the full decode on first use, grayscale and
+// progressive files, previews at reduced scale, and damaged files raising EJPEG.
+#include "graphics/jpeg.h"
+
+#include "graphics/display.h"
+#include "imaging/test_pictures.h"
+#include "platform/errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+using namespace testpictures;
+
+namespace {
+
+// Mean absolute difference per channel between two pictures of one size.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+struct JPEGCase {
+    const char* name;
+    std::vector<std::string> options;
+    bool gray;
+};
+
+class JPEGFiles : public ::testing::TestWithParam<JPEGCase> {};
+
+TEST_P(JPEGFiles, DecodesToTheOriginalPicture)
+{
+    TTempDir dir;
+    const QImage source = Gradient(123, 77);
+    const std::string path = MakeJPEG(dir, "p.jpg", source, GetParam().options, GetParam().gray);
+    ASSERT_FALSE(path.empty());
+
+    TJPEGImage jpeg;
+    jpeg.LoadFromFile(path);
+    EXPECT_EQ(jpeg.Width(), 123);
+    EXPECT_EQ(jpeg.Height(), 77);
+    const QImage& image = jpeg.FullImage();
+    ASSERT_EQ(image.size(), QSize(123, 77));
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    QImage expected = source;
+    if (GetParam().gray)
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x) {
+                const int g = qGray(source.pixel(x, y));
+                expected.setPixel(x, y, qRgb(g, g, g));
+            }
+    EXPECT_LT(MeanDifference(image, expected), 4.0);
+    // The padding byte of every pixel is opaque, as RGB32 requires.
+    EXPECT_EQ(image.pixel(5, 5) >> 24, 0xFFu);
+    // Decoded once and kept.
+    EXPECT_EQ(&jpeg.FullImage(), &image);
+    EXPECT_EQ(jpeg.FullImage().constBits(), image.constBits());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, JPEGFiles,
+                         ::testing::Values(JPEGCase{"baseline", {}, false},
+                                           JPEGCase{"progressive", {"-progressive"}, false},
+                                           JPEGCase{"grayscale", {}, true},
+                                           JPEGCase{"optimized", {"-optimize", "-sample", "1x1"}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JPEGImage, EmptyDataIsAnEmptyPicture)
+{
+    TJPEGImage jpeg;
+    jpeg.LoadFromData("");
+    EXPECT_EQ(jpeg.Width(), 0);
+    EXPECT_EQ(jpeg.Height(), 0);
+    EXPECT_TRUE(jpeg.Empty());
+    EXPECT_TRUE(jpeg.FullImage().isNull());
+}
+
+TEST(JPEGImage, DamagedHeaderRaisesTheDecoderError)
+{
+    TJPEGImage jpeg;
+    try {
+        jpeg.LoadFromData("not a jpeg file at all");
+        FAIL() << "no error";
+    } catch (const EJPEG& e) {
+        // The number is libjpeg's own message code for "Not a JPEG file".
+        EXPECT_EQ(e.Message(), "JPEG エラー #" + std::to_string(JERR_NO_SOI));
+    }
+}
+
+TEST(JPEGImage, MissingFileRaisesOpenError)
+{
+    TTempDir dir;
+    TJPEGImage jpeg;
+    const std::string path = dir.File("none.jpg");
+    try {
+        jpeg.LoadFromFile(path);
+        FAIL() << "no error";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "ファイル " + path + " を開けません");
+    }
+}
+
+TEST(JPEGImage, DamagedHuffmanTableFailsAtLoad)
+{
+    TTempDir dir;
+    const std::string path = MakeJPEG(dir, "p.jpg", Gradient(64, 64));
+    ASSERT_FALSE(path.empty());
+    std::string data = ReadFileBytes(path);
+    const std::size_t dht = data.find("\xFF\xC4");
+    ASSERT_NE(dht, std::string::npos);
+    data[dht + 4] = 0x7F;  // an impossible table class
+    TJPEGImage jpeg;
+    EXPECT_THROW(jpeg.LoadFromData(data), EJPEG);
+}
+
+TEST(JPEGImage, DamagedScanRaisesOnceAndKeepsTheDecodedPart)
+{
+    TTempDir dir;
+    const std::string path = MakeJPEG(dir, "p.jpg", Gradient(64, 64), {"-progressive"});
+    ASSERT_FALSE(path.empty());
+    std::string data = ReadFileBytes(path);
+    ASSERT_TRUE(BreakSecondScan(data));
+    TJPEGImage jpeg;
+    jpeg.LoadFromData(data);
+    EXPECT_EQ(jpeg.Width(), 64);
+    try {
+        (void)jpeg.FullImage();
+        FAIL() << "no error";
+    } catch (const EJPEG& e) {
+        EXPECT_EQ(e.Message(), "JPEG エラー #" + std::to_string(JERR_BAD_PROGRESSION));
+    }
+    EXPECT_EQ(jpeg.FullImage().size(), QSize(64, 64));
+}
+
+TEST(JPEGImage, TruncatedDataDecodesWithoutError)
+{
+    TTempDir dir;
+    const std::string path = MakeJPEG(dir, "p.jpg", Gradient(64, 64));
+    ASSERT_FALSE(path.empty());
+    std::string data = ReadFileBytes(path);
+    data.resize(data.size() * 2 / 3);
+    TJPEGImage jpeg;
+    jpeg.LoadFromData(data);
+    // A premature end is only a warning: the picture comes out, its lost part gray.
+    const QImage& image = jpeg.FullImage();
+    EXPECT_EQ(image.size(), QSize(64, 64));
+}
+
+TEST(JPEGImage, PreviewUsesAReducedDecodeNoSmallerThanAsked)
+{
+    TTempDir dir;
+    const std::string path = MakeJPEG(dir, "p.jpg", Gradient(400, 300));
+    ASSERT_FALSE(path.empty());
+    TJPEGImage jpeg;
+    jpeg.LoadFromFile(path);
+    const QImage quarter = jpeg.PreviewImage(90, 70);
+    EXPECT_EQ(quarter.size(), QSize(100, 75));
+    const QImage half = jpeg.PreviewImage(101, 70);
+    EXPECT_EQ(half.size(), QSize(200, 150));
+    EXPECT_EQ(jpeg.PreviewImage(300, 300).size(), QSize(400, 300));
+}
+
+TEST(JPEGImage, EightBitDisplayQuantisesTo236Colours)
+{
+    TTempDir dir;
+    const std::string path = MakeJPEG(dir, "p.jpg", Noise(64, 64, 7));
+    ASSERT_FALSE(path.empty());
+    SetDisplayDepthOverride(8);
+    TJPEGImage jpeg;
+    jpeg.LoadFromFile(path);
+    const QImage image = jpeg.FullImage();
+    SetDisplayDepthOverride(0);
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    EXPECT_LE(colours.size(), 236u);
+    EXPECT_GT(colours.size(), 100u);
+}
+
+}  // namespace
