@@ -62,14 +62,32 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
+namespace {
+std::string& SettingsFileOverride()
+{
+    static std::string path;
+    return path;
+}
+}  // namespace
+
+std::string TMainForm::SettingsFile()
+{
+    return SettingsFileOverride().empty() ? SettingsFileName() : SettingsFileOverride();
+}
+
+void TMainForm::SetSettingsFile(const std::string& path)
+{
+    SettingsFileOverride() = path;
+}
+
 void TMainForm::LoadSettings()
 {
-    ::LoadSettings(*this, SettingsFileName());
+    ::LoadSettings(*this, SettingsFile());
 }
 
 void TMainForm::SaveSettings()
 {
-    ::SaveSettings(*this, SettingsFileName());
+    ::SaveSettings(*this, SettingsFile());
 }
 
 void TMainForm::BookMarkClear()
