@@ -2,7 +2,7 @@
 // with real folders and pictures and the user's choices made by mouse and keyboard.
 #include "app/bookmark_list.h"
 #include "app/main_form.h"
-#include "platform/files.h"
+#include "hive.h"
 #include "support/temp_dir.h"
 #include "widgets/combo_box.h"
 #include "widgets/file_list_box.h"
@@ -14,18 +14,17 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 namespace {
 using TList = std::vector<std::string>;
 const std::string Fixed = "( 現在設定されている壁紙 )";
 
-std::string HivePath()
-{
-    return std::string(std::getenv("XDG_CONFIG_HOME")) + "/minateru/registry.reg";
-}
+class TOwnSettingsFile {
+public:
+    explicit TOwnSettingsFile(const std::string& path) { TMainForm::SetSettingsFile(path); }
+    ~TOwnSettingsFile() { TMainForm::SetSettingsFile(""); }
+};
 
 class Bookmarks : public ::testing::Test {
 protected:
@@ -40,19 +39,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         form.ChangeFolder(a);
     }
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove(HivePath(), error);
-    }
+    void TearDown() override { RemoveHive(); }
 
-    // The desktop key of the hive with these value lines, or a hive without the key.
-    void WriteHive(const std::string& lines, bool withKey = true)
-    {
-        std::filesystem::create_directories(std::filesystem::path(HivePath()).parent_path());
-        SaveFileAtomically(HivePath(), std::string("REGEDIT4\r\n\r\n[HKEY_USERS\\.Default\\") +
-                                           (withKey ? "Control Panel\\Desktop" : "Other") + "]\r\n" + lines + "\r\n");
-    }
     void Append(const TList& texts)
     {
         for (const std::string& text : texts)
@@ -83,6 +71,8 @@ protected:
     std::string Selected() { return form.FileListBox->SelectedFilePath(); }
 
     TTempDir dir;
+    // The window starts from a settings file of its own, which does not exist.
+    TOwnSettingsFile settings{dir.File("minateru.ini")};
     const std::string a = dir.MakeDir("a") + "/";
     const std::string b = dir.MakeDir("b") + "/";
     const std::string sub = dir.MakeDir("b/sub") + "/";
