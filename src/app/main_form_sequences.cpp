@@ -2,6 +2,7 @@
 // that hand over to the browser, preview and bookmark operations.
 #include "app/main_form.h"
 
+#include "app/bookmark_list.h"
 #include "browser/dropped_files.h"
 #include "browser/explore.h"
 #include "browser/navigation.h"
@@ -97,12 +98,7 @@ void TMainForm::BookMarkClear()
 
 void TMainForm::BookMarkAppend(const std::string& text)
 {
-    // Qt selects the first entry put into an empty box; the list's selection must
-    // not change by adding.
-    const int selected = BookMark->currentIndex();
-    BookMark->addItem(QString::fromStdString(text));
-    if (BookMark->currentIndex() != selected)
-        BookMark->setCurrentIndex(selected);
+    AppendBookmark(*BookMark, text);
 }
 
 void TMainForm::BookMarkDelete(int index)
