@@ -204,6 +204,18 @@ TEST_F(Bookmarks, TheFixedEntryDoesNothingWithoutAKeyOrAWallpaper)
     EXPECT_TRUE(boxes.Records().empty());
 }
 
+TEST_F(Bookmarks, AFailingJumpEndsInTheErrorBoxWithTheEntryStillChosen)
+{
+    WriteHive("\"Wallpaper\"=dword:00000001");
+    SelectFile(a + "one.bmp");
+    Choose(0);
+    ASSERT_EQ(boxes.Records().size(), 1u);
+    EXPECT_EQ(boxes.Records()[0].Text, "'Wallpaper' のデータ型が不正です.");
+    EXPECT_EQ(boxes.Records()[0].Icon, TMsgIcon::Stop);
+    EXPECT_EQ(form.BookMark->currentIndex(), 0);
+    EXPECT_EQ(Selected(), a + "one.bmp");
+}
+
 TEST_F(Bookmarks, SteppingThroughTheClosedBoxJumpsAtEveryStep)
 {
     WriteHive("\"Wallpaper\"=\"" + a + "two.bmp\"");
