@@ -11,8 +11,6 @@
 #include <functional>
 
 class TImage : public QWidget {
-    Q_OBJECT
-
 public:
     explicit TImage(QWidget* parent = nullptr);
     ~TImage() override;
