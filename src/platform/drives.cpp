@@ -48,6 +48,12 @@ std::string UserName()
     return user ? user : "";
 }
 
+std::vector<std::string>& DriveOverride()
+{
+    static std::vector<std::string> roots;
+    return roots;
+}
+
 }  // namespace
 
 std::vector<std::string> ParseDriveRoots(std::string_view mounts, std::string_view user)
@@ -76,8 +82,15 @@ std::vector<std::string> ParseDriveRoots(std::string_view mounts, std::string_vi
     return drives;
 }
 
+void OverrideSystemDrives(std::vector<std::string> roots)
+{
+    DriveOverride() = std::move(roots);
+}
+
 std::vector<std::string> SystemDrives()
 {
+    if (!DriveOverride().empty())
+        return DriveOverride();
     std::string mounts;
     ReadWholeFile("/proc/self/mounts", mounts);
     return ParseDriveRoots(mounts, UserName());

@@ -14,6 +14,10 @@ std::vector<std::string> ParseDriveRoots(std::string_view mounts, std::string_vi
 // The drives of the running system, read from /proc/self/mounts at each call.
 std::vector<std::string> SystemDrives();
 
+// Makes SystemDrives give roots instead, until called with an empty list. Tests
+// use it, as they cannot mount a volume of their own.
+void OverrideSystemDrives(std::vector<std::string> roots);
+
 // The longest root of drives that holds the absolute path; "/" when none does.
 std::string DriveOf(std::string_view path, const std::vector<std::string>& drives);
 

@@ -85,11 +85,19 @@ TFileListBox::TFileListBox(QWidget* parent)
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     model_->Reset(&entries_, &texts_);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { UserMoved(current.isValid() ? current.row() : -1); });
+    // The selection, not the current row, is what the list shows as chosen.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList rows = selectionModel()->selectedRows();
+        UserMoved(rows.isEmpty() ? -1 : rows.front().row());
+    });
 }
 
-TFileListBox::~TFileListBox() = default;
+TFileListBox::~TFileListBox()
+{
+    // The view's base classes outlive these members and may still move the current row.
+    disconnect(selectionModel(), nullptr, this, nullptr);
+    model_->Reset(nullptr, nullptr);
+}
 
 void TFileListBox::SetDirectory(const std::string& folder)
 {

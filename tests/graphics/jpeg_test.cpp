@@ -110,25 +110,36 @@ TEST(JPEGImage, MissingFileRaisesOpenError)
     }
 }
 
-TEST(JPEGImage, DamagedDataRaisesOnceAndKeepsTheDecodedPart)
+TEST(JPEGImage, DamagedHuffmanTableFailsAtLoad)
 {
     TTempDir dir;
     const std::string path = MakeJPEG(dir, "p.jpg", Gradient(64, 64));
     ASSERT_FALSE(path.empty());
     std::string data = ReadFileBytes(path);
-    // A bad Huffman table class right after the header is a fatal error; find the
-    // first DHT marker and break its table class byte.
     const std::size_t dht = data.find("\xFF\xC4");
     ASSERT_NE(dht, std::string::npos);
-    data[dht + 4] = 0x7F;
+    data[dht + 4] = 0x7F;  // an impossible table class
     TJPEGImage jpeg;
+    EXPECT_THROW(jpeg.LoadFromData(data), EJPEG);
+}
+
+TEST(JPEGImage, DamagedScanRaisesOnceAndKeepsTheDecodedPart)
+{
+    TTempDir dir;
+    const std::string path = MakeJPEG(dir, "p.jpg", Gradient(64, 64), {"-progressive"});
+    ASSERT_FALSE(path.empty());
+    std::string data = ReadFileBytes(path);
+    ASSERT_TRUE(BreakSecondScan(data));
+    TJPEGImage jpeg;
+    jpeg.LoadFromData(data);
+    EXPECT_EQ(jpeg.Width(), 64);
     try {
-        jpeg.LoadFromData(data);
         (void)jpeg.FullImage();
         FAIL() << "no error";
     } catch (const EJPEG& e) {
-        EXPECT_EQ(e.Message().rfind("JPEG エラー #", 0), 0u) << e.Message();
+        EXPECT_EQ(e.Message(), "JPEG エラー #" + std::to_string(JERR_BAD_PROGRESSION));
     }
+    EXPECT_EQ(jpeg.FullImage().size(), QSize(64, 64));
 }
 
 TEST(JPEGImage, TruncatedDataDecodesWithoutError)

@@ -105,4 +105,21 @@ inline std::string MakeJPEG(const TTempDir& dir, const std::string& name, const 
     return RunTool(argv) == 0 ? output : std::string();
 }
 
+// Breaks the second scan of a progressive JPEG (its spectral selection made
+// impossible), a fatal error that only the full decode meets, not the header read.
+inline bool BreakSecondScan(std::string& jpeg)
+{
+    const std::size_t first = jpeg.find("\xFF\xDA");
+    if (first == std::string::npos)
+        return false;
+    const std::size_t second = jpeg.find("\xFF\xDA", first + 2);
+    if (second == std::string::npos)
+        return false;
+    const std::size_t components = static_cast<uint8_t>(jpeg[second + 4]);
+    const std::size_t ss = second + 5 + 2 * components;
+    jpeg[ss] = 0x3F;
+    jpeg[ss + 1] = 0x00;
+    return true;
+}
+
 }  // namespace testpictures

@@ -116,6 +116,29 @@ TEST_F(FileListBoxTest, UserSelectionFiresChangeOnlyForAnotherEntry)
     EXPECT_EQ(list.ItemIndex(), 3);
 }
 
+TEST_F(FileListBoxTest, ReportedSelectionIsTheOneShown)
+{
+    TFileListBox list;
+    list.SetDirectory(dir.Path());
+    list.SetMask("*.*");
+    list.resize(200, 400);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    auto shown = [&] {
+        const QModelIndexList rows = list.selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.front().row();
+    };
+    const QPoint first = list.visualRect(list.model()->index(0, 0)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, first);
+    EXPECT_EQ(list.ItemIndex(), 0);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, first);
+    EXPECT_EQ(list.ItemIndex(), shown());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(100, 390));  // below the last entry
+    EXPECT_EQ(list.ItemIndex(), shown());
+    EXPECT_EQ(list.SelectedFilePath().empty(), shown() < 0);
+}
+
 TEST_F(FileListBoxTest, FolderEntryPathNamesNoFile)
 {
     TFileListBox list;

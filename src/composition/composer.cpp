@@ -1,0 +1,82 @@
+// The composer. The bitmap starts at the picture's size in the display's format, so
+// the picture is held at the display's precision before any scaling; style 0 then
+// re-draws the picture's own graphic, so that precision does not reach its stretch.
+#include "composition/composer.h"
+
+#include "composition/bmp_writer.h"
+#include "imaging/resample.h"
+#include "platform/arith.h"
+#include "platform/errors.h"
+
+namespace {
+
+constexpr int StyleFitCenter = 0;    // fitted, area-average stretch
+constexpr int StyleFitCenterHQ = 4;  // fitted, the resampler
+
+class TBusyCursor {
+public:
+    explicit TBusyCursor(const TBusyCursorHook& hook) : hook_(hook)
+    {
+        if (hook_)
+            hook_(true);
+    }
+    ~TBusyCursor()
+    {
+        if (hook_)
+            hook_(false);
+    }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+private:
+    const TBusyCursorHook& hook_;
+};
+
+// The fit rule; the side that keeps the picture's proportion is set first.
+void FitForStretch(TBitmap& bitmap, int32_t sw, int32_t sh)
+{
+    const int32_t w = bitmap.Width(), h = bitmap.Height();
+    const int32_t t = Div32(Mul32(h, sw), w);
+    if (t > sh) {
+        bitmap.SetWidth(Div32(Mul32(w, sh), h));
+        bitmap.SetHeight(sh);
+    } else {
+        bitmap.SetHeight(t);
+        bitmap.SetWidth(sw);
+    }
+}
+
+}  // namespace
+
+void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, int style, int screenWidth,
+                            int screenHeight, const TBusyCursorHook& cursor)
+{
+    const int pictureWidth = picture ? picture->Width() : 0;
+    const int pictureHeight = picture ? picture->Height() : 0;
+    bitmap.SetWidth(pictureWidth);
+    bitmap.SetHeight(pictureHeight);
+    bitmap.Draw(0, 0, picture);
+
+    if (style == StyleFitCenterHQ) {
+        TBusyCursor busy(cursor);
+        ResampleBitmap(bitmap, screenWidth, screenHeight, true);
+    }
+    if (style == StyleFitCenter) {
+        FitForStretch(bitmap, screenWidth, screenHeight);
+        bitmap.SetPixelFormat(TPixelFormat::pf24bit);
+        bitmap.StretchDraw(QRect(0, 0, bitmap.Width(), bitmap.Height()), picture);
+    }
+    // Nothing to write: a picture without pixels, or one too thin for the screen.
+    if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
+        throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
+}
+
+void ComposeWallpaper(const TGraphic* picture, int style, int screenWidth, int screenHeight,
+                      const std::string& destination, const TProgressTextEvent& onProgress,
+                      const TBusyCursorHook& cursor)
+{
+    TBitmapEx bitmap;
+    bitmap.OnProgress = onProgress;
+    ComposeWallpaperBitmap(bitmap, picture, style, screenWidth, screenHeight, cursor);
+    SaveBitmapFile(bitmap, destination);
+}

@@ -1,0 +1,26 @@
+// Composing the wallpaper: the picture as the display style wants it (unchanged,
+// fitted with the area-average stretch, or fitted with the resampler), written as
+// a BMP file at the destination.
+#pragma once
+
+#include "graphics/graphic.h"
+#include "imaging/bitmap_ex.h"
+
+#include <functional>
+#include <string>
+
+// Told true when the busy pointer should show and false when it should go; the
+// false always follows, also when the resampling fails.
+using TBusyCursorHook = std::function<void(bool busy)>;
+
+// Builds the composition bitmap for the style (0 to 4) into bitmap, which must be
+// new. Raises what the composition raises; a composition without pixels raises
+// EInvalidGraphic.
+void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, int style, int screenWidth,
+                            int screenHeight, const TBusyCursorHook& cursor);
+
+// The apply operation's composition: the bitmap built, saved at destination and
+// released. On any failure the destination is left as it was.
+void ComposeWallpaper(const TGraphic* picture, int style, int screenWidth, int screenHeight,
+                      const std::string& destination, const TProgressTextEvent& onProgress,
+                      const TBusyCursorHook& cursor);

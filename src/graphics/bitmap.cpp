@@ -1,0 +1,267 @@
+// TBitmap on a QImage: Format_RGB32 memory is the 32-bit device format, BGR888 the
+// 24-bit format; shallower displays get RGB555 or a fixed palette. Copies share the
+// pixels until one side writes, which keeps Assign and whole-picture draws cheap.
+#include "graphics/bitmap.h"
+
+#include "graphics/display.h"
+#include "graphics/palette.h"
+#include "graphics/stretch.h"
+#include "platform/errors.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+int DeviceDepthFor(int displayDepth)
+{
+    if (displayDepth > 16)
+        return 32;
+    if (displayDepth > 8)
+        return 16;
+    if (displayDepth > 4)
+        return 8;
+    if (displayDepth > 1)
+        return 4;
+    return 1;
+}
+
+int BytesPerPixel(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGB32:
+        return 4;
+    case QImage::Format_BGR888:
+        return 3;
+    case QImage::Format_RGB555:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+[[noreturn]] void RaiseOutOfMemory()
+{
+    throw EOutOfMemory(std::string(Msg::OutOfMemory));
+}
+
+}  // namespace
+
+TBitmap::TBitmap() : deviceDepth_(DeviceDepthFor(DisplayColorDepth())) {}
+
+QImage::Format TBitmap::StorageFormat() const
+{
+    if (format_ == TPixelFormat::pf24bit)
+        return QImage::Format_BGR888;
+    if (deviceDepth_ == 32)
+        return QImage::Format_RGB32;
+    if (deviceDepth_ == 16)
+        return QImage::Format_RGB555;
+    return QImage::Format_Indexed8;
+}
+
+int TBitmap::BitsPerPixel() const
+{
+    return format_ == TPixelFormat::pf24bit ? 24 : deviceDepth_;
+}
+
+void TBitmap::SetWidth(int width)
+{
+    if (width != width_)
+        Resize(width, height_, true);
+}
+
+void TBitmap::SetHeight(int height)
+{
+    if (height != height_)
+        Resize(width_, height, true);
+}
+
+void TBitmap::SetSizeWhite(int width, int height)
+{
+    Resize(width, height, false);
+}
+
+void TBitmap::Resize(int width, int height, bool keep)
+{
+    if (width < 0 || height < 0)
+        throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
+    if (width == 0 || height == 0) {
+        width_ = width;
+        height_ = height;
+        image_ = QImage();
+        return;
+    }
+    const QImage::Format format = StorageFormat();
+    QImage image(width, height, format);
+    if (image.isNull())
+        RaiseOutOfMemory();
+    switch (format) {
+    case QImage::Format_RGB555:
+        image.fill(0x7FFFu);
+        break;
+    case QImage::Format_Indexed8: {
+        const QList<QRgb>& palette = DevicePalette(deviceDepth_);
+        image.setColorTable(palette);
+        image.fill(static_cast<uint>(NearestPaletteIndex(palette, qRgb(255, 255, 255))));
+        break;
+    }
+    default:
+        std::memset(image.bits(), 0xFF, static_cast<std::size_t>(image.sizeInBytes()));
+        break;
+    }
+    if (keep && !image_.isNull()) {
+        const int rows = std::min(height, image_.height());
+        const std::size_t bytes = static_cast<std::size_t>(std::min(width, image_.width())) * BytesPerPixel(format);
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(image.scanLine(y), image_.constScanLine(y), bytes);
+    }
+    width_ = width;
+    height_ = height;
+    image_ = std::move(image);
+}
+
+void TBitmap::Assign(const TBitmap& other)
+{
+    if (&other == this)
+        return;
+    width_ = other.width_;
+    height_ = other.height_;
+    deviceDepth_ = other.deviceDepth_;
+    format_ = other.format_;
+    image_ = other.image_;
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat format)
+{
+    if (format == format_)
+        return;
+    format_ = format;
+    if (!image_.isNull())
+        SetStorage(image_);
+}
+
+// Converts an image to this bitmap's storage format and keeps it.
+void TBitmap::SetStorage(QImage image)
+{
+    const QImage::Format format = StorageFormat();
+    if (format == QImage::Format_Indexed8)
+        image = image.convertToFormat(format, DevicePalette(deviceDepth_), Qt::ThresholdDither);
+    else if (image.format() != format)
+        image = image.convertToFormat(format);
+    if (image.isNull())
+        RaiseOutOfMemory();
+    image_ = std::move(image);
+}
+
+uint8_t* TBitmap::ScanLine(int y)
+{
+    return image_.scanLine(y);
+}
+
+const uint8_t* TBitmap::ScanLine(int y) const
+{
+    return image_.constScanLine(y);
+}
+
+TColor TBitmap::GetPixel(int x, int y) const
+{
+    switch (image_.format()) {
+    case QImage::Format_RGB32:
+        return ColorFromQRgb(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
+    case QImage::Format_BGR888: {
+        const uint8_t* p = image_.constScanLine(y) + 3 * x;
+        return RGBColor(p[2], p[1], p[0]);
+    }
+    default:
+        return ColorFromQRgb(image_.pixel(x, y));
+    }
+}
+
+void TBitmap::SetPixel(int x, int y, TColor color)
+{
+    const TColor c = ColorToRGB(color);
+    switch (image_.format()) {
+    case QImage::Format_RGB32:
+        reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = QRgbFromColor(c);
+        break;
+    case QImage::Format_BGR888: {
+        uint8_t* p = image_.scanLine(y) + 3 * x;
+        p[0] = static_cast<uint8_t>(c >> 16);
+        p[1] = static_cast<uint8_t>(c >> 8);
+        p[2] = static_cast<uint8_t>(c);
+        break;
+    }
+    case QImage::Format_Indexed8:
+        image_.setPixel(x, y, static_cast<uint>(NearestPaletteIndex(image_.colorTable(), QRgbFromColor(c))));
+        break;
+    default:
+        image_.setPixel(x, y, QRgbFromColor(c));
+        break;
+    }
+}
+
+void TBitmap::Draw(int x, int y, const TGraphic* graphic)
+{
+    if (!graphic || graphic->Empty() || image_.isNull())
+        return;
+    const QImage& source = graphic->FullImage();
+    if (source.isNull())
+        return;
+    // A picture that covers the whole bitmap in its own format is shared, not copied.
+    if (x == 0 && y == 0 && source.size() == image_.size() && source.format() == image_.format() &&
+        source.format() != QImage::Format_Indexed8) {
+        image_ = source;
+        return;
+    }
+    PaintImage(x, y, source);
+}
+
+void TBitmap::PaintImage(int x, int y, const QImage& source)
+{
+    if (image_.format() == QImage::Format_RGB32) {
+        QPainter painter(&image_);
+        painter.drawImage(x, y, source);
+        return;
+    }
+    QImage canvas = image_.convertToFormat(QImage::Format_RGB32);
+    if (canvas.isNull())
+        RaiseOutOfMemory();
+    {
+        QPainter painter(&canvas);
+        painter.drawImage(x, y, source);
+    }
+    SetStorage(std::move(canvas));
+}
+
+void TBitmap::StretchDraw(const QRect& rect, const TGraphic* graphic)
+{
+    if (!graphic || graphic->Empty() || image_.isNull() || rect.isEmpty())
+        return;
+    QImage source = graphic->FullImage();
+    if (source.isNull())
+        return;
+    if (source.format() != QImage::Format_RGB32) {
+        // Transparent parts are averaged over white.
+        QImage flat(source.size(), QImage::Format_RGB32);
+        if (flat.isNull())
+            RaiseOutOfMemory();
+        flat.fill(0xFFFFFFFFu);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, source);
+        painter.end();
+        source = std::move(flat);
+    }
+    const bool whole = rect == QRect(0, 0, width_, height_);
+    const QImage::Format format =
+        whole && image_.format() == QImage::Format_BGR888 ? QImage::Format_BGR888 : QImage::Format_RGB32;
+    QImage stretched = AreaAverageStretch(source, rect.width(), rect.height(), format);
+    if (whole && (format == image_.format()))
+        image_ = std::move(stretched);
+    else if (whole)
+        SetStorage(std::move(stretched));
+    else
+        PaintImage(rect.x(), rect.y(), stretched);
+}

@@ -1,0 +1,9 @@
+// The halftone stretch: an exact area average, each target pixel the mean of the
+// source area that maps onto it, with fractional coverage at the edges.
+#pragma once
+
+#include <QImage>
+
+// source is Format_RGB32; the result is width × height in Format_RGB32 or
+// Format_BGR888. Each channel is rounded to the nearest value.
+QImage AreaAverageStretch(const QImage& source, int width, int height, QImage::Format format);

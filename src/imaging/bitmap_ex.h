@@ -1,0 +1,15 @@
+// The bitmap that reports the resampler's progress: a platform bitmap plus one
+// callback taking a text; copying a bitmap never copies the callback.
+#pragma once
+
+#include "graphics/bitmap.h"
+
+#include <functional>
+#include <string>
+
+using TProgressTextEvent = std::function<void(const std::string& text)>;
+
+class TBitmapEx : public TBitmap {
+public:
+    TProgressTextEvent OnProgress;
+};

@@ -1,0 +1,24 @@
+// The high-quality resampler: each new pixel an area-weighted bilinear sample, in
+// 1/1024 pixel units, of a working copy of the old image, with progress texts.
+#pragma once
+
+#include "imaging/bitmap_ex.h"
+#include "imaging/pixels.h"
+
+#include <cstdint>
+
+// The sample at (X, Y) in source pixel units: a one-pixel box around the point,
+// weighted over the four pixels under it; outside the source counts as black.
+void SampleBilinear(const TBitmap& source, TRGBValues& V, double X, double Y);
+
+// Resizes the bitmap to W × H (or fits it into that box with keepAspect) and
+// refills it from a copy of its old content. A size of 0 after the resize raises
+// EZeroDivide; fitting an empty bitmap raises EDivByZero.
+void ResampleBitmap(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAspect);
+
+// The same, one SampleBilinear and one SetPixelRGB a pixel: the definition the
+// fast path is held to.
+void ResampleBitmapLiteral(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAspect);
+
+// The progress text of row y of height rows.
+std::string ResampleProgressText(int32_t y, int32_t height);

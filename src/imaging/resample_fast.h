@@ -1,0 +1,16 @@
+// The resampler's fast path: the same arithmetic as SampleBilinear, with the
+// weights worked out once a column and once a row and the pixels read in place.
+#pragma once
+
+#include "graphics/bitmap.h"
+
+#include <functional>
+
+// True when the fast path can read and write the bitmap's rows directly: a 32-bit
+// device bitmap or a 24-bit one, with pixels. The target keeps the source's format.
+bool CanResampleFast(const TBitmap& bitmap);
+
+// Fills every pixel of target from source at the scale factors; beforeRow runs at
+// the start of each row.
+void ResampleFast(const TBitmap& source, TBitmap& target, double sx, double sy,
+                  const std::function<void(int32_t row)>& beforeRow);
