@@ -7,6 +7,7 @@
 #include "widgets/file_list_box.h"
 #include "widgets/filter_combo_box.h"
 #include "widgets/image.h"
+#include "widgets/message_box.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -59,6 +60,8 @@ void UpdatePreview(TPreviewControls& c)
             TMessageOpen open;
             if (c.MessageBox)
                 c.MessageBox(InvalidPictureText(p));
+            else
+                MessageBox(InvalidPictureText(p), TMsgIcon::None);
         }
         c.FileListBox.SelectFilePath(c.FilterComboBox.Mask());
         return;

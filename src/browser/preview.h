@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 class QLabel;
@@ -20,7 +21,8 @@ struct TPreviewControls {
     QLabel& Label4;
     QWidget& DoButton;
     QWidget& AddFileButton;
-    // The plain message box (application title as caption, no icon, OK), modal.
+    // Shows the invalid-picture message; unset, the plain modal message box
+    // (application title as caption, no icon, OK).
     std::function<void(std::string_view text)> MessageBox;
 };
 

@@ -2,6 +2,8 @@
 // averaging, and hands a decode error on once, outside the paint.
 #include "widgets/image.h"
 
+#include "widgets/application.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -90,12 +92,12 @@ void TImage::ReportLater(std::exception_ptr error)
     // of the window's repaint, so the report waits for the paint to end.
     QPointer<TImage> self(this);
     QTimer::singleShot(0, this, [self, error] {
-        if (!self || !self->OnPaintError)
+        if (!self)
             return;
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
-            self->OnPaintError(e);
+            Application::ShowException(e);
         } catch (...) {
         }
     });

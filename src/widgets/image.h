@@ -1,5 +1,6 @@
 // The class library's image control: holds the previewed picture and draws it,
-// scaled smoothly to its own bounds while Stretch is on.
+// scaled smoothly to its own bounds while Stretch is on. A decode error of a
+// picture's first paint (a damaged JPEG) reaches the error box once.
 #pragma once
 
 #include "graphics/picture.h"
@@ -8,7 +9,6 @@
 #include <QWidget>
 
 #include <exception>
-#include <functional>
 
 class TImage : public QWidget {
 public:
@@ -25,11 +25,6 @@ public:
     // Off: the picture at its own size at the top left corner, cut at the bounds.
     bool Stretch() const { return stretch_; }
     void SetStretch(bool stretch);
-
-    // Receives a decode error of the first paint of a picture (a damaged JPEG),
-    // once per picture and after the paint has ended, so that it may show a modal
-    // box. Later paints draw what was decoded and report nothing.
-    std::function<void(const std::exception&)> OnPaintError;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

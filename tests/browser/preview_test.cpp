@@ -10,6 +10,7 @@
 #include "widgets/file_list_box.h"
 #include "widgets/filter_combo_box.h"
 #include "widgets/image.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -133,6 +134,7 @@ protected:
         image->setGeometry(3, 2, 116, 69);
         controls = std::make_unique<TPreviewControls>(TPreviewControls{
             *fileList, *filter, *panel, *image, label, doButton, addFileButton, [this](std::string_view text) {
+                ::MessageBox(text);
                 messages.emplace_back(text);
                 if (duringMessage)
                     duringMessage();
@@ -202,6 +204,7 @@ protected:
     QLabel label;
     QPushButton doButton, addFileButton;
     std::unique_ptr<TPreviewControls> controls;
+    TMessageBoxRecorder boxes;
     std::vector<std::string> messages;
     std::function<void()> duringMessage;
 };
@@ -285,6 +288,9 @@ TEST_F(PreviewTest, UnreadableListedFileShowsTheMessageOnEveryUpdateAndKeepsTheE
     UserSelects("a.bmp");
     const std::string text = pics + "/a.bmp\r は有効な画像ファイルではありません";
     ASSERT_EQ(messages, std::vector<std::string>{text});
+    ASSERT_EQ(boxes.Records().size(), 1u);
+    EXPECT_EQ(boxes.Records()[0].Caption, "ミナテル");
+    EXPECT_EQ(boxes.Records()[0].Icon, TMsgIcon::None);
     // The filter's mask is the list's already: the file stays selected.
     EXPECT_EQ(fileList->Mask(), "*.bmp");
     EXPECT_EQ(fileList->SelectedFilePath(), pics + "/a.bmp");
