@@ -6,7 +6,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QTimer>
 
 TImage::TImage(QWidget* parent) : QWidget(parent)
@@ -64,11 +63,17 @@ void TImage::paintEvent(QPaintEvent*)
     QImage image;
     try {
         image = Drawing(size);
-    } catch (...) {
+        if (!failed_)
+            reported_ = {};
+    } catch (const std::exception& error) {
         // A repeated failure of the same picture stays silent: it was reported.
         if (!failed_) {
             failed_ = true;
-            ReportLater(std::current_exception());
+            TFailure failure{error.what(), graphic->Width(), graphic->Height()};
+            if (!(failure == reported_)) {
+                reported_ = std::move(failure);
+                ReportLater(std::current_exception());
+            }
         }
         // A graphic keeps what it decoded up to a fatal error; show that.
         try {
@@ -90,15 +95,19 @@ void TImage::ReportLater(std::exception_ptr error)
 {
     // A modal box opened inside a paint would run the event loop in the middle
     // of the window's repaint, so the report waits for the paint to end.
-    QPointer<TImage> self(this);
-    QTimer::singleShot(0, this, [self, error] {
-        if (!self)
+    QTimer::singleShot(0, this, [error] {
+        // One box at a time: the window repaints under an open box.
+        static bool showing = false;
+        if (showing)
             return;
+        struct TShowing {
+            TShowing() { showing = true; }
+            ~TShowing() { showing = false; }
+        } scope;
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
             Application::ShowException(e);
-        } catch (...) {
         }
     });
 }

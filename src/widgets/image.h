@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <string>
 
 class TImage : public QWidget {
 public:
@@ -36,8 +37,18 @@ private:
     const QImage& Drawing(QSize size);
     void ReportLater(std::exception_ptr error);
 
+    struct TFailure {
+        std::string message;
+        int width = 0;
+        int height = 0;
+        bool operator==(const TFailure&) const = default;
+    };
+
     TPicture picture_;
     bool stretch_ = false;
     bool failed_ = false;
+    // The last failure reported. The preview loads its file again on every resize,
+    // and the same damaged file must not raise one error box per resize.
+    TFailure reported_;
     QImage drawing_;
 };
