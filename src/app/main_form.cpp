@@ -42,15 +42,6 @@ QFont FormFont()
     return font;
 }
 
-QSize ScreenSize()
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    const qreal ratio = screen->devicePixelRatio();
-    return QSize(qRound(screen->size().width() * ratio), qRound(screen->size().height() * ratio));
-}
-
 TMainForm::TMainForm()
 {
     setObjectName(QStringLiteral("MainForm"));

@@ -3,6 +3,8 @@
 #pragma once
 
 
+#include "settings/settings_window.h"
+
 #include <QWidget>
 
 #include <string>
@@ -25,7 +27,7 @@ class TSplitter;
 class TStaticText;
 class TStatusBar;
 
-class TMainForm : public QWidget {
+class TMainForm : public QWidget, public TSettingsWindow {
     Q_OBJECT
 public:
     // Builds every control from the layout table, wires them and runs FormCreate.
@@ -85,8 +87,16 @@ public:
     void ShowProgress(const std::string& text);
     void LoadSettings();
     void SaveSettings();
-    std::string CurrentFolder() const;
-    void ChangeFolder(const std::string& path);
+    std::string CurrentFolder() override;
+    void ChangeFolder(const std::string& path) override;
+    void SelectFilePath(const std::string& path) override;
+
+    // The bookmark list, as the settings file reads and writes it.
+    void BookMarkClear() override;
+    void BookMarkAppend(const std::string& text) override;
+    void BookMarkDelete(int index) override;
+    int BookMarkCount() const override;
+    std::string BookMarkText(int index) const override;
 
     // The path the help command opens: readme.txt beside the executable, or that of
     // an installed copy.
@@ -110,6 +120,3 @@ private:
 
 // The window's font: the family list at 12 pixels.
 QFont FormFont();
-
-// The size of the primary screen in device pixels.
-QSize ScreenSize();

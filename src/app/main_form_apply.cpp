@@ -2,7 +2,10 @@
 // the style and activate it; progress texts go to the status line.
 #include "app/main_form.h"
 
-#include "app/stand_ins.h"
+#include "composition/composer.h"
+#include "desktop/desktop_style.h"
+#include "desktop/desktop_wallpaper.h"
+#include "graphics/display.h"
 #include "widgets/application.h"
 #include "widgets/combo_box.h"
 #include "widgets/image.h"
@@ -11,32 +14,12 @@
 
 #include <QLineEdit>
 
-namespace {
-constexpr int dsFitCenterHQ = 4;
-
-// The hourglass for as long as the resampler runs, back also when it fails.
-class TBusyScope {
-public:
-    explicit TBusyScope(bool on) : on_(on) { Application::SetBusyCursor(on_); }
-    ~TBusyScope()
-    {
-        if (on_)
-            Application::SetBusyCursor(false);
-    }
-
-private:
-    bool on_;
-};
-}  // namespace
-
 void TMainForm::ApplyWallpaper()
 {
-    const QSize screen = ScreenSize();
-    {
-        TBusyScope busy(ShowType->currentIndex() == dsFitCenterHQ);
-        ComposeWallpaper(Image1->Picture().Graphic(), ShowType->currentIndex(), screen.width(), screen.height(),
-                         Destination->text().toStdString(), [this](const std::string& text) { ShowProgress(text); });
-    }
+    ComposeWallpaper(
+        Image1->Picture().Graphic(), ShowType->currentIndex(), ScreenWidth(), ScreenHeight(),
+        Destination->text().toStdString(), [this](const std::string& text) { ShowProgress(text); },
+        [](bool busy) { Application::SetBusyCursor(busy); });
     WriteDesktopStyle(ShowType->currentIndex());
     SetDesktopWallpaper(Destination->text().toStdString());
 }

@@ -5,9 +5,12 @@
 #include "browser/dropped_files.h"
 #include "browser/explore.h"
 #include "browser/navigation.h"
-#include "app/stand_ins.h"
+#include "desktop/desktop_style.h"
+#include "desktop/windows_directory.h"
 #include "platform/files.h"
 #include "platform/shell_open.h"
+#include "settings/settings_file.h"
+#include "settings/settings_file_name.h"
 #include "platform/mbstring.h"
 #include "widgets/application.h"
 #include "widgets/combo_box.h"
@@ -61,19 +64,51 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::LoadSettings()
 {
-    // STAND-IN for src/settings/: only the fixed first bookmark entry.
-    BookMark->clear();
-    BookMark->addItem(QString::fromUtf8("( 現在設定されている壁紙 )"));
-    BookMark->setCurrentIndex(-1);
+    ::LoadSettings(*this, SettingsFileName());
 }
 
 void TMainForm::SaveSettings()
 {
-    // STAND-IN for src/settings/.
-    BookMark->removeItem(0);
+    ::SaveSettings(*this, SettingsFileName());
 }
 
-std::string TMainForm::CurrentFolder() const
+void TMainForm::BookMarkClear()
+{
+    BookMark->clear();
+}
+
+void TMainForm::BookMarkAppend(const std::string& text)
+{
+    // Qt selects the first entry put into an empty box; the list's selection must
+    // not change by adding.
+    const int selected = BookMark->currentIndex();
+    BookMark->addItem(QString::fromStdString(text));
+    if (BookMark->currentIndex() != selected)
+        BookMark->setCurrentIndex(selected);
+}
+
+void TMainForm::BookMarkDelete(int index)
+{
+    if (index >= 0 && index < BookMark->count())
+        BookMark->removeItem(index);
+}
+
+int TMainForm::BookMarkCount() const
+{
+    return BookMark->count();
+}
+
+std::string TMainForm::BookMarkText(int index) const
+{
+    return BookMark->itemText(index).toStdString();
+}
+
+void TMainForm::SelectFilePath(const std::string& path)
+{
+    FileListBox->SelectFilePath(path);
+}
+
+std::string TMainForm::CurrentFolder()
 {
     return ::CurrentFolder(*DirectoryListBox);
 }

@@ -1,4 +1,5 @@
 // The real program under Xvfb, driven with keyboard input only.
+#include "platform/files.h"
 #include "support/temp_dir.h"
 #include "xvfb_session.h"
 
@@ -20,6 +21,9 @@ protected:
     {
         if (xvfb.Display().empty())
             GTEST_SKIP() << "Xvfb could not start";
+        hadSettings = FileExists(SettingsPath());
+        if (hadSettings)
+            savedSettings = ReadFileBytes(SettingsPath());
         env = {{"DISPLAY", xvfb.Display()},
                {"XDG_CONFIG_HOME", home.MakeDir("config")},
                {"XDG_DATA_HOME", home.MakeDir("data")},
@@ -29,7 +33,13 @@ protected:
     {
         if (pid > 0)
             WaitProcess(pid, 1);
+        // The program keeps its settings beside itself: put back what was there.
+        std::error_code error;
+        std::filesystem::remove(SettingsPath(), error);
+        if (hadSettings)
+            SaveFileAtomically(SettingsPath(), savedSettings);
     }
+    static std::string SettingsPath() { return ProgramPath() + ".ini"; }
     // Starts the program and gives its window the keyboard focus.
     std::string Start()
     {
@@ -55,6 +65,8 @@ protected:
     TTempDir home, pictures;
     std::map<std::string, std::string> env;
     int pid = -1;
+    bool hadSettings = false;
+    std::string savedSettings;
 };
 }  // namespace
 
