@@ -84,6 +84,7 @@ public:
     void WMDropFiles(const std::vector<std::string>& paths);
 
     void ApplyWallpaper();
+    void UpdatePreview();
     void ShowProgress(const std::string& text);
     void LoadSettings();
     void SaveSettings();
