@@ -94,8 +94,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const char* base = std::getenv("TMPDIR");
-    std::string folder = std::string(base && *base ? base : "/tmp") + "/minateru-bench-XXXXXX";
+    std::string folder = (std::filesystem::temp_directory_path() / "minateru-bench-XXXXXX").string();
     if (!mkdtemp(folder.data()))
         return 2;
     const std::string path = MakePicture(folder);
