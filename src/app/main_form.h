@@ -87,6 +87,7 @@ public:
     void RemoveBookmark();
 
     void ApplyWallpaper();
+    void UpdatePreview();
     void ShowProgress(const std::string& text);
     void LoadSettings();
     void SaveSettings();

@@ -134,7 +134,7 @@ void TMainForm::ChangeFolder(const std::string& path)
 
 void TMainForm::FileListBoxChange()
 {
-    // STAND-IN: UpdatePreview of src/browser/.
+    UpdatePreview();
 }
 
 void TMainForm::Panel1Resize()
