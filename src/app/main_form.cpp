@@ -90,6 +90,7 @@ void TMainForm::CreateComponents()
     Splitter2 = Make<TSplitter>("Splitter2", this);
     StatusBar1 = Make<TStatusBar>("StatusBar1", this);
     Panel1->SetSunkenBorder(true);
+    Image1->SetStretch(true);
 }
 
 void TMainForm::showEvent(QShowEvent* event)

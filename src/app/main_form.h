@@ -82,8 +82,12 @@ public:
     void Panel1Resize();
     void FileListBoxDblClick();
     void WMDropFiles(const std::vector<std::string>& paths);
+    void AddFolderBookmark();
+    void AddFileBookmark();
+    void RemoveBookmark();
 
     void ApplyWallpaper();
+    void UpdatePreview();
     void ShowProgress(const std::string& text);
     void LoadSettings();
     void SaveSettings();
@@ -101,6 +105,10 @@ public:
     // The path the help command opens: readme.txt beside the executable, or that of
     // an installed copy.
     static std::string HelpFilePath();
+    // The file LoadSettings and SaveSettings use: SettingsFileName(), unless a test
+    // has given another with SetSettingsFile (an empty path gives the default back).
+    static std::string SettingsFile();
+    static void SetSettingsFile(const std::string& path);
     // The controls the Tab key visits, in order, from the tab orders of the layout.
     std::vector<QWidget*> TabChain() const;
 

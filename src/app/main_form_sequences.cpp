@@ -2,6 +2,7 @@
 // that hand over to the browser, preview and bookmark operations.
 #include "app/main_form.h"
 
+#include "app/bookmark_list.h"
 #include "browser/dropped_files.h"
 #include "browser/explore.h"
 #include "browser/navigation.h"
@@ -17,14 +18,12 @@
 #include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"
 #include "widgets/filter_combo_box.h"
-#include "widgets/image.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPushButton>
 
 #include <filesystem>
 #include <unistd.h>
@@ -64,14 +63,32 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
+namespace {
+std::string& SettingsFileOverride()
+{
+    static std::string path;
+    return path;
+}
+}  // namespace
+
+std::string TMainForm::SettingsFile()
+{
+    return SettingsFileOverride().empty() ? SettingsFileName() : SettingsFileOverride();
+}
+
+void TMainForm::SetSettingsFile(const std::string& path)
+{
+    SettingsFileOverride() = path;
+}
+
 void TMainForm::LoadSettings()
 {
-    ::LoadSettings(*this, SettingsFileName());
+    ::LoadSettings(*this, SettingsFile());
 }
 
 void TMainForm::SaveSettings()
 {
-    ::SaveSettings(*this, SettingsFileName());
+    ::SaveSettings(*this, SettingsFile());
 }
 
 void TMainForm::BookMarkClear()
@@ -81,12 +98,7 @@ void TMainForm::BookMarkClear()
 
 void TMainForm::BookMarkAppend(const std::string& text)
 {
-    // Qt selects the first entry put into an empty box; the list's selection must
-    // not change by adding.
-    const int selected = BookMark->currentIndex();
-    BookMark->addItem(QString::fromStdString(text));
-    if (BookMark->currentIndex() != selected)
-        BookMark->setCurrentIndex(selected);
+    AppendBookmark(*BookMark, text);
 }
 
 void TMainForm::BookMarkDelete(int index)
@@ -122,43 +134,12 @@ void TMainForm::ChangeFolder(const std::string& path)
 
 void TMainForm::FileListBoxChange()
 {
-    // STAND-IN for UpdatePreview: the picture is loaded and the buttons follow the
-    // selection; fitting, the information line and the invalid-picture message come
-    // with the preview.
-    const std::string path = FileListBox->SelectedFilePath();
-    if (!FileExists(path)) {
-        DoButton->setEnabled(false);
-        AddFileButton->setEnabled(false);
-        return;
-    }
-    Image1->Picture().LoadFromFile(path);
-    DoButton->setEnabled(true);
-    AddFileButton->setEnabled(true);
+    UpdatePreview();
 }
 
 void TMainForm::Panel1Resize()
 {
     FileListBoxChange();
-}
-
-void TMainForm::AddFolderButtonClick()
-{
-    // STAND-IN: AddFolderBookmark.
-}
-
-void TMainForm::AddFileButtonClick()
-{
-    // STAND-IN: AddFileBookmark.
-}
-
-void TMainForm::RemoveButtonClick()
-{
-    // STAND-IN: RemoveBookmark.
-}
-
-void TMainForm::BookMarkChange()
-{
-    // STAND-IN: the bookmark jump.
 }
 
 void TMainForm::Explore1Click()
