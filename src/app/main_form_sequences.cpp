@@ -176,7 +176,8 @@ std::string TMainForm::HelpFilePath()
     if (FileExists(beside))
         return beside;
     // An installed copy keeps it in share/minateru beside bin/.
-    const std::string installed = folder + "../share/minateru/readme.txt";
+    const std::string installed =
+        std::filesystem::path(folder + "../share/minateru/readme.txt").lexically_normal().string();
     return FileExists(installed) ? installed : beside;
 }
 

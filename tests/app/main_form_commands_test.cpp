@@ -1,8 +1,7 @@
-// The close sequence: a close that cannot write the settings file keeps the window
-// open with the error box; the next close that can write closes it.
+// The close and help commands: a close that cannot write the settings file keeps
+// the window open with the error box, the next one closes it; help reports nothing.
 #include "app/main_form.h"
 #include "platform/files.h"
-#include "settings/settings_file_name.h"
 #include "support/temp_dir.h"
 #include "widgets/combo_box.h"
 #include "widgets/message_box.h"
@@ -14,33 +13,22 @@
 #include <filesystem>
 
 namespace {
-// Keeps what the test program's settings file held before and puts it back.
-class TSettingsFileGuard {
+// The settings file of the test, in a temporary folder.
+class TSettingsFileScope {
 public:
-    TSettingsFileGuard() : path_(SettingsFileName()), existed_(FileExists(path_))
-    {
-        if (existed_)
-            saved_ = ReadFileBytes(path_);
-    }
-    ~TSettingsFileGuard()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-        if (existed_)
-            SaveFileAtomically(path_, saved_);
-    }
+    TSettingsFileScope() : path_(dir_.File("settings.ini")) { TMainForm::SetSettingsFile(path_); }
+    ~TSettingsFileScope() { TMainForm::SetSettingsFile(""); }
     const std::string& Path() const { return path_; }
 
 private:
+    TTempDir dir_;
     std::string path_;
-    bool existed_;
-    std::string saved_;
 };
 }  // namespace
 
 TEST(Close, AFailedSaveKeepsTheWindowOpenAndTheNextCloseSaves)
 {
-    TSettingsFileGuard settings;
+    TSettingsFileScope settings;
     TMessageBoxRecorder boxes;
     TMainForm form;
     form.show();
@@ -62,4 +50,17 @@ TEST(Close, AFailedSaveKeepsTheWindowOpenAndTheNextCloseSaves)
     const std::string saved = ReadFileBytes(settings.Path());
     EXPECT_NE(saved.find("Count=1"), std::string::npos) << saved;
     EXPECT_NE(saved.find("0=/pictures/sea.jpg"), std::string::npos) << saved;
+}
+
+TEST(Help, OpensTheReadmeBesideTheProgramAndReportsNothingItself)
+{
+    const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+    // No readme.txt lies beside the test program, nor in an installed share folder.
+    EXPECT_EQ(TMainForm::HelpFilePath(), exe.substr(0, exe.rfind('/') + 1) + "readme.txt");
+    TMessageBoxRecorder boxes;
+    TMainForm form;
+    form.show();
+    QTest::mouseClick(form.HelpButton, Qt::LeftButton);
+    EXPECT_TRUE(boxes.Records().empty());
+    EXPECT_TRUE(form.isVisible());
 }
