@@ -47,6 +47,35 @@ int BytesPerPixel(QImage::Format format)
     throw EOutOfMemory(std::string(Msg::OutOfMemory));
 }
 
+// Between the two true-colour formats by hand: Qt converts large images on worker
+// threads, and the composer stays on the caller's thread.
+QImage ConvertTrueColour(const QImage& image, QImage::Format format)
+{
+    QImage out(image.size(), format);
+    if (out.isNull())
+        RaiseOutOfMemory();
+    const int w = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const uint8_t* in = image.constScanLine(y);
+        uint8_t* o = out.scanLine(y);
+        if (format == QImage::Format_BGR888) {
+            for (int x = 0; x < w; ++x, in += 4, o += 3) {
+                o[0] = in[0];
+                o[1] = in[1];
+                o[2] = in[2];
+            }
+        } else {
+            for (int x = 0; x < w; ++x, in += 3, o += 4) {
+                o[0] = in[0];
+                o[1] = in[1];
+                o[2] = in[2];
+                o[3] = 0xFF;
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 TBitmap::TBitmap() : deviceDepth_(DeviceDepthFor(DisplayColorDepth())) {}
@@ -147,7 +176,10 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
 void TBitmap::SetStorage(QImage image)
 {
     const QImage::Format format = StorageFormat();
-    if (format == QImage::Format_Indexed8)
+    auto trueColour = [](QImage::Format f) { return f == QImage::Format_RGB32 || f == QImage::Format_BGR888; };
+    if (trueColour(format) && trueColour(image.format()) && image.format() != format)
+        image = ConvertTrueColour(image, format);
+    else if (format == QImage::Format_Indexed8)
         image = image.convertToFormat(format, DevicePalette(deviceDepth_), Qt::ThresholdDither);
     else if (image.format() != format)
         image = image.convertToFormat(format);
