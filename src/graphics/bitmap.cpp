@@ -117,14 +117,24 @@ void TBitmap::Resize(int width, int height, bool keep)
 {
     if (width < 0 || height < 0)
         throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
-    if (width == 0 || height == 0) {
-        width_ = width;
-        height_ = height;
-        image_ = QImage();
+    const QImage old = keep ? image_ : QImage();
+    width_ = width;
+    height_ = height;
+    image_ = QImage();
+    white_ = width > 0 && height > 0;
+    if (!white_ || old.isNull())
         return;
-    }
+    AllocateWhite();
+    const int rows = std::min(height, old.height());
+    const std::size_t bytes = static_cast<std::size_t>(std::min(width, old.width())) * BytesPerPixel(old.format());
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(image_.scanLine(y), old.constScanLine(y), bytes);
+}
+
+void TBitmap::AllocateWhite() const
+{
     const QImage::Format format = StorageFormat();
-    QImage image(width, height, format);
+    QImage image(width_, height_, format);
     if (image.isNull())
         RaiseOutOfMemory();
     switch (format) {
@@ -141,15 +151,8 @@ void TBitmap::Resize(int width, int height, bool keep)
         std::memset(image.bits(), 0xFF, static_cast<std::size_t>(image.sizeInBytes()));
         break;
     }
-    if (keep && !image_.isNull()) {
-        const int rows = std::min(height, image_.height());
-        const std::size_t bytes = static_cast<std::size_t>(std::min(width, image_.width())) * BytesPerPixel(format);
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(image.scanLine(y), image_.constScanLine(y), bytes);
-    }
-    width_ = width;
-    height_ = height;
     image_ = std::move(image);
+    white_ = false;
 }
 
 void TBitmap::Assign(const TBitmap& other)
@@ -160,6 +163,7 @@ void TBitmap::Assign(const TBitmap& other)
     height_ = other.height_;
     deviceDepth_ = other.deviceDepth_;
     format_ = other.format_;
+    white_ = other.white_;
     image_ = other.image_;
 }
 
@@ -168,7 +172,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
     if (format == format_)
         return;
     format_ = format;
-    if (!image_.isNull())
+    if (!white_ && !image_.isNull())
         SetStorage(image_);
 }
 
@@ -190,16 +194,19 @@ void TBitmap::SetStorage(QImage image)
 
 uint8_t* TBitmap::ScanLine(int y)
 {
+    Materialize();
     return image_.scanLine(y);
 }
 
 const uint8_t* TBitmap::ScanLine(int y) const
 {
+    Materialize();
     return image_.constScanLine(y);
 }
 
 TColor TBitmap::GetPixel(int x, int y) const
 {
+    Materialize();
     switch (image_.format()) {
     case QImage::Format_RGB32:
         return ColorFromQRgb(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
@@ -215,6 +222,7 @@ TColor TBitmap::GetPixel(int x, int y) const
 void TBitmap::SetPixel(int x, int y, TColor color)
 {
     const TColor c = ColorToRGB(color);
+    Materialize();
     switch (image_.format()) {
     case QImage::Format_RGB32:
         reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = QRgbFromColor(c);
@@ -237,15 +245,16 @@ void TBitmap::SetPixel(int x, int y, TColor color)
 
 void TBitmap::Draw(int x, int y, const TGraphic* graphic)
 {
-    if (!graphic || graphic->Empty() || image_.isNull())
+    if (!graphic || graphic->Empty() || !HasPixels())
         return;
     const QImage& source = graphic->FullImage();
     if (source.isNull())
         return;
     // A picture that covers the whole bitmap in its own format is shared, not copied.
-    if (x == 0 && y == 0 && source.size() == image_.size() && source.format() == image_.format() &&
+    if (x == 0 && y == 0 && source.size() == QSize(width_, height_) && source.format() == StorageFormat() &&
         source.format() != QImage::Format_Indexed8) {
         image_ = source;
+        white_ = false;
         return;
     }
     PaintImage(x, y, source);
@@ -253,6 +262,7 @@ void TBitmap::Draw(int x, int y, const TGraphic* graphic)
 
 void TBitmap::PaintImage(int x, int y, const QImage& source)
 {
+    Materialize();
     if (image_.format() == QImage::Format_RGB32) {
         QPainter painter(&image_);
         painter.drawImage(x, y, source);
@@ -270,7 +280,7 @@ void TBitmap::PaintImage(int x, int y, const QImage& source)
 
 void TBitmap::StretchDraw(const QRect& rect, const TGraphic* graphic)
 {
-    if (!graphic || graphic->Empty() || image_.isNull() || rect.isEmpty())
+    if (!graphic || graphic->Empty() || !HasPixels() || rect.isEmpty())
         return;
     QImage source = graphic->FullImage();
     if (source.isNull())
@@ -288,12 +298,12 @@ void TBitmap::StretchDraw(const QRect& rect, const TGraphic* graphic)
     }
     const bool whole = rect == QRect(0, 0, width_, height_);
     const QImage::Format format =
-        whole && image_.format() == QImage::Format_BGR888 ? QImage::Format_BGR888 : QImage::Format_RGB32;
+        whole && StorageFormat() == QImage::Format_BGR888 ? QImage::Format_BGR888 : QImage::Format_RGB32;
     QImage stretched = AreaAverageStretch(source, rect.width(), rect.height(), format);
-    if (whole && (format == image_.format()))
-        image_ = std::move(stretched);
-    else if (whole)
+    if (whole) {
+        white_ = false;
         SetStorage(std::move(stretched));
-    else
+    } else {
         PaintImage(rect.x(), rect.y(), stretched);
+    }
 }
