@@ -309,19 +309,26 @@ int main(int argc, char** argv)
         jpeg.LoadFromFile(large);
         ComposeWallpaper(&jpeg, style, 1920, 1080, out, nullptr, nullptr);
     };
-    const double t4 = Best([&] { endToEnd(4); }, runs);
-    const double t0 = Best([&] { endToEnd(0); }, runs);
+    // Rounds of floor, style 4 and style 0 in turn, so that a change of load on the
+    // machine reaches all three alike; the best of each.
+    double floorE2E = 1e30, t4 = 1e30, t0 = 1e30;
+    for (int i = 0; i < runs + 2; ++i) {
+        floorE2E = std::min(floorE2E, Best([&] { DecodeFloor(large); }, 1));
+        t4 = std::min(t4, Best([&] { endToEnd(4); }, 1));
+        t0 = std::min(t0, Best([&] { endToEnd(0); }, 1));
+    }
     const std::string ppm = scratch + "/vips.ppm", magick = scratch + "/magick.bmp";
     setenv("VIPS_CONCURRENCY", "1", 1);
     setenv("MAGICK_THREAD_LIMIT", "1", 1);
     setenv("OMP_NUM_THREADS", "1", 1);
     const double tVips = BestTool({"/usr/bin/vips", "resize", large, ppm, "0.27"}, 3);
     const double tMagick = BestTool({"/usr/bin/convert", large, "-resize", "1620x1080", magick}, 3);
-    Line("style 4 end to end 6000x4000 -> 1620x1080", t4, "floor", floor, "(target <= 1.3)");
+    Line("floor again, alongside the two styles", floorE2E, "", 0, "");
+    Line("style 4 end to end 6000x4000 -> 1620x1080", t4, "floor", floorE2E, "(target <= 1.3)");
     Line("", t4, "vips resize, 1 thread", tVips, "(target <= 0.5)");
     Line("", t4, "ImageMagick -resize, 1 thr", tMagick, "(target <= 0.5)");
     Line("", t4, "Pillow BILINEAR open-save", peer("pillow_e2e_bilinear"), "(target <= 0.5)");
-    Line("style 0 end to end 6000x4000 -> 1620x1080", t0, "floor", floor, "(target <= 1.6)");
+    Line("style 0 end to end 6000x4000 -> 1620x1080", t0, "floor", floorE2E, "(target <= 1.6)");
     Line("", t0, "vips resize, 1 thread", tVips, "(target < 1)");
     Line("", t0, "ImageMagick -resize, 1 thr", tMagick, "(target < 1)");
     Line("", t0, "Pillow BOX open-save", peer("pillow_e2e_box"), "(target < 1)");

@@ -124,11 +124,46 @@ void TBitmap::Resize(int width, int height, bool keep)
     white_ = width > 0 && height > 0;
     if (!white_ || old.isNull())
         return;
-    AllocateWhite();
+    // Only what the old pixels do not cover is filled white.
+    const QImage::Format format = StorageFormat();
+    QImage image(width, height, format);
+    if (image.isNull())
+        RaiseOutOfMemory();
+    if (format == QImage::Format_Indexed8)
+        image.setColorTable(old.colorTable());
     const int rows = std::min(height, old.height());
-    const std::size_t bytes = static_cast<std::size_t>(std::min(width, old.width())) * BytesPerPixel(old.format());
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(image_.scanLine(y), old.constScanLine(y), bytes);
+    const int kept = std::min(width, old.width());
+    const int bpp = BytesPerPixel(format);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = image.scanLine(y);
+        const int from = y < rows ? kept : 0;
+        if (y < rows)
+            std::memcpy(row, old.constScanLine(y), static_cast<std::size_t>(kept) * bpp);
+        FillWhite(row + static_cast<std::size_t>(from) * bpp, width - from);
+    }
+    image_ = std::move(image);
+    white_ = false;
+}
+
+void TBitmap::FillWhite(uint8_t* pixels, int count) const
+{
+    if (count <= 0)
+        return;
+    switch (StorageFormat()) {
+    case QImage::Format_RGB555:
+        for (int i = 0; i < count; ++i) {
+            pixels[2 * i] = 0xFF;
+            pixels[2 * i + 1] = 0x7F;
+        }
+        break;
+    case QImage::Format_Indexed8:
+        std::memset(pixels, NearestPaletteIndex(DevicePalette(deviceDepth_), qRgb(255, 255, 255)),
+                    static_cast<std::size_t>(count));
+        break;
+    default:
+        std::memset(pixels, 0xFF, static_cast<std::size_t>(count) * BytesPerPixel(StorageFormat()));
+        break;
+    }
 }
 
 void TBitmap::AllocateWhite() const
@@ -137,20 +172,10 @@ void TBitmap::AllocateWhite() const
     QImage image(width_, height_, format);
     if (image.isNull())
         RaiseOutOfMemory();
-    switch (format) {
-    case QImage::Format_RGB555:
-        image.fill(0x7FFFu);
-        break;
-    case QImage::Format_Indexed8: {
-        const QList<QRgb>& palette = DevicePalette(deviceDepth_);
-        image.setColorTable(palette);
-        image.fill(static_cast<uint>(NearestPaletteIndex(palette, qRgb(255, 255, 255))));
-        break;
-    }
-    default:
-        std::memset(image.bits(), 0xFF, static_cast<std::size_t>(image.sizeInBytes()));
-        break;
-    }
+    if (format == QImage::Format_Indexed8)
+        image.setColorTable(DevicePalette(deviceDepth_));
+    for (int y = 0; y < height_; ++y)
+        FillWhite(image.scanLine(y), width_);
     image_ = std::move(image);
     white_ = false;
 }

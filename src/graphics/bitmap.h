@@ -80,6 +80,7 @@ private:
             AllocateWhite();
     }
     void AllocateWhite() const;
+    void FillWhite(uint8_t* pixels, int count) const;
 
     int width_ = 0;
     int height_ = 0;

@@ -109,6 +109,9 @@ TEST(Bitmap, ShallowDisplaysHoldColoursAtTheirPrecision)
         EXPECT_EQ(bitmap.GetPixel(1, 1), clWhite) << c.displayDepth;
         bitmap.SetPixel(0, 0, c.written);
         EXPECT_EQ(bitmap.GetPixel(0, 0), c.read) << c.displayDepth;
+        bitmap.SetWidth(3);
+        EXPECT_EQ(bitmap.GetPixel(0, 0), c.read) << c.displayDepth;
+        EXPECT_EQ(bitmap.GetPixel(2, 1), clWhite) << c.displayDepth;
     }
 }
 
