@@ -1,9 +1,19 @@
 // Program entry: the application object, its title, the main window, the event loop.
-#include <QApplication>
+#include "app/main_form.h"
+#include "widgets/application.h"
+
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    app.setApplicationDisplayName(QString::fromUtf8("ミナテル"));
-    return 0;
+    TApplication app(argc, argv);
+    Application::Initialize();
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/minateru.svg"), QSize(32, 32));
+    icon.addFile(QStringLiteral(":/icons/minateru-16.svg"), QSize(16, 16));
+    app.setWindowIcon(icon);
+    // The application object owns the main window: it goes when main returns.
+    TMainForm MainForm;
+    MainForm.show();
+    return app.exec();
 }

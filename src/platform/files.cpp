@@ -26,6 +26,11 @@ bool IsReadOnly(const std::string& path)
     return !path.empty() && stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
 }
 
+bool IsWritableFolder(const std::string& folder)
+{
+    return DirectoryExists(folder) && !IsReadOnly(folder) && access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& data)
 {
     data.clear();

@@ -15,6 +15,10 @@ bool DirectoryExists(const std::string& path);
 // read-only for every user, root included.
 bool IsReadOnly(const std::string& path);
 
+// True when new files can be made in the folder: it exists, is not read-only and
+// the process may write to it.
+bool IsWritableFolder(const std::string& folder);
+
 // The whole file, or false with errno set.
 bool ReadWholeFile(const std::string& path, std::string& data);
 

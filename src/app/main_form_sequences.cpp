@@ -1,0 +1,191 @@
+// The start-up and close sequences, the help and close commands, and the handlers
+// that hand over to the browser, preview and bookmark operations.
+#include "app/main_form.h"
+
+#include "app/bookmark_list.h"
+#include "browser/dropped_files.h"
+#include "browser/explore.h"
+#include "browser/navigation.h"
+#include "desktop/desktop_style.h"
+#include "desktop/windows_directory.h"
+#include "platform/files.h"
+#include "platform/shell_open.h"
+#include "settings/settings_file.h"
+#include "settings/settings_file_name.h"
+#include "platform/mbstring.h"
+#include "widgets/application.h"
+#include "widgets/combo_box.h"
+#include "widgets/directory_list_box.h"
+#include "widgets/file_list_box.h"
+#include "widgets/filter_combo_box.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+std::string ExecutablePath()
+{
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).string();
+}
+}  // namespace
+
+void TMainForm::FormCreate()
+{
+    // A failing step skips the rest; the window opens all the same.
+    Application::Guarded([this] {
+        setAcceptDrops(true);
+        LoadSettings();
+        FilterComboBox->SetItemIndex(0);
+        FileListBox->SetMask(FilterComboBox->Mask());
+        Destination->setText(QString::fromStdString(DefaultDestination()));
+        ShowType->setCurrentIndex(0);
+        ShowType->setCurrentIndex(ReadDesktopStyle());
+    });
+}
+
+bool TMainForm::FormClose()
+{
+    return Application::Guarded([this] { SaveSettings(); });
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+namespace {
+std::string& SettingsFileOverride()
+{
+    static std::string path;
+    return path;
+}
+}  // namespace
+
+std::string TMainForm::SettingsFile()
+{
+    return SettingsFileOverride().empty() ? SettingsFileName() : SettingsFileOverride();
+}
+
+void TMainForm::SetSettingsFile(const std::string& path)
+{
+    SettingsFileOverride() = path;
+}
+
+void TMainForm::LoadSettings()
+{
+    ::LoadSettings(*this, SettingsFile());
+}
+
+void TMainForm::SaveSettings()
+{
+    ::SaveSettings(*this, SettingsFile());
+}
+
+void TMainForm::BookMarkClear()
+{
+    BookMark->clear();
+}
+
+void TMainForm::BookMarkAppend(const std::string& text)
+{
+    AppendBookmark(*BookMark, text);
+}
+
+void TMainForm::BookMarkDelete(int index)
+{
+    if (index >= 0 && index < BookMark->count())
+        BookMark->removeItem(index);
+}
+
+int TMainForm::BookMarkCount() const
+{
+    return BookMark->count();
+}
+
+std::string TMainForm::BookMarkText(int index) const
+{
+    return BookMark->itemText(index).toStdString();
+}
+
+void TMainForm::SelectFilePath(const std::string& path)
+{
+    FileListBox->SelectFilePath(path);
+}
+
+std::string TMainForm::CurrentFolder()
+{
+    return ::CurrentFolder(*DirectoryListBox);
+}
+
+void TMainForm::ChangeFolder(const std::string& path)
+{
+    ::ChangeFolder(*DirectoryListBox, path);
+}
+
+void TMainForm::FileListBoxChange()
+{
+    UpdatePreview();
+}
+
+void TMainForm::Panel1Resize()
+{
+    FileListBoxChange();
+}
+
+void TMainForm::Explore1Click()
+{
+    ExploreCurrentFolder(*DirectoryListBox);
+}
+
+void TMainForm::WMDropFiles(const std::vector<std::string>& paths)
+{
+    DropFiles(*FileListBox, paths);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    const std::vector<std::string> paths = DroppedFilePaths(*event->mimeData());
+    if (paths.empty())
+        return;
+    event->acceptProposedAction();
+    Application::Guarded([&] { WMDropFiles(paths); });
+}
+
+std::string TMainForm::HelpFilePath()
+{
+    const std::string exe = ExecutablePath();
+    const std::size_t slash = FindLastOf(exe, "/");
+    const std::string folder = slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+    const std::string beside = folder + "readme.txt";
+    if (FileExists(beside))
+        return beside;
+    // An installed copy keeps it in share/minateru beside bin/.
+    const std::string installed = folder + "../share/minateru/readme.txt";
+    return FileExists(installed) ? installed : beside;
+}
+
+void TMainForm::HelpButtonClick()
+{
+    ShellOpen(HelpFilePath());
+}
+
+void TMainForm::CloseButtonClick()
+{
+    close();
+}

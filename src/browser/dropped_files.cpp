@@ -1,0 +1,29 @@
+// Dropped files: Qt's URL list in place of the shell's drop data.
+#include "browser/dropped_files.h"
+
+#include "widgets/file_list_box.h"
+
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+// The drop buffer holds 256 bytes with its terminating zero.
+constexpr std::size_t kMaxDroppedPath = 255;
+}
+
+std::vector<std::string> DroppedFilePaths(const QMimeData& data)
+{
+    std::vector<std::string> paths;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    return paths;
+}
+
+void DropFiles(TFileListBox& fileList, const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return;
+    fileList.SelectFilePath(paths.front().substr(0, kMaxDroppedPath));
+}

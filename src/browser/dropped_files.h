@@ -1,0 +1,15 @@
+// Files dropped on the window: the first dropped path, at most 255 bytes of it,
+// selected in the file list.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QMimeData;
+class TFileListBox;
+
+// The local file paths of a drop, in the order dropped, as 8-bit file names.
+std::vector<std::string> DroppedFilePaths(const QMimeData& data);
+
+// Selects the first of paths with SelectFilePath; the others are ignored.
+void DropFiles(TFileListBox& fileList, const std::vector<std::string>& paths);

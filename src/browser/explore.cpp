@@ -1,0 +1,10 @@
+// The explore command: the current folder handed to the shell's open.
+#include "browser/explore.h"
+
+#include "browser/navigation.h"
+#include "platform/shell_open.h"
+
+void ExploreCurrentFolder(const TDirectoryListBox& dirList)
+{
+    ShellOpen(CurrentFolder(dirList));
+}

@@ -1,0 +1,8 @@
+// Opening the folder shown in the folder list with the desktop's file manager,
+// whatever entry is merely highlighted.
+#pragma once
+
+class TDirectoryListBox;
+
+// Opens CurrentFolder; a failure to start the file manager is ignored.
+void ExploreCurrentFolder(const TDirectoryListBox& dirList);

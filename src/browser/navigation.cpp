@@ -1,0 +1,15 @@
+// The window's folder operations over the folder list.
+#include "browser/navigation.h"
+
+#include "platform/mbstring.h"
+#include "widgets/directory_list_box.h"
+
+void ChangeFolder(TDirectoryListBox& dirList, const std::string& path)
+{
+    dirList.SetDirectory(path);
+}
+
+std::string CurrentFolder(const TDirectoryListBox& dirList, TCodePage cp)
+{
+    return IncludeTrailingDelimiter(dirList.Directory(), '/', cp);
+}

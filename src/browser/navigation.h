@@ -1,0 +1,16 @@
+// The window's own browser operations: show a folder, and report the folder shown
+// with a trailing "/".
+#pragma once
+
+#include "platform/codepage.h"
+
+#include <string>
+
+class TDirectoryListBox;
+
+// Sets the folder list's folder from path by the rule for setting the folder;
+// path may end with "/" or not. A folder that cannot be entered changes nothing.
+void ChangeFolder(TDirectoryListBox& dirList, const std::string& path);
+
+// The folder list's folder with "/" appended unless its last character is one.
+std::string CurrentFolder(const TDirectoryListBox& dirList, TCodePage cp = SystemCodePage());

@@ -1,0 +1,52 @@
+// The desktop key and its string values, on the registry calls alone.
+#include "desktop/desktop_key.h"
+
+#include "platform/errors.h"
+
+#include <vector>
+
+namespace {
+
+constexpr const char* kDesktopSubKey = ".Default\\control panel\\desktop";
+
+}  // namespace
+
+TDesktopKey::~TDesktopKey()
+{
+    if (handle_ != 0)
+        RegCloseKey(handle_);
+}
+
+TDesktopKey OpenDesktopKey()
+{
+    HKEY handle = 0;
+    const int32_t result = RegOpenKeyExA(HKEY_USERS, kDesktopSubKey, 0, KEY_ALL_ACCESS, &handle);
+    if (result == ERROR_SUCCESS)
+        return TDesktopKey(handle);
+    if (result == ERROR_BADDB)
+        throw ERegistryException(RegHiveFault());
+    return TDesktopKey();
+}
+
+std::string ReadStringValue(const TDesktopKey& key, const std::string& name)
+{
+    uint32_t type = 0;
+    uint32_t size = 0;
+    if (RegQueryValueExA(key.Handle(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0)
+        return {};
+    std::vector<unsigned char> buffer(size);
+    if (RegQueryValueExA(key.Handle(), name.c_str(), nullptr, &type, buffer.data(), &size) != ERROR_SUCCESS)
+        throw ERegistryException(FormatText(Msg::RegGetFailed, {name}));
+    if (type != REG_SZ && type != REG_EXPAND_SZ)
+        throw ERegistryException(FormatText(Msg::RegInvalidType, {name}));
+    const std::string text(buffer.begin(), buffer.begin() + size);
+    return text.substr(0, text.find('\0'));
+}
+
+void WriteStringValue(const TDesktopKey& key, const std::string& name, const std::string& text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
+    if (RegSetValueExA(key.Handle(), name.c_str(), 0, REG_SZ, bytes, static_cast<uint32_t>(text.size() + 1)) !=
+        ERROR_SUCCESS)
+        throw ERegistryException(FormatText(Msg::RegSetFailed, {name}));
+}

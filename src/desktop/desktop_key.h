@@ -1,0 +1,36 @@
+// The desktop key HKEY_USERS\.Default\control panel\desktop, opened for full access
+// and never created, and the string values read and written through it.
+#pragma once
+
+#include "platform/registry.h"
+
+#include <string>
+
+// An open desktop key, or not opened; closed when it goes out of scope on every path.
+class TDesktopKey {
+public:
+    TDesktopKey() = default;
+    explicit TDesktopKey(HKEY handle) : handle_(handle) {}
+    ~TDesktopKey();
+    TDesktopKey(TDesktopKey&& other) noexcept : handle_(other.handle_) { other.handle_ = 0; }
+    TDesktopKey& operator=(TDesktopKey&&) = delete;
+    TDesktopKey(const TDesktopKey&) = delete;
+
+    bool Opened() const { return handle_ != 0; }
+    HKEY Handle() const { return handle_; }
+
+private:
+    HKEY handle_ = 0;
+};
+
+// Not opened when the key is missing or full access is refused. A damaged hive file
+// raises ERegistryException naming the file and the fault, so it is not mistaken
+// for a missing key.
+TDesktopKey OpenDesktopKey();
+
+// "" when the value is missing or empty; ERegistryException when it cannot be read
+// or is not a string type. Expandable strings come back unexpanded.
+std::string ReadStringValue(const TDesktopKey& key, const std::string& name);
+
+// REG_SZ, the text's bytes and one NUL; ERegistryException when refused.
+void WriteStringValue(const TDesktopKey& key, const std::string& name, const std::string& text);

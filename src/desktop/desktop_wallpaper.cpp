@@ -1,0 +1,19 @@
+// The recorded wallpaper path and the activation call.
+#include "desktop/desktop_wallpaper.h"
+
+#include "desktop/desktop_key.h"
+#include "platform/wallpaper.h"
+
+bool ReadDesktopWallpaper(std::string& Path)
+{
+    const TDesktopKey key = OpenDesktopKey();
+    if (!key.Opened())
+        return false;
+    Path = ReadStringValue(key, "Wallpaper");
+    return true;
+}
+
+void SetDesktopWallpaper(const std::string& Path)
+{
+    SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(Path.c_str()), SPIF_UPDATEINIFILE);
+}

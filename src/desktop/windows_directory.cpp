@@ -1,0 +1,24 @@
+// The Windows directory and the default destination.
+#include "desktop/windows_directory.h"
+
+#include "platform/mbstring.h"
+#include "platform/wallpaper_folder.h"
+
+#include <algorithm>
+#include <vector>
+
+std::string WindowsDirectory()
+{
+    std::vector<char> buffer(261, '\0');
+    uint32_t length = GetWindowsDirectoryA(buffer.data(), 261);
+    // A longer folder would come back cut short, which names another folder.
+    if (length >= buffer.size()) {
+        buffer.assign(length, '\0');
+        length = GetWindowsDirectoryA(buffer.data(), length);
+    }
+    std::string folder(buffer.data(), std::min<std::size_t>(length, buffer.size()));
+    folder = folder.substr(0, folder.find('\0'));
+    return IncludeTrailingDelimiter(folder, '/');
+}
+
+std::string DefaultDestination() { return WindowsDirectory() + "ミナテル.bmp"; }

@@ -1,0 +1,11 @@
+// The default place of the wallpaper file: the Windows directory's stand-in, with
+// its trailing delimiter, and the file name the program gives its wallpaper.
+#pragma once
+
+#include <string>
+
+// Ends with "/"; a last byte "/" that belongs to a multibyte character does not count.
+std::string WindowsDirectory();
+
+// WindowsDirectory + "ミナテル.bmp".
+std::string DefaultDestination();

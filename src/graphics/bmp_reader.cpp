@@ -1,0 +1,379 @@
+// The BMP reader: headers, palette and bit fields, then uncompressed or RLE pixel
+// rows, each length and offset checked against the data before use.
+#include "graphics/bmp_reader.h"
+
+#include "graphics/picture_bytes.h"
+#include "graphics/picture_limits.h"
+#include "platform/errors.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <vector>
+
+namespace {
+
+enum : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::size_t kCoreHeaderSize = 12;
+constexpr std::size_t kInfoHeaderSize = 40;
+constexpr std::size_t kLargestHeaderSize = 256;  // V5 is 124; room for writers' extensions
+
+// One channel of a bit-field pixel, scaled to 8 bits.
+struct TChannel {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    int bits = 0;
+
+    explicit TChannel(std::uint32_t m = 0) : mask(m)
+    {
+        if (mask) {
+            shift = std::countr_zero(mask);
+            // Holes in a mask count towards its width.
+            bits = std::bit_width(mask >> shift);
+        }
+    }
+    bool Present() const { return mask != 0; }
+    std::uint32_t Get(std::uint32_t pixel) const
+    {
+        if (!mask)
+            return 0;
+        const std::uint32_t v = (pixel & mask) >> shift;
+        if (bits >= 8)
+            return v >> (bits - 8);
+        const std::uint32_t max = (std::uint32_t(1) << bits) - 1;
+        return (v * 255 + max / 2) / max;
+    }
+};
+
+struct THeader {
+    std::int64_t width = 0;
+    std::int64_t height = 0;  // of the picture, positive
+    bool topDown = false;
+    int bitCount = 0;
+    std::uint32_t compression = kRgb;
+    std::uint32_t colorsUsed = 0;
+    std::array<std::uint32_t, 4> masks{};  // red, green, blue, alpha
+    std::size_t paletteOffset = 0;         // from the start of the DIB
+    std::size_t paletteEntrySize = 4;
+};
+
+// Reads the info header at the start of dib; false when it is malformed.
+bool ParseHeader(const TBytes& b, bool icon, THeader& h)
+{
+    if (!b.Has(0, 4))
+        return false;
+    const std::uint32_t size = b.U32(0);
+    if (size == kCoreHeaderSize) {
+        if (!b.Has(0, kCoreHeaderSize))
+            return false;
+        h.width = b.U16(4);
+        h.height = b.U16(6);
+        h.bitCount = b.U16(10);
+        h.paletteEntrySize = 3;
+        h.paletteOffset = kCoreHeaderSize;
+        if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 24)
+            return false;
+    } else if (size >= kInfoHeaderSize && size <= kLargestHeaderSize) {
+        if (!b.Has(0, size))
+            return false;
+        h.width = b.I32(4);
+        h.height = b.I32(8);
+        h.bitCount = b.U16(14);
+        h.compression = b.U32(16);
+        h.colorsUsed = b.U32(32);
+        h.paletteOffset = size;
+        if (h.height < 0) {
+            h.topDown = true;
+            h.height = -h.height;
+        }
+        const bool fields = h.compression == kBitFields || h.compression == kAlphaBitFields;
+        if (fields) {
+            if (size >= 52) {
+                h.masks = {b.U32(40), b.U32(44), b.U32(48), size >= 56 ? b.U32(52) : 0u};
+            } else {
+                // The 40-byte header keeps its masks right after it.
+                const std::size_t count = h.compression == kAlphaBitFields ? 4 : 3;
+                if (!b.Has(size, 4 * count))
+                    return false;
+                for (std::size_t i = 0; i < count; ++i)
+                    h.masks[i] = b.U32(size + 4 * i);
+                h.paletteOffset = size + 4 * count;
+            }
+        }
+        switch (h.compression) {
+        case kRgb:
+            if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 16 &&
+                h.bitCount != 24 && h.bitCount != 32)
+                return false;
+            break;
+        case kRle8:
+            if (h.bitCount != 8)
+                return false;
+            break;
+        case kRle4:
+            if (h.bitCount != 4)
+                return false;
+            break;
+        case kBitFields:
+        case kAlphaBitFields:
+            if (h.bitCount != 16 && h.bitCount != 32)
+                return false;
+            break;
+        default:
+            return false;
+        }
+    } else {
+        return false;
+    }
+    if (icon) {
+        if (h.topDown)
+            return false;
+        h.height /= 2;
+    }
+    if (h.compression == kRgb && h.bitCount == 16)
+        h.masks = {0x7C00, 0x03E0, 0x001F, 0};
+    if (h.compression == kRgb && h.bitCount == 32)
+        h.masks = {0xFF0000, 0x00FF00, 0x0000FF, 0};
+    return h.width >= 1 && h.height >= 1;
+}
+
+// The colours of a paletted bitmap. Entries the file leaves out are black. The
+// palette stops where the pixel bits start, as older writers shorten it that way.
+std::vector<QRgb> ReadPalette(const TBytes& b, const THeader& h, std::size_t bitsOffset)
+{
+    std::vector<QRgb> palette(std::size_t(1) << h.bitCount, qRgb(0, 0, 0));
+    std::size_t count = palette.size();
+    if (h.colorsUsed != 0 && h.colorsUsed < count)
+        count = h.colorsUsed;
+    if (bitsOffset >= h.paletteOffset)
+        count = std::min(count, (bitsOffset - h.paletteOffset) / h.paletteEntrySize);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = h.paletteOffset + i * h.paletteEntrySize;
+        if (!b.Has(at, 3))
+            throw EInvalidGraphic("");
+        palette[i] = qRgb(b.U8(at + 2), b.U8(at + 1), b.U8(at));
+    }
+    return palette;
+}
+
+std::uint64_t RowStride(std::int64_t width, int bitCount)
+{
+    return (std::uint64_t(width) * bitCount + 31) / 32 * 4;
+}
+
+// The colour bits of an uncompressed DIB into image (ARGB, straight alpha); the
+// fourth channel of a bit field is returned in hasAlpha when any pixel uses it.
+void DecodeRows(const TBytes& b, const THeader& h, std::size_t bitsOffset,
+                const std::vector<QRgb>& palette, QImage& image, bool& hasAlpha)
+{
+    const std::uint64_t stride = RowStride(h.width, h.bitCount);
+    // The last row's padding may be missing.
+    const std::uint64_t need = stride * (h.height - 1) + (std::uint64_t(h.width) * h.bitCount + 7) / 8;
+    if (!b.Has(bitsOffset, need))
+        throw EInvalidGraphic("");
+    const TChannel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]);
+    const int w = int(h.width);
+    std::uint32_t alphaSeen = 0;
+    for (std::int64_t y = 0; y < h.height; ++y) {
+        const unsigned char* src = b.At(bitsOffset + std::size_t(stride * y));
+        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(int(h.topDown ? y : h.height - 1 - y)));
+        switch (h.bitCount) {
+        case 1:
+        case 4:
+        case 8: {
+            const int perByte = 8 / h.bitCount;
+            const unsigned mask = (1u << h.bitCount) - 1;
+            for (int x = 0; x < w; ++x) {
+                const int shift = 8 - h.bitCount * (x % perByte + 1);
+                dst[x] = palette[(src[x / perByte] >> shift) & mask];
+            }
+            break;
+        }
+        case 24:
+            for (int x = 0; x < w; ++x)
+                dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+            break;
+        case 16:
+        case 32:
+            for (int x = 0; x < w; ++x) {
+                const unsigned char* p = src + x * (h.bitCount / 8);
+                const std::uint32_t v = h.bitCount == 16
+                                            ? std::uint32_t(p[0] | p[1] << 8)
+                                            : std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
+                                                  std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+                const std::uint32_t a = alpha.Present() ? alpha.Get(v) : 255;
+                alphaSeen |= alpha.Present() ? a : 0;
+                dst[x] = qRgba(int(red.Get(v)), int(green.Get(v)), int(blue.Get(v)), int(a));
+            }
+            break;
+        }
+    }
+    hasAlpha = alphaSeen != 0;
+}
+
+// RLE8 and RLE4: runs and absolute runs of palette indices, with end-of-line, delta
+// and end-of-bitmap escapes. Pixels the stream skips stay black; pixels past the
+// right edge are dropped. A stream that ends before its last row is damaged.
+void DecodeRle(const TBytes& b, const THeader& h, std::size_t bitsOffset,
+               const std::vector<QRgb>& palette, QImage& image)
+{
+    image.fill(qRgb(0, 0, 0));
+    const bool rle4 = h.compression == kRle4;
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    auto put = [&](unsigned index) {
+        if (x < h.width && y < h.height) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(int(h.topDown ? y : h.height - 1 - y)));
+            row[x] = palette[index & (rle4 ? 0x0F : 0xFF)];
+        }
+        ++x;
+    };
+    std::size_t pos = bitsOffset;
+    while (y < h.height) {
+        if (!b.Has(pos, 2))
+            throw EInvalidGraphic("");
+        const unsigned count = b.U8(pos);
+        const unsigned value = b.U8(pos + 1);
+        pos += 2;
+        if (count > 0) {
+            for (unsigned i = 0; i < count; ++i)
+                put(rle4 ? (i % 2 == 0 ? value >> 4 : value) : value);
+        } else if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            return;
+        } else if (value == 2) {
+            if (!b.Has(pos, 2))
+                throw EInvalidGraphic("");
+            x += b.U8(pos);
+            y += b.U8(pos + 1);
+            pos += 2;
+        } else {
+            const std::size_t bytes = rle4 ? (value + 1) / 2 : value;
+            if (!b.Has(pos, bytes))
+                throw EInvalidGraphic("");
+            for (unsigned i = 0; i < value; ++i) {
+                const unsigned byte = b.U8(pos + (rle4 ? i / 2 : i));
+                put(rle4 ? (i % 2 == 0 ? byte >> 4 : byte) : byte);
+            }
+            pos += bytes + (bytes & 1);  // absolute runs are padded to 16 bits
+        }
+    }
+}
+
+// Decodes the DIB at the start of b; bitsOffset is where its colour bits start.
+QImage DecodeDib(const TBytes& b, const THeader& h, std::size_t bitsOffset, bool& hasAlpha)
+{
+    if (!PictureSizeAllowed(h.width, h.height))
+        throw EInvalidGraphic("");
+    std::vector<QRgb> palette;
+    if (h.bitCount <= 8)
+        palette = ReadPalette(b, h, bitsOffset);
+    QImage image(int(h.width), int(h.height), QImage::Format_ARGB32);
+    if (image.isNull())
+        throw EOutOfMemory(std::string(Msg::OutOfMemory));
+    hasAlpha = false;
+    if (h.compression == kRle4 || h.compression == kRle8)
+        DecodeRle(b, h, bitsOffset, palette, image);
+    else
+        DecodeRows(b, h, bitsOffset, palette, image, hasAlpha);
+    return image;
+}
+
+std::size_t PaletteBytes(const THeader& h)
+{
+    if (h.bitCount > 8)
+        return 0;
+    std::size_t count = std::size_t(1) << h.bitCount;
+    if (h.colorsUsed != 0 && h.colorsUsed < count)
+        count = h.colorsUsed;
+    return count * h.paletteEntrySize;
+}
+
+}  // namespace
+
+QImage ReadBmp(std::string_view data)
+{
+    const TBytes file(data);
+    try {
+        if (!file.Has(0, kFileHeaderSize) || file.U8(0) != 'B' || file.U8(1) != 'M')
+            throw EInvalidGraphic("");
+        const TBytes dib(data.substr(kFileHeaderSize));
+        THeader h;
+        if (!ParseHeader(dib, false, h))
+            throw EInvalidGraphic("");
+        const std::uint32_t offBits = file.U32(10);
+        // An offset of 0 is taken to mean "right after the palette", as some writers leave it.
+        const std::size_t bitsOffset =
+            offBits == 0 ? h.paletteOffset + PaletteBytes(h) : std::size_t(offBits) - kFileHeaderSize;
+        if (offBits != 0 && (offBits < kFileHeaderSize + h.paletteOffset || offBits >= data.size()))
+            throw EInvalidGraphic("");
+        bool hasAlpha = false;
+        QImage image = DecodeDib(dib, h, bitsOffset, hasAlpha);
+        return image.convertToFormat(QImage::Format_RGB32);
+    } catch (const EInvalidGraphic&) {
+        throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
+    }
+}
+
+bool ReadIconDibInfo(std::string_view dib, TDibInfo& info)
+{
+    THeader h;
+    if (!ParseHeader(TBytes(dib), true, h) || !PictureSizeAllowed(h.width, h.height))
+        return false;
+    info = {int(h.width), int(h.height), h.bitCount};
+    return true;
+}
+
+QImage ReadIconDib(std::string_view data)
+{
+    const TBytes b(data);
+    try {
+        THeader h;
+        if (!ParseHeader(b, true, h))
+            throw EInvalidGraphic("");
+        const std::size_t bitsOffset = h.paletteOffset + PaletteBytes(h);
+        bool hasAlpha = false;
+        QImage image = DecodeDib(b, h, bitsOffset, hasAlpha);
+        if (h.bitCount == 32 && hasAlpha)
+            return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (h.bitCount == 32 && h.compression == kRgb) {
+            // Icons keep alpha in the fourth byte of a plain 32-bit image; when every
+            // such byte is 0 the image is from before alpha, and the AND mask rules.
+            const std::uint64_t stride = RowStride(h.width, 32);
+            bool any = false;
+            for (std::int64_t y = 0; y < h.height && !any; ++y)
+                for (std::int64_t x = 0; x < h.width && !any; ++x)
+                    any = b.U8(bitsOffset + std::size_t(stride * y) + 4 * std::size_t(x) + 3) != 0;
+            if (any) {
+                for (std::int64_t y = 0; y < h.height; ++y) {
+                    auto* dst = reinterpret_cast<QRgb*>(image.scanLine(int(h.height - 1 - y)));
+                    for (std::int64_t x = 0; x < h.width; ++x) {
+                        const int a = b.U8(bitsOffset + std::size_t(stride * y) + 4 * std::size_t(x) + 3);
+                        dst[x] = qRgba(qRed(dst[x]), qGreen(dst[x]), qBlue(dst[x]), a);
+                    }
+                }
+                return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            }
+        }
+        // The AND mask: a set bit is a transparent pixel.
+        const std::size_t maskOffset = bitsOffset + std::size_t(RowStride(h.width, h.bitCount) * h.height);
+        const std::uint64_t maskStride = RowStride(h.width, 1);
+        const std::uint64_t maskNeed = maskStride * (h.height - 1) + (std::uint64_t(h.width) + 7) / 8;
+        if (h.compression == kRgb && b.Has(maskOffset, maskNeed)) {
+            for (std::int64_t y = 0; y < h.height; ++y) {
+                const unsigned char* src = b.At(maskOffset + std::size_t(maskStride * y));
+                auto* dst = reinterpret_cast<QRgb*>(image.scanLine(int(h.height - 1 - y)));
+                for (std::int64_t x = 0; x < h.width; ++x)
+                    if (src[x / 8] & (0x80 >> (x % 8)))
+                        dst[x] = qRgba(0, 0, 0, 0);
+            }
+        }
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    } catch (const EInvalidGraphic&) {
+        throw EInvalidGraphic(std::string(Msg::InvalidIcon));
+    }
+}

@@ -1,0 +1,27 @@
+// The BMP reader: a Windows or OS/2 bitmap file, or the bare device-independent
+// bitmap an icon holds, decoded from its bytes into an image.
+#pragma once
+
+#include <QImage>
+#include <string_view>
+
+// A whole .bmp file, file header first: 1, 4, 8, 16, 24 and 32 bits a pixel, RLE4,
+// RLE8, bit fields, bottom-up or top-down rows, the 12-byte core header and the 40-byte
+// to V5 info headers. Gives Format_RGB32: an alpha channel is ignored, as the desktop
+// shows a bitmap opaque. Malformed data, a compression it does not know (embedded JPEG
+// or PNG) or a picture beyond the size limit raise EInvalidGraphic (Msg::InvalidBitmap).
+QImage ReadBmp(std::string_view data);
+
+// What an icon's DIB declares, read without decoding it. False when the header is malformed.
+struct TDibInfo {
+    int width = 0;
+    int height = 0;  // of the picture, without the AND mask
+    int bitCount = 0;
+};
+bool ReadIconDibInfo(std::string_view dib, TDibInfo& info);
+
+// A DIB as an icon holds it: info header, palette, colour bits, then the 1-bit AND
+// mask, with a header height that counts both. Gives Format_ARGB32_Premultiplied:
+// a 32-bit image's own alpha when it has any, else the AND mask (a missing mask is
+// opaque). Raises EInvalidGraphic (Msg::InvalidIcon).
+QImage ReadIconDib(std::string_view dib);

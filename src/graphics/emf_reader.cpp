@@ -1,0 +1,98 @@
+// The enhanced metafile reader: our own check of the header and the record chain,
+// then libemf2svg turns the records into SVG, which QSvgRenderer paints.
+#include "graphics/emf_reader.h"
+
+#include "graphics/picture_bytes.h"
+#include "graphics/picture_limits.h"
+#include "platform/errors.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+#include <cstdlib>
+#include <emf2svg.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kHeaderRecord = 1;
+constexpr std::uint32_t kEofRecord = 14;
+constexpr std::uint32_t kSignature = 0x464D4520;  // " EMF"
+constexpr std::size_t kMinHeaderSize = 88;
+constexpr double kDotsPerInch = 96;
+constexpr double kHundredthsMmPerInch = 2540;
+
+[[noreturn]] void Fail()
+{
+    throw EInvalidGraphic(std::string(Msg::InvalidMetafile));
+}
+
+// Every record is a whole number of 32-bit words inside the file, and the chain
+// ends with the end-of-file record.
+void CheckStructure(const TBytes& b)
+{
+    if (!b.Has(0, kMinHeaderSize) || b.U32(0) != kHeaderRecord || b.U32(40) != kSignature)
+        Fail();
+    std::size_t pos = 0;
+    for (;;) {
+        if (!b.Has(pos, 8))
+            Fail();
+        const std::uint32_t type = b.U32(pos);
+        const std::uint32_t size = b.U32(pos + 4);
+        if (size < 8 || size % 4 != 0 || !b.Has(pos, size) || (pos == 0 && size < kMinHeaderSize))
+            Fail();
+        if (type == kEofRecord)
+            return;
+        pos += size;
+    }
+}
+
+std::int64_t FrameToPixels(std::int32_t from, std::int32_t to)
+{
+    return std::llround((double(to) - double(from)) * kDotsPerInch / kHundredthsMmPerInch);
+}
+
+}  // namespace
+
+QImage ReadEmf(std::string_view data)
+{
+    const TBytes b(data);
+    CheckStructure(b);
+    std::int64_t width = FrameToPixels(b.I32(24), b.I32(32));
+    std::int64_t height = FrameToPixels(b.I32(28), b.I32(36));
+    if (width <= 0 || height <= 0) {
+        width = std::int64_t(b.I32(16)) - b.I32(8) + 1;
+        height = std::int64_t(b.I32(20)) - b.I32(12) + 1;
+    }
+    if (!PictureSizeAllowed(width, height))
+        Fail();
+
+    std::string copy(data);  // the converter takes its input as non-const
+    char empty[] = "";
+    generatorOptions options{};
+    options.nameSpace = empty;
+    options.verbose = false;
+    options.emfplus = false;
+    options.svgDelimiter = true;
+    options.imgWidth = double(width);
+    options.imgHeight = double(height);
+    char* out = nullptr;
+    std::size_t outLength = 0;
+    const int status = emf2svg(copy.data(), copy.size(), &out, &outLength, &options);
+    const std::unique_ptr<char, decltype(&std::free)> svg(out, &std::free);
+    if (!status || !out)
+        Fail();
+
+    QSvgRenderer renderer(QByteArray(out, qsizetype(outLength)));
+    if (!renderer.isValid())
+        Fail();
+    QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        throw EOutOfMemory(std::string(Msg::OutOfMemory));
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(0, 0, double(width), double(height)));
+    painter.end();
+    return image;
+}

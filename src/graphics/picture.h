@@ -1,0 +1,44 @@
+// The picture stand-in: holds one graphic of the kind its file's extension names
+// (bitmap, icon, metafile, JPEG), and loads it from a file.
+#pragma once
+
+#include "graphics/graphic.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TPicture {
+public:
+    TPicture();
+    ~TPicture();
+    TPicture(const TPicture&) = delete;
+    TPicture& operator=(const TPicture&) = delete;
+
+    // The graphic's size in pixels; 0 × 0 when there is none or it is empty.
+    int Width() const;
+    int Height() const;
+    // The graphic held, or nullptr before the first load.
+    const TGraphic* Graphic() const { return graphic_.get(); }
+
+    // Replaces the graphic (nullptr empties the picture) and notifies OnChange.
+    void SetGraphic(std::unique_ptr<TGraphic> graphic);
+
+    // Loads by the file name's extension: "bmp", "ico", "emf", "wmf", "jpeg" or "jpg",
+    // ignoring case. The old graphic is replaced only when the whole load succeeds;
+    // on any error it stays, and the error is raised: EInvalidGraphic for an unknown
+    // extension ("拡張子 .%s の画像形式は処理できません") or damaged data, EFOpenError
+    // when the file cannot be read, EJPEG for a damaged JPEG header.
+    void LoadFromFile(const std::string& path);
+
+    // Called after every change of the graphic (the image repaints).
+    std::function<void()> OnChange;
+
+private:
+    std::unique_ptr<TGraphic> graphic_;
+};
+
+// The text after the last "." of the file name, without its folders; empty when the
+// name has none. Multibyte-aware, so a trail byte is never taken for "/" or ".".
+std::string PictureExtension(std::string_view path);

@@ -1,0 +1,16 @@
+// The largest picture a reader accepts. A file that declares more is refused as
+// invalid before anything of its size is allocated.
+#pragma once
+
+#include <cstdint>
+
+// 32767 on a side keeps every row length and coordinate inside 32-bit arithmetic
+// (the composer and the resampler work in it); 2^28 pixels is 1 GiB at 4 bytes a pixel.
+inline constexpr std::int64_t kMaxPictureSide = 32767;
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 28;
+
+inline bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
+{
+    return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
+}

@@ -1,0 +1,9 @@
+// The running executable's full path, in place of the module file name that
+// Windows reports for the process's own module.
+#pragma once
+
+#include <string>
+
+// The full path of the executable (from /proc/self/exe); empty when it cannot be told.
+// Unlike the 261-byte buffer of the original call, the path is never cut short.
+std::string GetModuleFileName();

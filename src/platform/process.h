@@ -1,0 +1,11 @@
+// Running an outside tool: an argument vector handed straight to the program, never
+// a shell, and a time limit after which the tool and its children are killed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The exit status, or -1 when the program did not start, was killed at the time
+// limit or died of a signal. stdin and stderr are /dev/null; stdout goes to output
+// when one is given (at most 1 MiB is kept), else to /dev/null.
+int RunProcess(const std::vector<std::string>& argv, int timeoutMs, std::string* output = nullptr);

@@ -1,0 +1,12 @@
+// Fresh copies of the wallpaper file for desktops that cache a picture by its path:
+// a new name each time, so the same destination file still shows its new content.
+#pragma once
+
+#include <string>
+
+// Copies file into the data folder's "desktop" folder under a new name and removes
+// the copies made before; the new copy's path, or "" when the copy failed.
+std::string FreshWallpaperCopy(const std::string& file);
+
+// file:// and the path with every byte outside the unreserved set percent-encoded.
+std::string FileUri(const std::string& path);

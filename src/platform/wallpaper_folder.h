@@ -1,0 +1,13 @@
+// The folder that stands in for the Windows directory: the program's data folder,
+// where the wallpaper file goes by default and the desktop gets its copies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// $XDG_DATA_HOME/minateru, $XDG_DATA_HOME defaulting to ~/.local/share; made on first use.
+std::string WallpaperDataFolder();
+
+// The folder without a trailing delimiter, NUL-terminated in buffer when it fits.
+// Returns its length, or the size needed (NUL included) when buffer is too small.
+uint32_t GetWindowsDirectoryA(char* buffer, uint32_t size);

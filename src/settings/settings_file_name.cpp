@@ -1,0 +1,51 @@
+// The settings file's location.
+#include "settings/settings_file_name.h"
+
+#include "platform/files.h"
+#include "platform/mbstring.h"
+#include "platform/module_path.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+std::string ChangeExtToIni(std::string_view path, TCodePage cp)
+{
+    const std::size_t stop = FindLastOf(path, "./:", cp);
+    if (stop != std::string_view::npos && path[stop] == '.')
+        return std::string(path.substr(0, stop)) + ".ini";
+    return std::string(path) + ".ini";
+}
+
+std::string ConfigFolder()
+{
+    // A relative value is to be ignored, as the base directory rules say.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/')
+        return std::string(config) + "/minateru";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return IncludeTrailingDelimiter(home, '/') + ".config/minateru";
+    return std::string();
+}
+
+std::string SettingsFileNameFor(const std::string& exePath, const std::string& configFolder)
+{
+    const std::string name = ChangeExtToIni(exePath.empty() ? std::string("minateru") : exePath);
+    const std::size_t slash = FindLastOf(name, "/");
+    const std::string folder = slash == std::string::npos ? std::string(".") : name.substr(0, slash + 1);
+    // An installed copy's folder takes no new files, and the atomic save needs one.
+    if ((!exePath.empty() && IsWritableFolder(folder)) || configFolder.empty())
+        return name;
+    return IncludeTrailingDelimiter(configFolder, '/') + name.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+std::string SettingsFileName()
+{
+    const std::string config = ConfigFolder();
+    const std::string name = SettingsFileNameFor(GetModuleFileName(), config);
+    if (!config.empty() && name.starts_with(IncludeTrailingDelimiter(config, '/'))) {
+        std::error_code ec;  // a folder that cannot be made shows as the write error later
+        std::filesystem::create_directories(config, ec);
+    }
+    return name;
+}

@@ -1,0 +1,25 @@
+// Where the settings file lives: the executable's path with ".ini" for its
+// extension, or the same name in the user's configuration folder.
+#pragma once
+
+#include "platform/codepage.h"
+
+#include <string>
+#include <string_view>
+
+// path with the extension replaced by ".ini", or ".ini" appended when the name has
+// none. The extension starts at the last "." that no "/" or ":" follows; a byte of a
+// multibyte character is never taken for one of them.
+std::string ChangeExtToIni(std::string_view path, TCodePage cp = SystemCodePage());
+
+// The user's configuration folder of the program: $XDG_CONFIG_HOME/minateru, by
+// default ~/.config/minateru; empty when neither variable gives an absolute path.
+std::string ConfigFolder();
+
+// The settings file for an executable at exePath: beside it when its folder can take
+// new files, otherwise the same file name in configFolder.
+std::string SettingsFileNameFor(const std::string& exePath, const std::string& configFolder);
+
+// The settings file of the running executable. The configuration folder is created
+// when the file goes there, as the profile functions create no folders.
+std::string SettingsFileName();

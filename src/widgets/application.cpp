@@ -1,0 +1,77 @@
+// The application object's stand-in: title, error box and busy pointer on top of
+// QApplication.
+#include "widgets/application.h"
+
+#include "platform/mbstring.h"
+#include "widgets/message_box.h"
+
+#include <QCursor>
+#include <stdexcept>
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    Application::Initialize();
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    bool handled = true;
+    Application::Guarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+namespace Application {
+
+const std::string& Title()
+{
+    static const std::string title = "ミナテル";
+    return title;
+}
+
+void Initialize()
+{
+    // No display name: Qt would append it to every window title, and the caption
+    // must read as the window sets it. The taskbar names the program from its
+    // desktop entry (Name=ミナテル), found through the desktop file name and the
+    // window class, and from the window's icon text.
+    QCoreApplication::setApplicationName(QStringLiteral("minateru"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("minateru"));
+}
+
+std::string ErrorBoxText(std::string_view message)
+{
+    std::string text(message);
+    const std::size_t last = LastCharStart(text);
+    // The comparison is on the last character's first byte, so every letter, digit
+    // and multibyte character gets the full stop, while closing punctuation does not.
+    if (last != std::string::npos && static_cast<unsigned char>(text[last]) > '.')
+        text += '.';
+    return text;
+}
+
+void ShowException(const std::exception& error)
+{
+    MessageBox(ErrorBoxText(error.what()), TMsgIcon::Stop);
+}
+
+namespace {
+bool busy = false;
+}
+
+void SetBusyCursor(bool on)
+{
+    if (on == busy)
+        return;
+    busy = on;
+    if (on)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+bool BusyCursor()
+{
+    return busy;
+}
+
+}  // namespace Application

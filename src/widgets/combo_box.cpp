@@ -1,0 +1,34 @@
+// The combo box stand-in on QComboBox.
+#include "widgets/combo_box.h"
+
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(false);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (index == before_)
+            return;
+        before_ = index;
+        emit Change();
+    });
+}
+
+void TComboBox::showPopup()
+{
+    before_ = currentIndex();
+    QComboBox::showPopup();
+}
+
+void TComboBox::keyPressEvent(QKeyEvent* event)
+{
+    before_ = currentIndex();
+    QComboBox::keyPressEvent(event);
+}
+
+void TComboBox::wheelEvent(QWheelEvent* event)
+{
+    before_ = currentIndex();
+    QComboBox::wheelEvent(event);
+}

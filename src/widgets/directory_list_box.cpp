@@ -1,0 +1,125 @@
+// The folder list and the rule by which a text sets the current folder.
+#include "widgets/directory_list_box.h"
+
+#include "platform/dir_scan.h"
+#include "platform/drives.h"
+#include "platform/folder_text.h"
+#include "widgets/drive_combo_box.h"
+#include "widgets/file_list_box.h"
+
+#include <QKeyEvent>
+#include <QStyle>
+
+TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent), directory_(CurrentDirectory())
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] { OpenHighlighted(); });
+    Rebuild();
+}
+
+std::string TDirectoryListBox::Drive() const
+{
+    return DriveOf(directory_, SystemDrives());
+}
+
+void TDirectoryListBox::SetDirectory(const std::string& text)
+{
+    if (text.empty())
+        return;
+    const std::vector<std::string> drives = SystemDrives();
+    const TFolderText parts = SplitFolderText(text, directory_, drives);
+    if (parts.folder == directory_) {
+        EnterFolder(directory_);
+        return;
+    }
+    if (parts.drive != DriveOf(directory_, drives)) {
+        if (driveCombo_)
+            driveCombo_->SetDrive(parts.drive);
+        MoveTo(ProcessDriveFolders().FolderOf(parts.drive));
+    }
+    MoveTo(parts.folder);
+    Follow();
+}
+
+void TDirectoryListBox::SetDrive(const std::string& drive)
+{
+    if (drive == Drive())
+        return;
+    MoveTo(ProcessDriveFolders().FolderOf(drive));
+    Follow();
+}
+
+void TDirectoryListBox::SetFileList(TFileListBox* fileList)
+{
+    if (fileList_)
+        fileList_->AttachDirList(nullptr);
+    fileList_ = fileList;
+    if (fileList_) {
+        fileList_->AttachDirList(this);
+        fileList_->SetDirectory(directory_);
+    }
+}
+
+void TDirectoryListBox::OpenHighlighted()
+{
+    const int row = currentRow();
+    if (row >= 0 && row < static_cast<int>(paths_.size()))
+        SetDirectory(paths_[static_cast<std::size_t>(row)]);
+}
+
+void TDirectoryListBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        OpenHighlighted();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+bool TDirectoryListBox::MoveTo(const std::string& folder)
+{
+    if (!EnterFolder(folder))
+        return false;
+    directory_ = folder;
+    return true;
+}
+
+void TDirectoryListBox::Rebuild()
+{
+    clear();
+    paths_.clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const std::string drive = Drive();
+    int depth = 0;
+    auto add = [&](const std::string& label, const std::string& path, const QIcon& icon) {
+        addItem(new QListWidgetItem(icon, QString(depth * 2, QLatin1Char(' ')) + QString::fromUtf8(label)));
+        paths_.push_back(path);
+    };
+    add(drive, drive, open);
+    std::size_t from = drive.size();
+    while (from < directory_.size()) {
+        if (directory_[from] == '/')
+            ++from;
+        std::size_t end = directory_.find('/', from);
+        if (end == std::string::npos)
+            end = directory_.size();
+        ++depth;
+        add(directory_.substr(from, end - from), directory_.substr(0, end), open);
+        from = end;
+    }
+    const int current = count() - 1;
+    ++depth;
+    for (const std::string& name : ListSubfolders(directory_))
+        add(name, JoinPath(directory_, name), closed);
+    setCurrentRow(current);
+}
+
+void TDirectoryListBox::Follow()
+{
+    Rebuild();
+    if (driveCombo_)
+        driveCombo_->SetDrive(Drive());
+    if (fileList_)
+        fileList_->SetDirectory(directory_);
+}

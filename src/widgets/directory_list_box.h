@@ -1,0 +1,49 @@
+// The folder list: the chain of folders from the drive root to the current folder,
+// then its subfolders; it sets the folder by the browser's rule and hands it on.
+#pragma once
+
+#include <QListWidget>
+#include <string>
+#include <vector>
+
+class TDriveComboBox;
+class TFileListBox;
+
+class TDirectoryListBox : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit TDirectoryListBox(QWidget* parent = nullptr);
+
+    // The current folder, absolute, without a trailing "/" except at "/".
+    const std::string& Directory() const { return directory_; }
+    // Sets the folder from a text naming a folder, a file in it or a mask. A folder
+    // that cannot be entered leaves the list where the drive change put it; no error.
+    void SetDirectory(const std::string& text);
+
+    // The drive of the current folder.
+    std::string Drive() const;
+    // Moves to the folder kept for drive; stays when it cannot be entered.
+    void SetDrive(const std::string& drive);
+
+    TFileListBox* FileList() const { return fileList_; }
+    void SetFileList(TFileListBox* fileList);
+
+    // Opens the highlighted entry, as a double-click or Enter does.
+    void OpenHighlighted();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class TDriveComboBox;
+    void AttachDriveCombo(TDriveComboBox* combo) { driveCombo_ = combo; }
+    bool MoveTo(const std::string& folder);
+    void Rebuild();
+    void Follow();
+
+    TDriveComboBox* driveCombo_ = nullptr;
+    TFileListBox* fileList_ = nullptr;
+    std::string directory_;
+    std::vector<std::string> paths_;  // the folder each row opens
+};

@@ -1,0 +1,248 @@
+// The file list on a list view over its own model, so that a folder of tens of
+// thousands of entries is shown without one widget item per entry.
+#include "widgets/file_list_box.h"
+
+#include "platform/drives.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/folder_text.h"
+#include "platform/mbstring.h"
+#include "platform/name_match.h"
+#include "widgets/directory_list_box.h"
+
+#include <QAbstractListModel>
+#include <QIcon>
+#include <QStyle>
+#include <sys/stat.h>
+
+class TFileListModel : public QAbstractListModel {
+public:
+    TFileListModel(QObject* parent, QStyle* style)
+        : QAbstractListModel(parent),
+          folderIcon_(style->standardIcon(QStyle::SP_DirClosedIcon)),
+          programIcon_(style->standardIcon(QStyle::SP_ComputerIcon)),
+          fileIcon_(style->standardIcon(QStyle::SP_FileIcon))
+    {
+    }
+
+    void Reset(const std::vector<TDirEntry>* entries, const std::vector<std::string>* texts)
+    {
+        beginResetModel();
+        entries_ = entries;
+        texts_ = texts;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() || !texts_ ? 0 : static_cast<int>(texts_->size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!texts_ || !index.isValid() || index.row() >= static_cast<int>(texts_->size()))
+            return {};
+        const std::size_t row = static_cast<std::size_t>(index.row());
+        if (role == Qt::DisplayRole)
+            return QString::fromUtf8((*texts_)[row]);
+        if (role == Qt::DecorationRole) {
+            switch (EntryGlyph((*entries_)[row].name, (*entries_)[row].folder)) {
+            case TEntryGlyph::Folder: return folderIcon_;
+            case TEntryGlyph::Program: return programIcon_;
+            case TEntryGlyph::File: return fileIcon_;
+            }
+        }
+        return {};
+    }
+
+private:
+    const std::vector<TDirEntry>* entries_ = nullptr;
+    const std::vector<std::string>* texts_ = nullptr;
+    QIcon folderIcon_, programIcon_, fileIcon_;
+};
+
+namespace {
+
+// Names that the file system holds for one file: equal bytes, or equal ignoring
+// case where both name the same file (a case-blind volume).
+bool SameFileName(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    if (!SameText(a, b))
+        return false;
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+TFileListBox::TFileListBox(QWidget* parent)
+    : QListView(parent), model_(new TFileListModel(this, style())), directory_(CurrentDirectory())
+{
+    setModel(model_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    model_->Reset(&entries_, &texts_);
+    // The selection, not the current row, is what the list shows as chosen.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList rows = selectionModel()->selectedRows();
+        UserMoved(rows.isEmpty() ? -1 : rows.front().row());
+    });
+}
+
+TFileListBox::~TFileListBox()
+{
+    // The view's base classes outlive these members and may still move the current row.
+    disconnect(selectionModel(), nullptr, this, nullptr);
+    model_->Reset(nullptr, nullptr);
+}
+
+void TFileListBox::SetDirectory(const std::string& folder)
+{
+    // The working directory follows the file list's folder, read or not.
+    EnterFolder(folder);
+    if (folder == directory_)
+        return;
+    directory_ = folder;
+    if (read_)
+        ReadFileNames();
+}
+
+void TFileListBox::SetMask(const std::string& mask)
+{
+    if (mask == mask_)
+        return;
+    mask_ = mask;
+    if (read_)
+        ReadFileNames();
+}
+
+const std::vector<std::string>& TFileListBox::Items()
+{
+    EnsureRead();
+    return texts_;
+}
+
+int TFileListBox::ItemIndex()
+{
+    EnsureRead();
+    return itemIndex_;
+}
+
+void TFileListBox::SetItemIndex(int index)
+{
+    EnsureRead();
+    if (index < 0 || index >= static_cast<int>(texts_.size()))
+        index = -1;
+    programSelects_ = true;
+    if (index < 0) {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    } else {
+        const QModelIndex at = model_->index(index, 0);
+        selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+        scrollTo(at);
+    }
+    programSelects_ = false;
+    itemIndex_ = index;
+}
+
+std::string TFileListBox::SelectedFilePath()
+{
+    const int index = ItemIndex();
+    return index < 0 ? std::string() : JoinPath(directory_, texts_[static_cast<std::size_t>(index)]);
+}
+
+void TFileListBox::SelectFilePath(const std::string& text)
+{
+    if (text.empty() || SameFileName(text, SelectedFilePath()))
+        return;
+    const TFolderText parts = SplitFolderText(text, directory_, SystemDrives());
+    if (dirList_)
+        dirList_->SetDirectory(text);
+    else if (DirectoryExists(parts.folder))
+        SetDirectory(parts.folder);
+    if (parts.last.empty())
+        return;
+    if (HasWildcard(parts.last)) {
+        SetMask(parts.last);
+        return;
+    }
+    const int found = FindEntry(parts.last);
+    if (found < 0 || found != ItemIndex()) {
+        SetItemIndex(found);
+        emit Change();
+    }
+    // The file may have gone while the change handler ran.
+    if (!FileExists(JoinPath(directory_, parts.last)))
+        throw EInvalidOperation(FormatText(Msg::InvalidFileName, {text}));
+    if (ItemIndex() < 0) {
+        SetMask(parts.last);
+        SetItemIndex(FindEntry(parts.last));
+        emit Change();
+    }
+}
+
+void TFileListBox::Update()
+{
+    read_ = true;
+    ReadFileNames();
+}
+
+void TFileListBox::showEvent(QShowEvent* event)
+{
+    QListView::showEvent(event);
+    EnsureRead();
+}
+
+void TFileListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QListView::mouseDoubleClickEvent(event);
+    emit DblClick();
+}
+
+void TFileListBox::EnsureRead()
+{
+    if (read_)
+        return;
+    read_ = true;
+    ReadFileNames();
+}
+
+void TFileListBox::ReadFileNames()
+{
+    EnterFolder(directory_);
+    entries_ = ScanFolder(directory_, mask_);
+    texts_.clear();
+    texts_.reserve(entries_.size());
+    for (const TDirEntry& entry : entries_)
+        texts_.push_back(EntryText(entry));
+    programSelects_ = true;
+    model_->Reset(&entries_, &texts_);
+    programSelects_ = false;
+    itemIndex_ = -1;
+    emit Change();
+}
+
+void TFileListBox::UserMoved(int row)
+{
+    if (programSelects_ || row == itemIndex_)
+        return;
+    itemIndex_ = row;
+    emit Change();
+}
+
+int TFileListBox::FindEntry(const std::string& name)
+{
+    const std::vector<std::string>& texts = Items();
+    int caseBlind = -1;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i] == name)
+            return static_cast<int>(i);
+        if (caseBlind < 0 && SameText(texts[i], name))
+            caseBlind = static_cast<int>(i);
+    }
+    return caseBlind;
+}

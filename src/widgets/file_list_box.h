@@ -1,0 +1,75 @@
+// The file list: the entries of one folder that match a mask, kept sorted, with a
+// change event on every new reading and every new selection, and select-by-path.
+#pragma once
+
+#include "platform/dir_scan.h"
+
+#include <QListView>
+#include <string>
+#include <vector>
+
+class TDirectoryListBox;
+class TFileListModel;
+
+class TFileListBox : public QListView {
+    Q_OBJECT
+
+public:
+    explicit TFileListBox(QWidget* parent = nullptr);
+    ~TFileListBox() override;
+
+    // The folder shown, absolute, without a trailing "/" except at "/".
+    const std::string& Directory() const { return directory_; }
+    // Enters folder; the list is read again only when it differs from the folder shown.
+    void SetDirectory(const std::string& folder);
+
+    // Name patterns separated by ";".
+    const std::string& Mask() const { return mask_; }
+    // A different mask reads the list again; an equal one changes nothing.
+    void SetMask(const std::string& mask);
+
+    // The entry texts ("[name]" for a folder); the list is read first if it never was.
+    const std::vector<std::string>& Items();
+    // The selected entry, -1 for none.
+    int ItemIndex();
+    // Selects from the program: raises no change event.
+    void SetItemIndex(int index);
+
+    // The folder and the selected entry joined by one "/"; empty when none is selected.
+    std::string SelectedFilePath();
+    // Brings the browser to the file, folder or mask that text names. Raises
+    // EInvalidOperation when the named file is gone before it could be selected.
+    void SelectFilePath(const std::string& text);
+
+    // Reads the folder again.
+    void Update();
+
+    TDirectoryListBox* DirList() const { return dirList_; }
+
+signals:
+    // A new reading (nothing selected) or a new selection.
+    void Change();
+    void DblClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    friend class TDirectoryListBox;
+    void AttachDirList(TDirectoryListBox* dirList) { dirList_ = dirList; }
+    void EnsureRead();
+    void ReadFileNames();
+    void UserMoved(int row);
+    int FindEntry(const std::string& name);
+
+    TFileListModel* model_;
+    TDirectoryListBox* dirList_ = nullptr;
+    std::string directory_;
+    std::string mask_ = "*.*";
+    std::vector<TDirEntry> entries_;
+    std::vector<std::string> texts_;
+    int itemIndex_ = -1;
+    bool read_ = false;
+    bool programSelects_ = false;
+};

@@ -1,0 +1,48 @@
+// Message boxes on QMessageBox; recorded instead of shown while a test holds a
+// recorder.
+#include "widgets/message_box.h"
+
+#include "widgets/application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+TMessageBoxRecorder* recorder = nullptr;
+
+QMessageBox::Icon QtIcon(TMsgIcon icon)
+{
+    switch (icon) {
+    case TMsgIcon::Stop: return QMessageBox::Critical;
+    case TMsgIcon::Information: return QMessageBox::Information;
+    case TMsgIcon::Warning: return QMessageBox::Warning;
+    case TMsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+}  // namespace
+
+TMessageBoxRecorder::TMessageBoxRecorder() : previous_(recorder)
+{
+    recorder = this;
+}
+
+TMessageBoxRecorder::~TMessageBoxRecorder()
+{
+    recorder = previous_;
+}
+
+void MessageBox(std::string_view text, TMsgIcon icon)
+{
+    if (recorder) {
+        recorder->records_.push_back({Application::Title(), std::string(text), icon});
+        return;
+    }
+    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(QtIcon(icon), QString::fromStdString(Application::Title()), shown, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}

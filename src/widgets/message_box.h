@@ -1,0 +1,36 @@
+// Modal message boxes with the application title as caption, and the seam that lets
+// tests record them instead of blocking on them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TMsgIcon { None, Stop, Information, Warning };
+
+struct TMessageBoxRecord {
+    std::string Caption;
+    std::string Text;
+    TMsgIcon Icon;
+};
+
+// One OK button, modal over the active window. A single carriage return in text
+// breaks the line, as the platform's box does.
+void MessageBox(std::string_view text, TMsgIcon icon = TMsgIcon::None);
+
+// While one exists, boxes are recorded here instead of shown.
+class TMessageBoxRecorder {
+public:
+    TMessageBoxRecorder();
+    ~TMessageBoxRecorder();
+    TMessageBoxRecorder(const TMessageBoxRecorder&) = delete;
+    TMessageBoxRecorder& operator=(const TMessageBoxRecorder&) = delete;
+
+    const std::vector<TMessageBoxRecord>& Records() const { return records_; }
+    void Clear() { records_.clear(); }
+
+private:
+    friend void MessageBox(std::string_view, TMsgIcon);
+    std::vector<TMessageBoxRecord> records_;
+    TMessageBoxRecorder* previous_;
+};

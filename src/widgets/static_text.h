@@ -1,0 +1,11 @@
+// The class library's static text: a caption whose access key moves the focus to
+// the control it names.
+#pragma once
+
+#include <QLabel>
+
+class TStaticText : public QLabel {
+public:
+    TStaticText(const QString& caption, QWidget* parent = nullptr);
+    void SetFocusControl(QWidget* control) { setBuddy(control); }
+};

@@ -1,0 +1,22 @@
+// The class library's status bar in simple-text mode: one text across the bar.
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+#include <string_view>
+
+class TStatusBar : public QWidget {
+public:
+    explicit TStatusBar(QWidget* parent = nullptr);
+
+    // Setting the text it already shows changes nothing, not even a repaint.
+    void SetSimpleText(std::string_view text);
+    const std::string& SimpleText() const { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string text_;
+};

@@ -1,0 +1,5 @@
+// Pushes what has been painted to the display server at once, for the repaints
+// made while the event loop is not running.
+#pragma once
+
+void FlushWindowSystem();

@@ -1,0 +1,37 @@
+// The application object for the window tests, on Qt's offscreen platform, with
+// the desktop's folders in a temporary place.
+#include "support/temp_dir.h"
+#include "widgets/application.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+class TQtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        home_ = new TTempDir;
+        setenv("XDG_CONFIG_HOME", home_->MakeDir("config").c_str(), 1);
+        setenv("XDG_DATA_HOME", home_->MakeDir("data").c_str(), 1);
+        static int argc = 1;
+        static char name[] = "test_app";
+        static char* argv[] = {name, nullptr};
+        app_ = new TApplication(argc, argv);
+    }
+    void TearDown() override
+    {
+        delete app_;
+        delete home_;
+    }
+
+private:
+    TApplication* app_ = nullptr;
+    TTempDir* home_ = nullptr;
+};
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+}  // namespace

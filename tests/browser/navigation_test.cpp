@@ -1,0 +1,96 @@
+// ChangeFolder and CurrentFolder, dropped files, and the explore command.
+#include "browser_fixture.h"
+
+#include "browser/dropped_files.h"
+#include "browser/explore.h"
+#include "browser/navigation.h"
+
+#include <QMimeData>
+#include <QUrl>
+#include <chrono>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+using NavigationTest = BrowserTest;
+
+TEST_F(NavigationTest, CurrentFolderEndsWithOneDelimiter)
+{
+    ChangeFolder(*dirList, "/");
+    EXPECT_EQ(CurrentFolder(*dirList), "/");
+    ChangeFolder(*dirList, pics);
+    EXPECT_EQ(CurrentFolder(*dirList), pics + "/");
+    // A last trail byte 0x5C (Shift-JIS 表) is part of its character.
+    const std::string hyo = dir.MakeDir("\x95\x5C");
+    ChangeFolder(*dirList, hyo + "/");
+    EXPECT_EQ(CurrentFolder(*dirList, TCodePage::ShiftJis), hyo + "/");
+    EXPECT_EQ(dirList->Directory(), hyo);
+}
+
+TEST_F(NavigationTest, ChangeFolderToNothingStaysWithoutEvents)
+{
+    ChangeFolder(*dirList, pics);
+    changes = 0;
+    for (const std::string& path : {dir.File("missing"), dir.File("missing/"), pics + "/a.bmp/x", std::string("")}) {
+        ChangeFolder(*dirList, path);
+        EXPECT_EQ(dirList->Directory(), pics) << path;
+    }
+    EXPECT_EQ(changes, 0);
+    ChangeFolder(*dirList, other + "/");
+    EXPECT_EQ(fileList->Directory(), other);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(NavigationTest, DropSelectsTheFirstLocalFileOnly)
+{
+    QMimeData data;
+    data.setUrls({QUrl("https://example.org/x.bmp"), QUrl::fromLocalFile(QString::fromStdString(other + "/c.jpg")),
+                  QUrl::fromLocalFile(QString::fromStdString(pics + "/a.bmp")),
+                  QUrl::fromLocalFile(QString::fromStdString(pics + "/b.bmp"))});
+    const std::vector<std::string> paths = DroppedFilePaths(data);
+    ASSERT_EQ(paths, (std::vector<std::string>{other + "/c.jpg", pics + "/a.bmp", pics + "/b.bmp"}));
+    DropFiles(*fileList, paths);
+    EXPECT_EQ(fileList->SelectedFilePath(), other + "/c.jpg");
+    DropFiles(*fileList, {});
+    EXPECT_EQ(fileList->SelectedFilePath(), other + "/c.jpg");
+}
+
+TEST_F(NavigationTest, DroppedFolderOpensAndLongPathIsCut)
+{
+    DropFiles(*fileList, {pics});
+    EXPECT_EQ(dirList->Directory(), pics);
+    EXPECT_EQ(fileList->ItemIndex(), -1);
+    // A folder whose path is 255 bytes long: a file in it is dropped as the folder.
+    const std::string base = dir.Path() + "/";
+    ASSERT_LT(base.size(), 200u);
+    const std::string deep = dir.MakeDir(std::string(255 - base.size(), 'd'));
+    ASSERT_EQ(deep.size(), 255u);
+    dir.Write(deep.substr(base.size()) + "/picture.bmp", "x");
+    DropFiles(*fileList, {deep + "/picture.bmp"});
+    EXPECT_EQ(dirList->Directory(), deep);
+    EXPECT_EQ(fileList->ItemIndex(), -1);
+}
+
+TEST_F(NavigationTest, ExploreOpensTheCurrentFolderNotTheHighlightedOne)
+{
+    const std::string tool = dir.MakeDir("bin") + "/xdg-open";
+    dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\"\nmv \"$0.tmp\" \"$0.args\"\n");
+    chmod(tool.c_str(), 0755);
+    const char* oldPath = std::getenv("PATH");
+    const std::string saved = oldPath ? oldPath : "";
+    setenv("PATH", (dir.File("bin") + ":" + saved).c_str(), 1);
+    ChangeFolder(*dirList, pics);
+    dirList->setCurrentRow(dirList->count() - 1);  // album.bmp highlighted, not opened
+    ExploreCurrentFolder(*dirList);
+    std::string args;
+    for (int i = 0; i < 500 && args.empty(); ++i) {
+        args = ReadFileBytes(tool + ".args");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(args, pics + "/\n");
+}
+
+}  // namespace

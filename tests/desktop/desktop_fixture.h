@@ -1,0 +1,58 @@
+// A desktop of the test's own: configuration and data folders in a temporary folder,
+// no session to reach, every variable put back afterwards.
+#pragma once
+
+#include "support/temp_dir.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+class TEnvVar {
+public:
+    TEnvVar(const char* name, const std::optional<std::string>& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~TEnvVar()
+    {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    TEnvVar(const TEnvVar&) = delete;
+    TEnvVar& operator=(const TEnvVar&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class DesktopTest : public ::testing::Test {
+protected:
+    TTempDir dir;
+    TEnvVar config{"XDG_CONFIG_HOME", dir.Path() + "/config"};
+    TEnvVar data{"XDG_DATA_HOME", dir.Path() + "/data"};
+    TEnvVar current{"XDG_CURRENT_DESKTOP", std::nullopt};
+    TEnvVar session{"DESKTOP_SESSION", std::nullopt};
+    TEnvVar display{"DISPLAY", std::nullopt};
+    std::string hive = dir.Path() + "/config/minateru/registry.reg";
+
+    void WriteHive(const std::string& text)
+    {
+        dir.MakeDir("config/minateru");
+        dir.Write("config/minateru/registry.reg", text);
+    }
+    // The desktop key with these value lines.
+    void WriteDesktopValues(const std::string& lines)
+    {
+        WriteHive("REGEDIT4\r\n\r\n[HKEY_USERS\\.Default\\Control Panel\\Desktop]\r\n" + lines);
+    }
+};

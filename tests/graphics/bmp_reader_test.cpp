@@ -1,0 +1,314 @@
+// The BMP reader on files the tests build: each variant's pixels, and damaged or
+// oversized files refused with the bitmap message.
+#include "graphics/bmp_reader.h"
+#include "platform/errors.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+std::string Le16(unsigned v)
+{
+    return {char(v & 0xFF), char(v >> 8 & 0xFF)};
+}
+std::string Le32(std::uint32_t v)
+{
+    return Le16(v & 0xFFFF) + Le16(v >> 16);
+}
+
+enum : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
+
+// The info header of the given size (12 is the core header); masks go into V4/V5
+// headers, or after a 40-byte header when compression is bit fields.
+std::string InfoHeader(std::uint32_t size, int width, int height, int bitCount, std::uint32_t compression,
+                       std::uint32_t colorsUsed = 0, std::array<std::uint32_t, 4> masks = {})
+{
+    if (size == 12)
+        return Le32(12) + Le16(width) + Le16(height) + Le16(1) + Le16(bitCount);
+    std::string h = Le32(size) + Le32(width) + Le32(std::uint32_t(height)) + Le16(1) + Le16(bitCount) +
+                    Le32(compression) + Le32(0) + Le32(2835) + Le32(2835) + Le32(colorsUsed) + Le32(0);
+    if (size >= 108) {
+        for (std::uint32_t m : masks)
+            h += Le32(m);
+        h += Le32(0x73524742);  // sRGB
+        h.resize(size, '\0');
+    } else if (compression == kBitFields) {
+        h += Le32(masks[0]) + Le32(masks[1]) + Le32(masks[2]);
+    }
+    return h;
+}
+
+std::string FileHeader(std::size_t total, std::size_t offBits)
+{
+    return "BM" + Le32(std::uint32_t(total)) + Le32(0) + Le32(std::uint32_t(offBits));
+}
+
+std::string MakeBmp(const std::string& dib, std::size_t pixelOffsetInDib)
+{
+    return FileHeader(14 + dib.size(), 14 + pixelOffsetInDib) + dib;
+}
+
+QRgb PaletteColor(int i)
+{
+    return qRgb(i * 37 % 256, i * 91 % 256, 255 - i);
+}
+
+std::string Palette(int count, bool core)
+{
+    std::string p;
+    for (int i = 0; i < count; ++i) {
+        const QRgb c = PaletteColor(i);
+        p += {char(qBlue(c)), char(qGreen(c)), char(qRed(c))};
+        if (!core)
+            p += '\0';
+    }
+    return p;
+}
+
+int Scale(int v, int bits)
+{
+    const int max = (1 << bits) - 1;
+    return (v * 255 + max / 2) / max;
+}
+
+// Uncompressed rows, bottom-up unless topDown, each padded to 4 bytes.
+std::string Rows(int width, int height, int bitCount, bool topDown, const std::function<std::uint32_t(int, int)>& raw)
+{
+    std::string bits;
+    for (int r = 0; r < height; ++r) {
+        const int y = topDown ? r : height - 1 - r;
+        std::string row;
+        unsigned acc = 0;
+        int used = 0;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t v = raw(x, y);
+            if (bitCount < 8) {
+                acc = acc << bitCount | v;
+                used += bitCount;
+                if (used == 8) {
+                    row += char(acc);
+                    acc = 0;
+                    used = 0;
+                }
+            } else {
+                for (int b = 0; b < bitCount / 8; ++b)
+                    row += char(v >> (8 * b) & 0xFF);
+            }
+        }
+        if (used)
+            row += char(acc << (8 - used));
+        row.resize((row.size() + 3) / 4 * 4, '\0');
+        bits += row;
+    }
+    return bits;
+}
+
+struct TVariant {
+    const char* name;
+    std::uint32_t headerSize;
+    int bitCount;
+    std::uint32_t compression;
+    bool topDown;
+    std::array<std::uint32_t, 4> masks;
+    std::function<std::uint32_t(int, int)> raw;  // the stored value of pixel (x, y), y from the top
+    std::function<QRgb(int, int)> expected;
+};
+
+constexpr int kW = 5;  // odd, so every depth needs row padding
+constexpr int kH = 3;
+
+std::vector<TVariant> Variants()
+{
+    auto idx1 = [](int x, int y) { return std::uint32_t((x + y) % 2); };
+    auto idx4 = [](int x, int y) { return std::uint32_t((x + 3 * y) % 16); };
+    auto idx8 = [](int x, int y) { return std::uint32_t((x * 7 + y * 40) % 256); };
+    auto pal = [](std::function<std::uint32_t(int, int)> f) {
+        return [f](int x, int y) { return PaletteColor(int(f(x, y))); };
+    };
+    auto rgb24 = [](int x, int y) { return std::uint32_t(x * 50 << 16 | y * 80 << 8 | (200 - x * 10)); };
+    auto rgb24Color = [](int x, int y) { return qRgb(x * 50, y * 80, 200 - x * 10); };
+    // 32 bits with a stray fourth byte, which a plain 32-bit bitmap does not use.
+    auto rgb32 = [rgb24](int x, int y) { return rgb24(x, y) | 0x55000000u; };
+    auto r555 = [](int x, int y) { return std::uint32_t((x * 6) << 10 | (y * 10) << 5 | (31 - x * 3)); };
+    auto c555 = [](int x, int y) { return qRgb(Scale(x * 6, 5), Scale(y * 10, 5), Scale(31 - x * 3, 5)); };
+    auto r565 = [](int x, int y) { return std::uint32_t((x * 6) << 11 | (y * 20) << 5 | (31 - x * 3)); };
+    auto c565 = [](int x, int y) { return qRgb(Scale(x * 6, 5), Scale(y * 20, 6), Scale(31 - x * 3, 5)); };
+    // Ten bits a channel: the reader keeps the top eight.
+    auto r1010 = [](int x, int y) { return std::uint32_t((x * 200) << 20 | (y * 300) << 10 | (1023 - x * 100)); };
+    auto c1010 = [](int x, int y) { return qRgb(x * 200 >> 2, y * 300 >> 2, (1023 - x * 100) >> 2); };
+    const std::array<std::uint32_t, 4> none{};
+    return {
+        {"1bit", 40, 1, kRgb, false, none, idx1, pal(idx1)},
+        {"4bit", 40, 4, kRgb, false, none, idx4, pal(idx4)},
+        {"8bit", 40, 8, kRgb, false, none, idx8, pal(idx8)},
+        {"16bit555", 40, 16, kRgb, false, none, r555, c555},
+        {"24bit", 40, 24, kRgb, false, none, rgb24, rgb24Color},
+        {"32bit", 40, 32, kRgb, false, none, rgb32, rgb24Color},
+        {"24bitTopDown", 40, 24, kRgb, true, none, rgb24, rgb24Color},
+        {"8bitTopDown", 40, 8, kRgb, true, none, idx8, pal(idx8)},
+        {"16bitFields565", 40, 16, kBitFields, false, {0xF800, 0x07E0, 0x001F, 0}, r565, c565},
+        {"32bitFields1010", 40, 32, kBitFields, false, {0x3FF00000, 0x000FFC00, 0x000003FF, 0}, r1010, c1010},
+        {"core8bit", 12, 8, kRgb, false, none, idx8, pal(idx8)},
+        {"core24bit", 12, 24, kRgb, false, none, rgb24, rgb24Color},
+        {"core1bit", 12, 1, kRgb, false, none, idx1, pal(idx1)},
+        {"v4_24bit", 108, 24, kRgb, false, none, rgb24, rgb24Color},
+        {"v5_4bit", 124, 4, kRgb, false, none, idx4, pal(idx4)},
+        // A V5 alpha mask is read but not shown: a bitmap is opaque on the desktop.
+        {"v5_32bitFieldsAlpha", 124, 32, kBitFields, true, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+         [rgb24](int x, int y) { return rgb24(x, y) | std::uint32_t(x * 60) << 24; }, rgb24Color},
+    };
+}
+
+std::string MakeVariant(const TVariant& v)
+{
+    const bool core = v.headerSize == 12;
+    std::string dib = InfoHeader(v.headerSize, kW, v.topDown ? -kH : kH, v.bitCount, v.compression, 0, v.masks);
+    if (v.bitCount <= 8)
+        dib += Palette(1 << v.bitCount, core);
+    const std::size_t offset = dib.size();
+    dib += Rows(kW, kH, v.bitCount, v.topDown, v.raw);
+    return MakeBmp(dib, offset);
+}
+
+void ExpectPixels(const QImage& image, const std::function<QRgb(int, int)>& expected, int w, int h)
+{
+    ASSERT_EQ(image.format(), QImage::Format_RGB32);
+    ASSERT_EQ(image.width(), w);
+    ASSERT_EQ(image.height(), h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            EXPECT_EQ(image.pixel(x, y), expected(x, y)) << "at " << x << "," << y;
+}
+
+class BmpVariant : public testing::TestWithParam<TVariant> {};
+
+TEST_P(BmpVariant, DecodesEveryPixel)
+{
+    ExpectPixels(ReadBmp(MakeVariant(GetParam())), GetParam().expected, kW, kH);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bmp, BmpVariant, testing::ValuesIn(Variants()),
+                         [](const testing::TestParamInfo<TVariant>& info) { return std::string(info.param.name); });
+
+// Palette colours by index; index -1 is a pixel the stream skipped (black).
+QRgb RleColor(int index)
+{
+    return index < 0 ? qRgb(0, 0, 0) : PaletteColor(index);
+}
+
+TEST(BmpRle, Rle8RunsAbsoluteRunsDeltaAndEscapes)
+{
+    // Rows bottom-up: a run then end of line; an absolute run (padded) and a run;
+    // a delta of one pixel, a run that overflows the right edge, end of bitmap.
+    const std::string bits = std::string("\x02\x01\x00\x00", 4) + std::string("\x00\x03\x05\x06\x07\x00\x01\x08\x00\x00", 10) +
+                             std::string("\x00\x02\x01\x00\x05\x09\x00\x01", 8);
+    std::string dib = InfoHeader(40, 4, 3, 8, kRle8, 16) + Palette(16, false);
+    const std::size_t offset = dib.size();
+    const int expected[3][4] = {{-1, 9, 9, 9}, {5, 6, 7, 8}, {1, 1, -1, -1}};
+    ExpectPixels(ReadBmp(MakeBmp(dib + bits, offset)), [&](int x, int y) { return RleColor(expected[y][x]); }, 4, 3);
+}
+
+TEST(BmpRle, Rle4AlternatesNibbles)
+{
+    const std::string bits = std::string("\x04\x12\x00\x00", 4) + std::string("\x00\x03\x34\x50\x01\x60\x00\x01", 8);
+    std::string dib = InfoHeader(40, 4, 2, 4, kRle4) + Palette(16, false);
+    const std::size_t offset = dib.size();
+    const int expected[2][4] = {{3, 4, 5, 6}, {1, 2, 1, 2}};
+    ExpectPixels(ReadBmp(MakeBmp(dib + bits, offset)), [&](int x, int y) { return RleColor(expected[y][x]); }, 4, 2);
+}
+
+TEST(BmpPalette, ShortPalettesLeaveMissingColoursBlack)
+{
+    // colorsUsed of 2 for an 8-bit image, and a core palette cut short by the pixel offset.
+    auto raw = [](int x, int) { return std::uint32_t(x); };
+    auto expected = [](int x, int) { return x < 2 ? PaletteColor(x) : qRgb(0, 0, 0); };
+    std::string dib = InfoHeader(40, 4, 1, 8, kRgb, 2) + Palette(2, false);
+    std::size_t offset = dib.size();
+    ExpectPixels(ReadBmp(MakeBmp(dib + Rows(4, 1, 8, false, raw), offset)), expected, 4, 1);
+
+    dib = InfoHeader(12, 4, 1, 8, kRgb) + Palette(2, true);
+    offset = dib.size();
+    ExpectPixels(ReadBmp(MakeBmp(dib + Rows(4, 1, 8, false, raw), offset)), expected, 4, 1);
+}
+
+void ExpectInvalid(const std::string& data)
+{
+    try {
+        ReadBmp(data);
+        ADD_FAILURE() << "accepted";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message(), Msg::InvalidBitmap);
+    }
+}
+
+TEST(BmpDamaged, RefusedWithTheBitmapMessage)
+{
+    const std::string good = MakeVariant(Variants()[4]);  // 24-bit
+    auto with = [&](std::size_t at, const std::string& bytes) { return good.substr(0, at) + bytes + good.substr(at + bytes.size()); };
+    const std::string rle8 = MakeBmp(InfoHeader(40, 4, 3, 8, kRle8) + Palette(256, false) + std::string("\x04\x01\x00\x00", 4), 40 + 1024);
+    struct TCase {
+        const char* name;
+        std::string data;
+    } cases[] = {
+        {"text", "This is not a bitmap at all.\n"},
+        {"signature only", "BM"},
+        {"no info header", good.substr(0, 20)},
+        {"truncated pixels", good.substr(0, good.size() - 8)},
+        {"offset past the end", with(10, Le32(std::uint32_t(good.size() + 100)))},
+        {"offset inside the header", with(10, Le32(20))},
+        {"unknown header size", with(14, Le32(30))},
+        {"header larger than the file", with(14, Le32(200))},
+        {"bit count 7", with(28, Le16(7))},
+        {"embedded JPEG", with(30, Le32(4))},
+        {"RLE8 on 24 bits", with(30, Le32(kRle8))},
+        {"width 0", with(18, Le32(0))},
+        {"height 0", with(22, Le32(0))},
+        {"RLE8 ends before its last row", rle8},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectInvalid(c.data);
+    }
+}
+
+TEST(BmpDamaged, OversizedHeadersAreRefusedBeforeAllocating)
+{
+    for (auto [w, h] : {std::pair{100000, 100000}, std::pair{32768, 1}, std::pair{20000, 20000}, std::pair{-5, 5}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        ExpectInvalid(MakeBmp(InfoHeader(40, w, h, 24, kRgb) + std::string(64, '\0'), 40));
+    }
+}
+
+TEST(BmpDamaged, TruncationsAndByteFlipsNeverReadOutside)
+{
+    // Every prefix and many random corruptions of real files: each either decodes or
+    // is refused; under the sanitizer build this also proves no read leaves the data.
+    std::vector<std::string> seeds;
+    for (const TVariant& v : Variants())
+        seeds.push_back(MakeVariant(v));
+    seeds.push_back(MakeBmp(InfoHeader(40, 4, 2, 4, kRle4) + Palette(16, false) +
+                                std::string("\x04\x12\x00\x00\x00\x03\x34\x50\x01\x60\x00\x01", 12),
+                            40 + 64));
+    std::mt19937 random(12345);
+    for (const std::string& seed : seeds) {
+        for (std::size_t n = 0; n < seed.size(); ++n) {
+            try {
+                ReadBmp(seed.substr(0, n));
+            } catch (const EInvalidGraphic&) {
+            }
+        }
+        for (int i = 0; i < 300; ++i) {
+            std::string data = seed;
+            for (int k = 0; k < 3; ++k)
+                data[random() % data.size()] = char(random());
+            try {
+                ReadBmp(data);
+            } catch (const EInvalidGraphic&) {
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// The picture stand-in on real files: the kind by extension, the old picture kept
+// after a failed load, and zero-byte files.
+#include "graphics/picture.h"
+#include "platform/errors.h"
+#include "support/temp_dir.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Le16(unsigned v)
+{
+    return {char(v & 0xFF), char(v >> 8 & 0xFF)};
+}
+std::string Le32(std::uint32_t v)
+{
+    return Le16(v & 0xFFFF) + Le16(v >> 16);
+}
+
+// A 24-bit bitmap of width × height in one colour.
+std::string Bmp(int width, int height)
+{
+    const int stride = (width * 3 + 3) / 4 * 4;
+    std::string row(std::size_t(stride), '\0');
+    for (int x = 0; x < width; ++x)
+        row.replace(std::size_t(3 * x), 3, "\x10\x20\x30");
+    std::string bits;
+    for (int y = 0; y < height; ++y)
+        bits += row;
+    return "BM" + Le32(std::uint32_t(54 + bits.size())) + Le32(0) + Le32(54) + Le32(40) + Le32(width) +
+           Le32(height) + Le16(1) + Le16(24) + std::string(24, '\0') + bits;
+}
+
+// An icon of one 32-bit image of size × size.
+std::string Ico(int size)
+{
+    std::string dib = Le32(40) + Le32(size) + Le32(2 * size) + Le16(1) + Le16(32) + std::string(24, '\0') +
+                      std::string(std::size_t(size * size * 4), '\x7F') +
+                      std::string(std::size_t((size + 31) / 32 * 4 * size), '\0');
+    return Le16(0) + Le16(1) + Le16(1) + std::string(4, '\0') + Le16(1) + Le16(32) +
+           Le32(std::uint32_t(dib.size())) + Le32(22) + dib;
+}
+
+// A Windows metafile of width × height pixels (placeable, 96 units an inch) that only sets its window.
+std::string Wmf(int width, int height)
+{
+    std::string p = Le32(0x9AC6CDD7) + Le16(0) + Le16(0) + Le16(0) + Le16(unsigned(width)) + Le16(unsigned(height)) +
+                    Le16(96) + Le32(0);
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < p.size(); i += 2)
+        sum ^= unsigned(static_cast<unsigned char>(p[i])) | unsigned(static_cast<unsigned char>(p[i + 1])) << 8;
+    const std::string records = Le32(5) + Le16(0x020B) + Le16(0) + Le16(0) + Le32(5) + Le16(0x020C) +
+                                Le16(unsigned(height)) + Le16(unsigned(width)) + Le32(3) + Le16(0);
+    return p + Le16(sum) + Le16(1) + Le16(9) + Le16(0x0300) + Le32(std::uint32_t(9 + records.size() / 2)) + Le16(0) +
+           Le32(5) + Le16(0) + records;
+}
+
+// An enhanced metafile of a frame of width × height pixels at 96 dots an inch, with no drawing.
+std::string Emf(int width, int height)
+{
+    std::string header = Le32(1) + Le32(88) + Le32(0) + Le32(0) + Le32(std::uint32_t(width - 1)) +
+                         Le32(std::uint32_t(height - 1)) + Le32(0) + Le32(0) + Le32(std::uint32_t(width * 2540 / 96)) +
+                         Le32(std::uint32_t(height * 2540 / 96)) + Le32(0x464D4520) + Le32(0x10000) + Le32(88 + 20) +
+                         Le32(2) + Le16(1) + Le16(0) + Le32(0) + Le32(0) + Le32(0) + Le32(1920) + Le32(1080) +
+                         Le32(508) + Le32(286);
+    return header + Le32(14) + Le32(20) + Le32(0) + Le32(16) + Le32(20);
+}
+
+std::string Jpeg(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(200, 100, 50));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "JPEG"));
+    return bytes.toStdString();
+}
+
+// A picture that counts its change notifications.
+struct TWatchedPicture {
+    TPicture picture;
+    int changes = 0;
+    TWatchedPicture()
+    {
+        picture.OnChange = [this] { ++changes; };
+    }
+};
+
+TEST(PictureExtension, TextAfterTheLastDotOfTheName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/p/a.BMP", "BMP"},   {"/p/a.b.jpeg", "jpeg"}, {"/p/xjpg", ""},     {"/p/dir.x/name", ""},
+        {"/p/name.", ""},      {"a.gif", "gif"},        {"/p/写真.jpg", "jpg"}, {"/p/.hidden", "hidden"},
+    };
+    for (auto [path, extension] : cases)
+        EXPECT_EQ(PictureExtension(path), extension) << path;
+}
+
+TEST(Picture, LoadsEachKindByItsExtension)
+{
+    TTempDir dir;
+    struct TCase {
+        const char* name;
+        std::string data;
+        int width;
+        int height;
+    } cases[] = {
+        {"a.BMP", Bmp(3, 2), 3, 2},   {"b.bmp", Bmp(5, 1), 5, 1},   {"i.Ico", Ico(16), 16, 16},
+        {"m.wmf", Wmf(30, 12), 30, 12}, {"e.EMF", Emf(24, 10), 24, 10}, {"j.jpeg", Jpeg(17, 9), 17, 9},
+        {"k.JPG", Jpeg(8, 20), 8, 20},
+    };
+    TWatchedPicture p;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.picture.LoadFromFile(dir.Write(c.name, c.data));
+        EXPECT_EQ(p.picture.Width(), c.width);
+        EXPECT_EQ(p.picture.Height(), c.height);
+        ASSERT_NE(p.picture.Graphic(), nullptr);
+        EXPECT_EQ(p.picture.Graphic()->FullImage().size(), QSize(c.width, c.height));
+    }
+    EXPECT_EQ(p.changes, int(std::size(cases)));
+}
+
+TEST(Picture, EmptyUntilLoaded)
+{
+    TPicture picture;
+    EXPECT_EQ(picture.Graphic(), nullptr);
+    EXPECT_EQ(picture.Width(), 0);
+    EXPECT_EQ(picture.Height(), 0);
+}
+
+// Loads path into a picture that holds a 4 × 3 bitmap, expects the error, and
+// checks that the bitmap is still there and no change was announced.
+template <class E>
+void ExpectFailureKeepsOld(const std::string& path, const std::string& message)
+{
+    TTempDir dir;
+    TWatchedPicture p;
+    p.picture.LoadFromFile(dir.Write("old.bmp", Bmp(4, 3)));
+    const TGraphic* old = p.picture.Graphic();
+    try {
+        p.picture.LoadFromFile(path);
+        ADD_FAILURE() << "loaded " << path;
+    } catch (const E& e) {
+        if (!message.empty()) {
+            EXPECT_EQ(e.Message(), message);
+        }
+    }
+    EXPECT_EQ(p.picture.Graphic(), old);
+    EXPECT_EQ(p.picture.Width(), 4);
+    EXPECT_EQ(p.picture.Height(), 3);
+    EXPECT_EQ(p.changes, 1);
+}
+
+TEST(Picture, UnknownExtensionsAreRefusedByName)
+{
+    TTempDir dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.gif", "拡張子 .gif の画像形式は処理できません"},
+        {"xjpg", "拡張子 . の画像形式は処理できません"},
+        {"dir.x/name", "拡張子 . の画像形式は処理できません"},
+        {"a.bmp.txt", "拡張子 .txt の画像形式は処理できません"},
+    };
+    dir.MakeDir("dir.x");
+    for (auto [name, message] : cases) {
+        SCOPED_TRACE(name);
+        // A sound bitmap inside: only the name decides.
+        ExpectFailureKeepsOld<EInvalidGraphic>(dir.Write(name, Bmp(2, 2)), message);
+    }
+}
+
+TEST(Picture, DamagedFilesKeepTheOldPicture)
+{
+    TTempDir dir;
+    std::string damagedJpeg = Jpeg(8, 8).substr(0, 2) + "garbage that is no JPEG header";
+    const std::string text = "This is a text file, not a picture.\n";
+    ExpectFailureKeepsOld<EInvalidGraphic>(dir.Write("a.bmp", text), std::string(Msg::InvalidBitmap));
+    ExpectFailureKeepsOld<EInvalidGraphic>(dir.Write("cut.bmp", Bmp(8, 8).substr(0, 100)), std::string(Msg::InvalidBitmap));
+    ExpectFailureKeepsOld<EInvalidGraphic>(dir.Write("a.ico", text), std::string(Msg::InvalidIcon));
+    ExpectFailureKeepsOld<EInvalidGraphic>(dir.Write("a.wmf", text), std::string(Msg::InvalidMetafile));
+    ExpectFailureKeepsOld<EInvalidGraphic>(dir.Write("a.emf", text), std::string(Msg::InvalidMetafile));
+    ExpectFailureKeepsOld<EJPEG>(dir.Write("a.jpg", damagedJpeg), "");
+    ExpectFailureKeepsOld<EJPEG>(dir.Write("b.jpeg", text), "");
+}
+
+TEST(Picture, UnreadableFilesRaiseTheOpenError)
+{
+    TTempDir dir;
+    const std::string missing = dir.File("missing.bmp");
+    ExpectFailureKeepsOld<EFOpenError>(missing, "ファイル " + missing + " を開けません");
+    const std::string folder = dir.MakeDir("folder.jpg");
+    ExpectFailureKeepsOld<EFOpenError>(folder, "ファイル " + folder + " を開けません");
+}
+
+TEST(Picture, ZeroByteBitmapsAndJpegsAreEmptyPictures)
+{
+    TTempDir dir;
+    for (const char* name : {"z.bmp", "z.jpg", "z.jpeg"}) {
+        SCOPED_TRACE(name);
+        TWatchedPicture p;
+        p.picture.LoadFromFile(dir.Write("old.bmp", Bmp(4, 3)));
+        p.picture.LoadFromFile(dir.Write(name, ""));
+        ASSERT_NE(p.picture.Graphic(), nullptr);
+        EXPECT_TRUE(p.picture.Graphic()->Empty());
+        EXPECT_EQ(p.picture.Width(), 0);
+        EXPECT_EQ(p.picture.Height(), 0);
+        EXPECT_EQ(p.changes, 2);
+    }
+    // Icons and metafiles have no empty form.
+    ExpectFailureKeepsOld<EInvalidGraphic>(dir.Write("z.ico", ""), std::string(Msg::InvalidIcon));
+    ExpectFailureKeepsOld<EInvalidGraphic>(dir.Write("z.wmf", ""), std::string(Msg::InvalidMetafile));
+    ExpectFailureKeepsOld<EInvalidGraphic>(dir.Write("z.emf", ""), std::string(Msg::InvalidMetafile));
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The settings file's name: the extension rule and the fallback folder.
+#include "settings/settings_file_name.h"
+#include "platform/module_path.h"
+#include "support/temp_dir.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+TEST(SettingsFileName, ExtensionRule)
+{
+    const struct {
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"/opt/tools/wp.exe", "/opt/tools/wp.ini"},
+        {"/opt/tools/wp.setter.exe", "/opt/tools/wp.setter.ini"},
+        {"/opt/tools.old/wp", "/opt/tools.old/wp.ini"},
+        {"/opt/tools/minateru", "/opt/tools/minateru.ini"},
+        {"/opt/tools/wp.", "/opt/tools/wp.ini"},
+        {"/opt/a.b:c", "/opt/a.b:c.ini"},
+        {"/home/u/壁紙.exe", "/home/u/壁紙.ini"},
+        {"wp", "wp.ini"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChangeExtToIni(c.path), c.expected) << c.path;
+}
+
+TEST(SettingsFileName, BesideTheExecutableOrInTheConfigFolder)
+{
+    TTempDir dir;
+    const std::string writable = dir.MakeDir("bin") + "/minateru";
+    const std::string installed = dir.MakeDir("usr/bin") + "/minateru";
+    ASSERT_EQ(chmod(dir.File("usr/bin").c_str(), 0555), 0);
+    const std::string config = dir.File("config/minateru");
+
+    EXPECT_EQ(SettingsFileNameFor(writable, config), writable + ".ini");
+    // No owner write bit counts as read-only for root as well.
+    EXPECT_EQ(SettingsFileNameFor(installed, config), config + "/minateru.ini");
+    EXPECT_EQ(SettingsFileNameFor(dir.File("missing/wp.exe"), config), config + "/wp.ini");
+    EXPECT_EQ(SettingsFileNameFor("", config), config + "/minateru.ini");
+}
+
+class Environment {
+public:
+    explicit Environment(const char* name) : name_(name)
+    {
+        if (const char* v = std::getenv(name))
+            saved_ = v;
+    }
+    ~Environment()
+    {
+        if (saved_)
+            setenv(name_, saved_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    void Set(const char* value)
+    {
+        if (value)
+            setenv(name_, value, 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+TEST(SettingsFileName, ConfigFolderFromTheEnvironment)
+{
+    Environment xdg("XDG_CONFIG_HOME"), home("HOME");
+    const struct {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/x/config", "/home/u", "/x/config/minateru"},
+        {nullptr, "/home/u", "/home/u/.config/minateru"},
+        {"", "/home/u/", "/home/u/.config/minateru"},
+        {"relative", "/home/u", "/home/u/.config/minateru"},
+        {nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        xdg.Set(c.xdg);
+        home.Set(c.home);
+        EXPECT_EQ(ConfigFolder(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+TEST(SettingsFileName, RunningExecutable)
+{
+    // The build folder is writable, so the file sits beside the test program.
+    EXPECT_EQ(SettingsFileName(), GetModuleFileName() + ".ini");
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// LoadSettings and SaveSettings on real settings files, with a small window that
+// keeps the bookmark list and records what the browser was asked to do.
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "settings/settings_file.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using TList = std::vector<std::string>;
+
+class TTestWindow : public TSettingsWindow {
+public:
+    TList list;
+    TList browser;  // "select <path>" and "change <folder>", in order
+    std::string folder = "/";
+
+    void BookMarkClear() override { list.clear(); }
+    void BookMarkAppend(const std::string& text) override { list.push_back(text); }
+    void BookMarkDelete(int index) override
+    {
+        if (index >= 0 && index < static_cast<int>(list.size()))
+            list.erase(list.begin() + index);
+    }
+    int BookMarkCount() const override { return static_cast<int>(list.size()); }
+    std::string BookMarkText(int index) const override { return list.at(static_cast<std::size_t>(index)); }
+    void SelectFilePath(const std::string& path) override { browser.push_back("select " + path); }
+    void ChangeFolder(const std::string& path) override { browser.push_back("change " + path); }
+    std::string CurrentFolder() override { return folder; }
+};
+
+const std::string Fixed(CurrentWallpaperEntry);
+
+class SettingsFile : public ::testing::Test {
+protected:
+    TTempDir dir;
+    std::string file = dir.File("minateru.ini");
+    TTestWindow window;
+
+    TList Load()
+    {
+        LoadSettings(window, file);
+        return window.list;
+    }
+    std::string Bytes() const { return ReadFileBytes(file); }
+};
+
+TEST_F(SettingsFile, NoFileGivesTheFixedEntryAndCloseCreatesIt)
+{
+    EXPECT_EQ(Load(), TList{Fixed});
+    EXPECT_TRUE(window.browser.empty());
+    EXPECT_FALSE(FileExists(file));
+
+    window.folder = "/pics/";
+    SaveSettings(window, file);
+    EXPECT_EQ(Bytes(), "[BookMarks]\r\nCount=0\r\n[File]\r\nLastshow=/pics/\r\n");
+    EXPECT_TRUE(window.list.empty());
+}
+
+TEST_F(SettingsFile, NewFileHoldsTheKeysInOrder)
+{
+    Load();
+    window.list.push_back("/pics/sea.jpg");
+    window.list.push_back("/walls/");
+    window.folder = "/walls/";
+    SaveSettings(window, file);
+    EXPECT_EQ(Bytes(),
+              "[BookMarks]\r\nCount=2\r\n0=/pics/sea.jpg\r\n1=/walls/\r\n[File]\r\nLastshow=/walls/\r\n");
+    EXPECT_EQ(Load(), (TList{Fixed, "/pics/sea.jpg", "/walls/"}));
+}
+
+TEST_F(SettingsFile, CountForms)
+{
+    const struct {
+        const char* count;
+        std::size_t entries;
+    } cases[] = {{"2", 2},   {"0x2", 2}, {"$2", 2}, {"X2", 2},  {" 2", 2},  {"\"2\"", 2},
+                 {"abc", 0}, {"2x", 0},  {"", 0},   {"-1", 0},  {"0", 0},   {"2147483648", 0}};
+    for (const auto& c : cases) {
+        dir.Write("minateru.ini", std::string("[BookMarks]\r\nCount=") + c.count + "\r\n0=a\r\n1=b\r\n");
+        EXPECT_EQ(Load().size(), c.entries + 1) << '"' << c.count << '"';
+    }
+}
+
+TEST_F(SettingsFile, MissingKeysLoadEmptyAndSaveAsEmptyValues)
+{
+    dir.Write("minateru.ini", "[BookMarks]\r\nCount=3\r\n0=/a.jpg\r\n2=/c.jpg\r\n");
+    EXPECT_EQ(Load(), (TList{Fixed, "/a.jpg", "", "/c.jpg"}));
+    SaveSettings(window, file);
+    EXPECT_EQ(Bytes(), "[BookMarks]\r\nCount=3\r\n0=/a.jpg\r\n2=/c.jpg\r\n1=\r\n[File]\r\nLastshow=/\r\n");
+    EXPECT_EQ(Load(), (TList{Fixed, "/a.jpg", "", "/c.jpg"}));
+}
+
+TEST_F(SettingsFile, ShrunkListLeavesOldKeysUnread)
+{
+    window.list = {Fixed, "1", "2", "3", "4", "5"};
+    SaveSettings(window, file);
+    window.list = {Fixed, "one", "two", "three"};
+    SaveSettings(window, file);
+    EXPECT_EQ(Bytes(), "[BookMarks]\r\nCount=3\r\n0=one\r\n1=two\r\n2=three\r\n3=4\r\n4=5\r\n"
+                       "[File]\r\nLastshow=/\r\n");
+    EXPECT_EQ(Load(), (TList{Fixed, "one", "two", "three"}));
+}
+
+TEST_F(SettingsFile, DuplicatesAndEmptyEntriesStaySeparate)
+{
+    window.list = {Fixed, "/a/", "/a/", "", "/A/"};
+    SaveSettings(window, file);
+    EXPECT_EQ(Load(), (TList{Fixed, "/a/", "/a/", "", "/A/"}));
+}
+
+TEST_F(SettingsFile, LongValueLoadsCut)
+{
+    dir.Write("minateru.ini", "[BookMarks]\r\nCount=1\r\n0=" + std::string(3000, 'p') + "\r\n");
+    EXPECT_EQ(Load(), (TList{Fixed, std::string(2047, 'p')}));
+}
+
+TEST_F(SettingsFile, HugeCountStopsAtSpareEmptyEntries)
+{
+    // A damaged Count must not have the start-up add two thousand million entries.
+    dir.Write("minateru.ini", "[BookMarks]\r\nCount=2147483647\r\n0=/a\r\n1=/b\r\n");
+    const TList list = Load();
+    ASSERT_GT(list.size(), 3u);
+    EXPECT_LE(list.size(), 1u + 3u + 1024u);  // the fixed entry, the key lines, the spare
+    EXPECT_EQ(list[1], "/a");
+    EXPECT_EQ(list[2], "/b");
+    EXPECT_EQ(list.back(), "");
+}
+
+TEST_F(SettingsFile, LastshowRestoresFolderOrFile)
+{
+    const std::string folder = dir.MakeDir("walls") + "/";
+    const std::string picture = dir.Write("walls/sea.jpg", "x");
+    const std::string removed = dir.MakeDir("gone") + "/";
+    std::filesystem::remove(removed);
+    const struct {
+        std::string lastShow;
+        TList browser;
+    } cases[] = {
+        {folder, {"change " + folder}},
+        {picture, {"select " + picture}},
+        {removed, {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        dir.Write("minateru.ini", "[File]\r\nLastshow=" + c.lastShow + "\r\n");
+        window.browser.clear();
+        EXPECT_EQ(Load(), TList{Fixed});
+        EXPECT_EQ(window.browser, c.browser) << c.lastShow;
+    }
+}
+
+TEST_F(SettingsFile, HandEditedFileKeepsEverythingElse)
+{
+    const std::string head = "; settings of the wallpaper tool\n"
+                             "\n"
+                             "[bookmarks]\n"
+                             "count = 1\n"
+                             "0=/old.jpg\n"
+                             "; my favourite\n"
+                             "\n"
+                             "[Window]\n"
+                             "Left=10\n";
+    dir.Write("minateru.ini", head + "[FILE]\nLastshow=/old/\nOther=keep\n");
+    EXPECT_EQ(Load(), (TList{Fixed, "/old.jpg"}));
+    window.list.push_back("/new.jpg");
+    window.folder = "/now/";
+    SaveSettings(window, file);
+    EXPECT_EQ(Bytes(), "; settings of the wallpaper tool\n"
+                       "\n"
+                       "[bookmarks]\n"
+                       "count =2\n"
+                       "0=/old.jpg\n"
+                       "1=/new.jpg\r\n"
+                       "; my favourite\n"
+                       "\n"
+                       "[Window]\n"
+                       "Left=10\n"
+                       "[FILE]\nLastshow=/now/\nOther=keep\n");
+}
+
+void ExpectWriteError(TTestWindow& window, const std::string& file)
+{
+    try {
+        SaveSettings(window, file);
+        ADD_FAILURE() << "no exception";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), file + " に書き込めません");
+    }
+}
+
+TEST_F(SettingsFile, ReadOnlyFileFailsAndKeepsTheList)
+{
+    const std::string before = "[BookMarks]\r\nCount=1\r\n0=/a.jpg\r\n";
+    dir.Write("minateru.ini", before);
+    Load();
+    window.list.push_back("/b.jpg");
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    ExpectWriteError(window, file);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(window.list, (TList{Fixed, "/a.jpg", "/b.jpg"}));
+
+    // The next close, once the file can be written, stores every user entry.
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    SaveSettings(window, file);
+    EXPECT_EQ(window.list, (TList{"/a.jpg", "/b.jpg"}));
+    EXPECT_EQ(Load(), (TList{Fixed, "/a.jpg", "/b.jpg"}));
+}
+
+TEST_F(SettingsFile, SaveStopsAtTheFailingWrite)
+{
+    // A line end cannot be stored: the save stops there, the keys before it stay.
+    window.list = {Fixed, "/a.jpg", "/bad\nname/", "/c.jpg"};
+    ExpectWriteError(window, file);
+    EXPECT_EQ(Bytes(), "[BookMarks]\r\nCount=3\r\n0=/a.jpg\r\n");
+    EXPECT_EQ(window.list, (TList{Fixed, "/a.jpg", "/bad\nname/", "/c.jpg"}));
+
+    window.list.erase(window.list.begin() + 2);
+    SaveSettings(window, file);
+    EXPECT_EQ(Bytes(), "[BookMarks]\r\nCount=2\r\n0=/a.jpg\r\n1=/c.jpg\r\n[File]\r\nLastshow=/\r\n");
+}
+
+TEST_F(SettingsFile, FolderAsSettingsPath)
+{
+    dir.MakeDir("minateru.ini");
+    EXPECT_EQ(Load(), TList{Fixed});
+    ExpectWriteError(window, file);
+    EXPECT_EQ(window.list, TList{Fixed});
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The file list: reading per mask, lazy first reading, change events, user selection.
+#include "widgets/file_list_box.h"
+#include "platform/drives.h"
+#include "support/temp_dir.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+class FileListBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        before = CurrentDirectory();
+        for (const char* name : {"PHOTO.JPG", "photo.jpeg", "xjpg", "pic.bmp", "notes.txt", ".hidden.jpg"})
+            dir.Write(name, "x");
+        dir.MakeDir("a.bmp");
+        dir.MakeDir("other");
+        dir.Write("other/o.bmp", "x");
+    }
+    void TearDown() override { ASSERT_EQ(chdir(before.c_str()), 0); }
+
+    TTempDir dir;
+    std::string before;
+};
+
+TEST_F(FileListBoxTest, FirstQueryReadsOnceWithNothingSelected)
+{
+    TFileListBox list;
+    QSignalSpy changes(&list, &TFileListBox::Change);
+    list.SetDirectory(dir.Path());
+    list.SetMask("*.bmp");
+    EXPECT_EQ(changes.count(), 0);  // nothing is read before the list is shown or queried
+    EXPECT_EQ(list.Items(), (std::vector<std::string>{"[a.bmp]", "pic.bmp"}));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(list.ItemIndex(), -1);
+    EXPECT_EQ(list.SelectedFilePath(), "");
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(CurrentDirectory(), dir.Path());
+}
+
+TEST_F(FileListBoxTest, ShowingReadsTheList)
+{
+    TFileListBox list;
+    list.SetDirectory(dir.Path());
+    QSignalSpy changes(&list, &TFileListBox::Change);
+    list.show();
+    EXPECT_EQ(changes.count(), 1);
+    list.SetMask("*.jpeg;*jpg");
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(list.Items(), (std::vector<std::string>{"photo.jpeg", "PHOTO.JPG", "xjpg"}));
+}
+
+TEST_F(FileListBoxTest, ChangeFiresOnNewFolderOrMaskOnly)
+{
+    TFileListBox list;
+    list.SetDirectory(dir.Path());
+    list.SetMask("*.bmp");
+    list.Items();
+    list.SetItemIndex(1);
+    QSignalSpy changes(&list, &TFileListBox::Change);
+    list.SetMask("*.bmp");
+    list.SetDirectory(dir.Path());
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(list.ItemIndex(), 1);  // the selection stays
+    list.SetItemIndex(0);
+    EXPECT_EQ(changes.count(), 0);  // a selection by the program raises nothing
+    list.SetDirectory(dir.File("other"));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(list.Items(), (std::vector<std::string>{"o.bmp"}));
+    EXPECT_EQ(list.ItemIndex(), -1);
+    EXPECT_EQ(CurrentDirectory(), dir.File("other"));
+    list.SetMask("*.txt");
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST_F(FileListBoxTest, UserSelectionFiresChangeOnlyForAnotherEntry)
+{
+    TFileListBox list;
+    list.SetDirectory(dir.Path());
+    list.SetMask("*.*");
+    list.resize(200, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy changes(&list, &TFileListBox::Change);
+    QSignalSpy doubles(&list, &TFileListBox::DblClick);
+    const QPoint second = list.visualRect(list.model()->index(2, 0)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(list.ItemIndex(), 2);
+    EXPECT_EQ(list.SelectedFilePath(), dir.File(list.Items()[2]));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(changes.count(), 1);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(doubles.count(), 1);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(list.ItemIndex(), 3);
+}
+
+TEST_F(FileListBoxTest, ReportedSelectionIsTheOneShown)
+{
+    TFileListBox list;
+    list.SetDirectory(dir.Path());
+    list.SetMask("*.*");
+    list.resize(200, 400);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    auto shown = [&] {
+        const QModelIndexList rows = list.selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.front().row();
+    };
+    const QPoint first = list.visualRect(list.model()->index(0, 0)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, first);
+    EXPECT_EQ(list.ItemIndex(), 0);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, first);
+    EXPECT_EQ(list.ItemIndex(), shown());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(100, 390));  // below the last entry
+    EXPECT_EQ(list.ItemIndex(), shown());
+    EXPECT_EQ(list.SelectedFilePath().empty(), shown() < 0);
+}
+
+TEST_F(FileListBoxTest, FolderEntryPathNamesNoFile)
+{
+    TFileListBox list;
+    list.SetDirectory(dir.Path());
+    list.SetMask("*.bmp");
+    list.SetItemIndex(0);
+    EXPECT_EQ(list.SelectedFilePath(), dir.Path() + "/[a.bmp]");
+    list.SetDirectory("/");
+    list.SetMask("*");
+    list.SetItemIndex(0);
+    ASSERT_FALSE(list.Items().empty());
+    EXPECT_EQ(list.SelectedFilePath(), "/" + list.Items()[0]);  // no second "/" after the root
+}
+
+TEST_F(FileListBoxTest, LargeFolderIsShownWhole)
+{
+    for (int i = 0; i < 300; ++i)
+        dir.Write("many" + std::to_string(i) + ".bmp", "");
+    TFileListBox list;
+    list.SetDirectory(dir.Path());
+    list.SetMask("*.bmp");
+    EXPECT_EQ(list.Items().size(), 302u);
+    EXPECT_EQ(list.model()->rowCount(), 302);
+}
+
+}  // namespace
