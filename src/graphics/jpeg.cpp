@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <vector>
 
 struct TJPEGImage::TState {
@@ -40,7 +41,6 @@ int DecodeInto(const std::string& data, const TJPEGOptions& options, int width, 
     image = QImage(width, height, QImage::Format_RGB32);
     if (image.isNull())
         throw EOutOfMemory(std::string(Msg::OutOfMemory));
-    image.fill(0xFF000000u);
     std::vector<uint8_t> scratch(static_cast<std::size_t>(width) * 4);
     TJPEGTarget target;
     target.bits = image.bits();
@@ -48,7 +48,11 @@ int DecodeInto(const std::string& data, const TJPEGOptions& options, int width, 
     target.width = width;
     target.height = height;
     target.scratch = scratch.data();
-    return DecodeJPEG(Bytes(data), data.size(), &options, &target);
+    const int code = DecodeJPEG(Bytes(data), data.size(), &options, &target);
+    // The rows the decoder never reached are black, not whatever memory held.
+    for (int y = code != 0 ? target.rowsDone : height; y < height; ++y)
+        std::fill_n(reinterpret_cast<uint32_t*>(image.scanLine(y)), width, 0xFF000000u);
+    return code;
 }
 
 }  // namespace
