@@ -2,6 +2,7 @@
 // apply with the window hidden, where a repaint costs nothing; the repaints should
 // add less than 10 % to the apply.
 #include "app/main_form.h"
+#include "graphics/display.h"
 #include "graphics/graphic.h"
 #include "widgets/application.h"
 #include "widgets/combo_box.h"
@@ -19,16 +20,17 @@
 #include <vector>
 
 namespace {
-constexpr int kRuns = 7;
+constexpr int kRuns = 9;
 
-double MedianApplySeconds(TMainForm& form)
+double ApplySeconds(TMainForm& form)
 {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        form.ApplyWallpaper();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    const auto start = std::chrono::steady_clock::now();
+    form.ApplyWallpaper();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -44,8 +46,10 @@ int main(int argc, char** argv)
         return 2;
     const std::string destination = std::string(folder) + "/wall.bmp";
 
+    // A photograph's size, fitted to a common screen.
+    SetScreenSizeOverride(1920, 1080);
     TMainForm form;
-    QImage picture(1600, 1200, QImage::Format_RGB32);
+    QImage picture(3000, 2000, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
@@ -53,17 +57,25 @@ int main(int argc, char** argv)
     form.ShowType->setCurrentIndex(4);
     form.Destination->setText(QString::fromStdString(destination));
 
-    form.show();
-    QElapsedTimer wait;
-    wait.start();
-    while (!form.windowHandle()->isExposed() && wait.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const double shown = MedianApplySeconds(form);
-    form.hide();
-    QCoreApplication::processEvents();
-    const double hidden = MedianApplySeconds(form);
+    // Shown and hidden runs alternate, so that caches and the machine's load treat
+    // both alike.
+    std::vector<double> shownTimes, hiddenTimes;
+    for (int i = 0; i < kRuns; ++i) {
+        form.show();
+        QElapsedTimer wait;
+        wait.start();
+        while (!form.windowHandle()->isExposed() && wait.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents();
+        shownTimes.push_back(ApplySeconds(form));
+        form.hide();
+        QCoreApplication::processEvents();
+        hiddenTimes.push_back(ApplySeconds(form));
+    }
+    const double shown = Median(shownTimes);
+    const double hidden = Median(hiddenTimes);
 
-    std::printf("style 4 apply, 1600 x 1200 picture, %s platform, median of %d\n",
+    std::printf("style 4 apply, 3000 x 2000 picture to 1620 x 1080, %s platform, median of %d\n",
                 qPrintable(QGuiApplication::platformName()), kRuns);
     std::printf("  with progress repaints: %8.3f s\n", shown);
     std::printf("  window hidden (peer):   %8.3f s\n", hidden);

@@ -28,8 +28,7 @@ constexpr int kRuns = 21;
 // A folder of pictures, look-alikes, other files, hidden files and folders.
 std::string MakeFolder()
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string path = std::string(base && *base ? base : "/tmp") + "/minateru-bench-XXXXXX";
+    std::string path = (std::filesystem::temp_directory_path() / "minateru-bench-XXXXXX").string();
     if (!mkdtemp(path.data())) {
         std::perror("mkdtemp");
         std::exit(2);

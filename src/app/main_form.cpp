@@ -42,15 +42,6 @@ QFont FormFont()
     return font;
 }
 
-QSize ScreenSize()
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    const qreal ratio = screen->devicePixelRatio();
-    return QSize(qRound(screen->size().width() * ratio), qRound(screen->size().height() * ratio));
-}
-
 TMainForm::TMainForm()
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -99,6 +90,7 @@ void TMainForm::CreateComponents()
     Splitter2 = Make<TSplitter>("Splitter2", this);
     StatusBar1 = Make<TStatusBar>("StatusBar1", this);
     Panel1->SetSunkenBorder(true);
+    Image1->SetStretch(true);
 }
 
 void TMainForm::showEvent(QShowEvent* event)

@@ -3,6 +3,8 @@
 #pragma once
 
 
+#include "settings/settings_window.h"
+
 #include <QWidget>
 
 #include <string>
@@ -25,7 +27,7 @@ class TSplitter;
 class TStaticText;
 class TStatusBar;
 
-class TMainForm : public QWidget {
+class TMainForm : public QWidget, public TSettingsWindow {
     Q_OBJECT
 public:
     // Builds every control from the layout table, wires them and runs FormCreate.
@@ -80,17 +82,33 @@ public:
     void Panel1Resize();
     void FileListBoxDblClick();
     void WMDropFiles(const std::vector<std::string>& paths);
+    void AddFolderBookmark();
+    void AddFileBookmark();
+    void RemoveBookmark();
 
     void ApplyWallpaper();
+    void UpdatePreview();
     void ShowProgress(const std::string& text);
     void LoadSettings();
     void SaveSettings();
-    std::string CurrentFolder() const;
-    void ChangeFolder(const std::string& path);
+    std::string CurrentFolder() override;
+    void ChangeFolder(const std::string& path) override;
+    void SelectFilePath(const std::string& path) override;
+
+    // The bookmark list, as the settings file reads and writes it.
+    void BookMarkClear() override;
+    void BookMarkAppend(const std::string& text) override;
+    void BookMarkDelete(int index) override;
+    int BookMarkCount() const override;
+    std::string BookMarkText(int index) const override;
 
     // The path the help command opens: readme.txt beside the executable, or that of
     // an installed copy.
     static std::string HelpFilePath();
+    // The file LoadSettings and SaveSettings use: SettingsFileName(), unless a test
+    // has given another with SetSettingsFile (an empty path gives the default back).
+    static std::string SettingsFile();
+    static void SetSettingsFile(const std::string& path);
     // The controls the Tab key visits, in order, from the tab orders of the layout.
     std::vector<QWidget*> TabChain() const;
 
@@ -110,6 +128,3 @@ private:
 
 // The window's font: the family list at 12 pixels.
 QFont FormFont();
-
-// The size of the primary screen in device pixels.
-QSize ScreenSize();

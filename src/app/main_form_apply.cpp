@@ -2,7 +2,10 @@
 // the style and activate it; progress texts go to the status line.
 #include "app/main_form.h"
 
-#include "app/stand_ins.h"
+#include "composition/composer.h"
+#include "desktop/desktop_style.h"
+#include "desktop/desktop_wallpaper.h"
+#include "graphics/display.h"
 #include "widgets/application.h"
 #include "widgets/combo_box.h"
 #include "widgets/image.h"
@@ -11,43 +14,37 @@
 
 #include <QLineEdit>
 
-namespace {
-constexpr int dsFitCenterHQ = 4;
-
-// The hourglass for as long as the resampler runs, back also when it fails.
-class TBusyScope {
-public:
-    explicit TBusyScope(bool on) : on_(on) { Application::SetBusyCursor(on_); }
-    ~TBusyScope()
-    {
-        if (on_)
-            Application::SetBusyCursor(false);
-    }
-
-private:
-    bool on_;
-};
-}  // namespace
+#include <chrono>
 
 void TMainForm::ApplyWallpaper()
 {
-    const QSize screen = ScreenSize();
-    {
-        TBusyScope busy(ShowType->currentIndex() == dsFitCenterHQ);
-        ComposeWallpaper(Image1->Picture().Graphic(), ShowType->currentIndex(), screen.width(), screen.height(),
-                         Destination->text().toStdString(), [this](const std::string& text) { ShowProgress(text); });
-    }
+    ComposeWallpaper(
+        Image1->Picture().Graphic(), ShowType->currentIndex(), ScreenWidth(), ScreenHeight(),
+        Destination->text().toStdString(), [this](const std::string& text) { ShowProgress(text); },
+        [](bool busy) { Application::SetBusyCursor(busy); });
     WriteDesktopStyle(ShowType->currentIndex());
     SetDesktopWallpaper(Destination->text().toStdString());
 }
 
+namespace {
+// A display shows a new picture about every 16 ms, so texts that come faster are
+// never seen one by one. Repainting the whole window at most once a frame bounds
+// what the progress costs, however fast the resampler reports; a text not yet
+// painted is shown by the next repaint, or when the event loop runs again.
+constexpr auto RepaintInterval = std::chrono::milliseconds(16);
+std::chrono::steady_clock::time_point lastRepaint;
+}  // namespace
+
 void TMainForm::ShowProgress(const std::string& text)
 {
-    // An unchanged text needs no repaint, which keeps the repaints from dominating
-    // the resampling.
+    // Setting the text it already shows changes nothing.
     if (text == StatusBar1->SimpleText())
         return;
     StatusBar1->SetSimpleText(text);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastRepaint < RepaintInterval)
+        return;
+    lastRepaint = now;
     repaint();
     FlushWindowSystem();
 }

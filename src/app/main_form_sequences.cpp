@@ -2,12 +2,16 @@
 // that hand over to the browser, preview and bookmark operations.
 #include "app/main_form.h"
 
+#include "app/bookmark_list.h"
 #include "browser/dropped_files.h"
 #include "browser/explore.h"
 #include "browser/navigation.h"
-#include "app/stand_ins.h"
+#include "desktop/desktop_style.h"
+#include "desktop/windows_directory.h"
 #include "platform/files.h"
 #include "platform/shell_open.h"
+#include "settings/settings_file.h"
+#include "settings/settings_file_name.h"
 #include "platform/mbstring.h"
 #include "widgets/application.h"
 #include "widgets/combo_box.h"
@@ -59,21 +63,66 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
+namespace {
+std::string& SettingsFileOverride()
+{
+    static std::string path;
+    return path;
+}
+}  // namespace
+
+std::string TMainForm::SettingsFile()
+{
+    return SettingsFileOverride().empty() ? SettingsFileName() : SettingsFileOverride();
+}
+
+void TMainForm::SetSettingsFile(const std::string& path)
+{
+    SettingsFileOverride() = path;
+}
+
 void TMainForm::LoadSettings()
 {
-    // STAND-IN for src/settings/: only the fixed first bookmark entry.
-    BookMark->clear();
-    BookMark->addItem(QString::fromUtf8("( 現在設定されている壁紙 )"));
-    BookMark->setCurrentIndex(-1);
+    ::LoadSettings(*this, SettingsFile());
 }
 
 void TMainForm::SaveSettings()
 {
-    // STAND-IN for src/settings/.
-    BookMark->removeItem(0);
+    ::SaveSettings(*this, SettingsFile());
 }
 
-std::string TMainForm::CurrentFolder() const
+void TMainForm::BookMarkClear()
+{
+    BookMark->clear();
+}
+
+void TMainForm::BookMarkAppend(const std::string& text)
+{
+    AppendBookmark(*BookMark, text);
+}
+
+void TMainForm::BookMarkDelete(int index)
+{
+    if (index >= 0 && index < BookMark->count())
+        BookMark->removeItem(index);
+}
+
+int TMainForm::BookMarkCount() const
+{
+    return BookMark->count();
+}
+
+std::string TMainForm::BookMarkText(int index) const
+{
+    return BookMark->itemText(index).toStdString();
+}
+
+void TMainForm::SelectFilePath(const std::string& path)
+{
+    FileListBox->SelectFilePath(path);
+}
+
+std::string TMainForm::CurrentFolder()
 {
     return ::CurrentFolder(*DirectoryListBox);
 }
@@ -85,32 +134,12 @@ void TMainForm::ChangeFolder(const std::string& path)
 
 void TMainForm::FileListBoxChange()
 {
-    // STAND-IN: UpdatePreview of src/browser/.
+    UpdatePreview();
 }
 
 void TMainForm::Panel1Resize()
 {
     FileListBoxChange();
-}
-
-void TMainForm::AddFolderButtonClick()
-{
-    // STAND-IN: AddFolderBookmark.
-}
-
-void TMainForm::AddFileButtonClick()
-{
-    // STAND-IN: AddFileBookmark.
-}
-
-void TMainForm::RemoveButtonClick()
-{
-    // STAND-IN: RemoveBookmark.
-}
-
-void TMainForm::BookMarkChange()
-{
-    // STAND-IN: the bookmark jump.
 }
 
 void TMainForm::Explore1Click()
@@ -147,7 +176,8 @@ std::string TMainForm::HelpFilePath()
     if (FileExists(beside))
         return beside;
     // An installed copy keeps it in share/minateru beside bin/.
-    const std::string installed = folder + "../share/minateru/readme.txt";
+    const std::string installed =
+        std::filesystem::path(folder + "../share/minateru/readme.txt").lexically_normal().string();
     return FileExists(installed) ? installed : beside;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/mbstring.h"
 #include "platform/wallpaper_folder.h"
 
+#include <algorithm>
 #include <vector>
 
 std::string WindowsDirectory()

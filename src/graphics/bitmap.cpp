@@ -47,6 +47,35 @@ int BytesPerPixel(QImage::Format format)
     throw EOutOfMemory(std::string(Msg::OutOfMemory));
 }
 
+// Between the two true-colour formats by hand: Qt converts large images on worker
+// threads, and the composer stays on the caller's thread.
+QImage ConvertTrueColour(const QImage& image, QImage::Format format)
+{
+    QImage out(image.size(), format);
+    if (out.isNull())
+        RaiseOutOfMemory();
+    const int w = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const uint8_t* in = image.constScanLine(y);
+        uint8_t* o = out.scanLine(y);
+        if (format == QImage::Format_BGR888) {
+            for (int x = 0; x < w; ++x, in += 4, o += 3) {
+                o[0] = in[0];
+                o[1] = in[1];
+                o[2] = in[2];
+            }
+        } else {
+            for (int x = 0; x < w; ++x, in += 3, o += 4) {
+                o[0] = in[0];
+                o[1] = in[1];
+                o[2] = in[2];
+                o[3] = 0xFF;
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 TBitmap::TBitmap() : deviceDepth_(DeviceDepthFor(DisplayColorDepth())) {}
@@ -88,39 +117,67 @@ void TBitmap::Resize(int width, int height, bool keep)
 {
     if (width < 0 || height < 0)
         throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
-    if (width == 0 || height == 0) {
-        width_ = width;
-        height_ = height;
-        image_ = QImage();
+    const QImage old = keep ? image_ : QImage();
+    width_ = width;
+    height_ = height;
+    image_ = QImage();
+    white_ = width > 0 && height > 0;
+    if (!white_ || old.isNull())
         return;
-    }
+    // Only what the old pixels do not cover is filled white.
     const QImage::Format format = StorageFormat();
     QImage image(width, height, format);
     if (image.isNull())
         RaiseOutOfMemory();
-    switch (format) {
-    case QImage::Format_RGB555:
-        image.fill(0x7FFFu);
-        break;
-    case QImage::Format_Indexed8: {
-        const QList<QRgb>& palette = DevicePalette(deviceDepth_);
-        image.setColorTable(palette);
-        image.fill(static_cast<uint>(NearestPaletteIndex(palette, qRgb(255, 255, 255))));
-        break;
+    if (format == QImage::Format_Indexed8)
+        image.setColorTable(old.colorTable());
+    const int rows = std::min(height, old.height());
+    const int kept = std::min(width, old.width());
+    const int bpp = BytesPerPixel(format);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = image.scanLine(y);
+        const int from = y < rows ? kept : 0;
+        if (y < rows)
+            std::memcpy(row, old.constScanLine(y), static_cast<std::size_t>(kept) * bpp);
+        FillWhite(row + static_cast<std::size_t>(from) * bpp, width - from);
     }
-    default:
-        std::memset(image.bits(), 0xFF, static_cast<std::size_t>(image.sizeInBytes()));
-        break;
-    }
-    if (keep && !image_.isNull()) {
-        const int rows = std::min(height, image_.height());
-        const std::size_t bytes = static_cast<std::size_t>(std::min(width, image_.width())) * BytesPerPixel(format);
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(image.scanLine(y), image_.constScanLine(y), bytes);
-    }
-    width_ = width;
-    height_ = height;
     image_ = std::move(image);
+    white_ = false;
+}
+
+void TBitmap::FillWhite(uint8_t* pixels, int count) const
+{
+    if (count <= 0)
+        return;
+    switch (StorageFormat()) {
+    case QImage::Format_RGB555:
+        for (int i = 0; i < count; ++i) {
+            pixels[2 * i] = 0xFF;
+            pixels[2 * i + 1] = 0x7F;
+        }
+        break;
+    case QImage::Format_Indexed8:
+        std::memset(pixels, NearestPaletteIndex(DevicePalette(deviceDepth_), qRgb(255, 255, 255)),
+                    static_cast<std::size_t>(count));
+        break;
+    default:
+        std::memset(pixels, 0xFF, static_cast<std::size_t>(count) * BytesPerPixel(StorageFormat()));
+        break;
+    }
+}
+
+void TBitmap::AllocateWhite() const
+{
+    const QImage::Format format = StorageFormat();
+    QImage image(width_, height_, format);
+    if (image.isNull())
+        RaiseOutOfMemory();
+    if (format == QImage::Format_Indexed8)
+        image.setColorTable(DevicePalette(deviceDepth_));
+    for (int y = 0; y < height_; ++y)
+        FillWhite(image.scanLine(y), width_);
+    image_ = std::move(image);
+    white_ = false;
 }
 
 void TBitmap::Assign(const TBitmap& other)
@@ -131,6 +188,7 @@ void TBitmap::Assign(const TBitmap& other)
     height_ = other.height_;
     deviceDepth_ = other.deviceDepth_;
     format_ = other.format_;
+    white_ = other.white_;
     image_ = other.image_;
 }
 
@@ -139,7 +197,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
     if (format == format_)
         return;
     format_ = format;
-    if (!image_.isNull())
+    if (!white_ && !image_.isNull())
         SetStorage(image_);
 }
 
@@ -147,7 +205,10 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
 void TBitmap::SetStorage(QImage image)
 {
     const QImage::Format format = StorageFormat();
-    if (format == QImage::Format_Indexed8)
+    auto trueColour = [](QImage::Format f) { return f == QImage::Format_RGB32 || f == QImage::Format_BGR888; };
+    if (trueColour(format) && trueColour(image.format()) && image.format() != format)
+        image = ConvertTrueColour(image, format);
+    else if (format == QImage::Format_Indexed8)
         image = image.convertToFormat(format, DevicePalette(deviceDepth_), Qt::ThresholdDither);
     else if (image.format() != format)
         image = image.convertToFormat(format);
@@ -158,16 +219,19 @@ void TBitmap::SetStorage(QImage image)
 
 uint8_t* TBitmap::ScanLine(int y)
 {
+    Materialize();
     return image_.scanLine(y);
 }
 
 const uint8_t* TBitmap::ScanLine(int y) const
 {
+    Materialize();
     return image_.constScanLine(y);
 }
 
 TColor TBitmap::GetPixel(int x, int y) const
 {
+    Materialize();
     switch (image_.format()) {
     case QImage::Format_RGB32:
         return ColorFromQRgb(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
@@ -183,6 +247,7 @@ TColor TBitmap::GetPixel(int x, int y) const
 void TBitmap::SetPixel(int x, int y, TColor color)
 {
     const TColor c = ColorToRGB(color);
+    Materialize();
     switch (image_.format()) {
     case QImage::Format_RGB32:
         reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = QRgbFromColor(c);
@@ -205,15 +270,16 @@ void TBitmap::SetPixel(int x, int y, TColor color)
 
 void TBitmap::Draw(int x, int y, const TGraphic* graphic)
 {
-    if (!graphic || graphic->Empty() || image_.isNull())
+    if (!graphic || graphic->Empty() || !HasPixels())
         return;
     const QImage& source = graphic->FullImage();
     if (source.isNull())
         return;
     // A picture that covers the whole bitmap in its own format is shared, not copied.
-    if (x == 0 && y == 0 && source.size() == image_.size() && source.format() == image_.format() &&
+    if (x == 0 && y == 0 && source.size() == QSize(width_, height_) && source.format() == StorageFormat() &&
         source.format() != QImage::Format_Indexed8) {
         image_ = source;
+        white_ = false;
         return;
     }
     PaintImage(x, y, source);
@@ -221,6 +287,7 @@ void TBitmap::Draw(int x, int y, const TGraphic* graphic)
 
 void TBitmap::PaintImage(int x, int y, const QImage& source)
 {
+    Materialize();
     if (image_.format() == QImage::Format_RGB32) {
         QPainter painter(&image_);
         painter.drawImage(x, y, source);
@@ -238,7 +305,7 @@ void TBitmap::PaintImage(int x, int y, const QImage& source)
 
 void TBitmap::StretchDraw(const QRect& rect, const TGraphic* graphic)
 {
-    if (!graphic || graphic->Empty() || image_.isNull() || rect.isEmpty())
+    if (!graphic || graphic->Empty() || !HasPixels() || rect.isEmpty())
         return;
     QImage source = graphic->FullImage();
     if (source.isNull())
@@ -256,12 +323,12 @@ void TBitmap::StretchDraw(const QRect& rect, const TGraphic* graphic)
     }
     const bool whole = rect == QRect(0, 0, width_, height_);
     const QImage::Format format =
-        whole && image_.format() == QImage::Format_BGR888 ? QImage::Format_BGR888 : QImage::Format_RGB32;
+        whole && StorageFormat() == QImage::Format_BGR888 ? QImage::Format_BGR888 : QImage::Format_RGB32;
     QImage stretched = AreaAverageStretch(source, rect.width(), rect.height(), format);
-    if (whole && (format == image_.format()))
-        image_ = std::move(stretched);
-    else if (whole)
+    if (whole) {
+        white_ = false;
         SetStorage(std::move(stretched));
-    else
+    } else {
         PaintImage(rect.x(), rect.y(), stretched);
+    }
 }

@@ -61,17 +61,33 @@ public:
 
     // The pixels; a null image while there are none. Its colour table holds the
     // palette at 8 bits or fewer.
-    const QImage& Image() const { return image_; }
+    const QImage& Image() const
+    {
+        Materialize();
+        return image_;
+    }
 
 private:
     QImage::Format StorageFormat() const;
     void Resize(int width, int height, bool keep);
     void PaintImage(int x, int y, const QImage& source);
     void SetStorage(QImage image);
+    bool HasPixels() const { return white_ || !image_.isNull(); }
+    // Makes the pixels of an all-white image that has not been needed yet.
+    void Materialize() const
+    {
+        if (white_)
+            AllocateWhite();
+    }
+    void AllocateWhite() const;
+    void FillWhite(uint8_t* pixels, int count) const;
 
     int width_ = 0;
     int height_ = 0;
     int deviceDepth_ = 32;
     TPixelFormat format_ = TPixelFormat::pfDevice;
-    QImage image_;
+    // A new image is only white until something reads or draws into it, so its
+    // memory is not filled at all when a whole picture replaces it first.
+    mutable bool white_ = false;
+    mutable QImage image_;
 };

@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <vector>
 
 struct TJPEGImage::TState {
@@ -15,6 +16,10 @@ struct TJPEGImage::TState {
     int height = 0;
     bool decoded = false;
     QImage image;
+    // The last reduced decode, its scale, and whether it ended in a fatal error.
+    int previewDenom = 0;
+    bool previewFailed = false;
+    QImage preview;
 };
 
 namespace {
@@ -36,7 +41,6 @@ int DecodeInto(const std::string& data, const TJPEGOptions& options, int width, 
     image = QImage(width, height, QImage::Format_RGB32);
     if (image.isNull())
         throw EOutOfMemory(std::string(Msg::OutOfMemory));
-    image.fill(0xFF000000u);
     std::vector<uint8_t> scratch(static_cast<std::size_t>(width) * 4);
     TJPEGTarget target;
     target.bits = image.bits();
@@ -44,7 +48,11 @@ int DecodeInto(const std::string& data, const TJPEGOptions& options, int width, 
     target.width = width;
     target.height = height;
     target.scratch = scratch.data();
-    return DecodeJPEG(Bytes(data), data.size(), &options, &target);
+    const int code = DecodeJPEG(Bytes(data), data.size(), &options, &target);
+    // The rows the decoder never reached are black, not whatever memory held.
+    for (int y = code != 0 ? target.rowsDone : height; y < height; ++y)
+        std::fill_n(reinterpret_cast<uint32_t*>(image.scanLine(y)), width, 0xFF000000u);
+    return code;
 }
 
 }  // namespace
@@ -104,23 +112,32 @@ const QImage& TJPEGImage::FullImage() const
 
 QImage TJPEGImage::PreviewImage(int width, int height) const
 {
-    const TState& s = *state_;
+    TState& s = *state_;
     if (s.decoded || s.data.empty() || width <= 0 || height <= 0)
         return FullImage();
+    // What a failed decode produced stands at every size, so the error is raised once.
+    if (s.previewFailed)
+        return s.preview;
     for (int denom = 8; denom >= 2; denom /= 2) {
         TJPEGHeader scaled;
         if (ScaledJPEGSize(Bytes(s.data), s.data.size(), denom, &scaled) != 0)
             break;
         if (scaled.width < width || scaled.height < height)
             continue;
+        // A kept decode at this scale or a finer one is enough.
+        if (s.previewDenom != 0 && s.previewDenom <= denom)
+            return s.preview;
         TJPEGOptions options;
         options.scaleDenom = denom;
         options.quantize = DisplayColorDepth() <= 8;
         options.fullQuality = false;
-        QImage image;
-        if (const int code = DecodeInto(s.data, options, scaled.width, scaled.height, image))
+        const int code = DecodeInto(s.data, options, scaled.width, scaled.height, s.preview);
+        s.previewDenom = denom;
+        if (code) {
+            s.previewFailed = true;
             RaiseJPEG(code);
-        return image;
+        }
+        return s.preview;
     }
     return FullImage();
 }

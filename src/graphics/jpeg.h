@@ -22,7 +22,9 @@ public:
     // Full-size decode with the floating-point IDCT and block smoothing to 24-bit
     // RGB (236 colours on a display of 8 bits or fewer). Warnings are ignored.
     const QImage& FullImage() const override;
-    // A reduced decode (libjpeg's 1/2, 1/4, 1/8 scaling) when that is enough.
+    // A reduced decode (libjpeg's 1/2, 1/4, 1/8 scaling) when that is enough, kept
+    // with the picture for later calls that it suffices for. After a fatal error the
+    // rows decoded so far are kept and given from then on, without a further error.
     QImage PreviewImage(int width, int height) const override;
 
 private:

@@ -9,6 +9,14 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define MINATERU_HAVE_AVX2_PATH 1
+#endif
+
 namespace {
 
 // One axis of one target pixel: the two source indices (clamped into the source)
@@ -46,6 +54,37 @@ std::vector<TTap> Taps(int32_t count, double scale, int32_t sourceSize)
     return taps;
 }
 
+// The same taps as two neighbouring source pixels, base and base + 1, so both come
+// in one load: a neighbour outside the source (weight 0) is swapped for the one on
+// the other side. Needs a source of at least 2 pixels on the axis.
+struct TPairTap {
+    int32_t base;
+    uint32_t weights;  // 16-bit pair: weight of base, weight of base + 1
+};
+
+std::vector<TPairTap> PairTaps(const std::vector<TTap>& taps, int32_t sourceSize)
+{
+    std::vector<TPairTap> pairs(taps.size());
+    for (std::size_t t = 0; t < taps.size(); ++t) {
+        const TTap& tap = taps[t];
+        int32_t base = tap.i0;
+        uint32_t wa = tap.w0, wb = tap.w1;
+        if (tap.i1 != tap.i0 + 1) {
+            if (tap.w0 == 0) {  // left of the source: only pixel 0 counts
+                base = 0;
+                wa = tap.w1;
+                wb = 0;
+            } else {  // right of it: only the last pixel counts
+                base = sourceSize - 2;
+                wa = 0;
+                wb = tap.w0;
+            }
+        }
+        pairs[t] = {base, wa | (wb << 16)};
+    }
+    return pairs;
+}
+
 // Blue and red of a pixel in the two 32-bit halves of a 64-bit word, so that one
 // multiplication weights both; no half can carry into the other (at most 255 × 2^20).
 inline uint64_t BlueRed(uint32_t bgrx)
@@ -69,6 +108,109 @@ inline uint32_t Load(const uint8_t* row, int32_t x)
     }
 }
 
+#if defined(__SSE2__)
+// One row of 32-bit pixels with SSE2. Each step is a multiply-add of 16-bit pairs:
+// first the two columns of a row with their x weights, then the two rows with their
+// y weights. The row sums (at most 255 × 1024) do not fit 16 bits, so they go
+// through the second step as a high part (sum >> 8) and a low part (sum & 255),
+// joined again after it: still the exact integer sum.
+void ResampleRow32(const uint32_t* row0, const uint32_t* row1, const TTap* c, int32_t width, uint32_t wy0,
+                   uint32_t wy1, uint32_t* out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wy = _mm_set1_epi32(static_cast<int>(wy0 | (wy1 << 16)));
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (int32_t x = 0; x < width; ++x, ++c) {
+        const __m128i wx = _mm_set1_epi32(static_cast<int>(c->w0 | (c->w1 << 16)));
+        const __m128i a = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row0[c->i0])), _mm_cvtsi32_si128(static_cast<int>(row0[c->i1]))),
+            zero);
+        const __m128i b = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row1[c->i0])), _mm_cvtsi32_si128(static_cast<int>(row1[c->i1]))),
+            zero);
+        const __m128i h0 = _mm_madd_epi16(a, wx);
+        const __m128i h1 = _mm_madd_epi16(b, wx);
+        const __m128i high = _mm_or_si128(_mm_srli_epi32(h0, 8), _mm_slli_epi32(_mm_srli_epi32(h1, 8), 16));
+        const __m128i lowPart = _mm_or_si128(_mm_and_si128(h0, low), _mm_slli_epi32(_mm_and_si128(h1, low), 16));
+        __m128i sum = _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(high, wy), 8), _mm_madd_epi16(lowPart, wy));
+        sum = _mm_srli_epi32(sum, 20);
+        sum = _mm_packs_epi32(sum, sum);
+        sum = _mm_packus_epi16(sum, sum);
+        out[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(sum)) | 0xFF000000u;
+    }
+}
+#endif
+
+#if defined(MINATERU_HAVE_AVX2_PATH)
+// Two target pixels at a time, one in each 128-bit lane. Rows first: each lane
+// interleaves the two rows' bytes of its pixel pair and weights them with the y
+// pair; then the two columns with the x pair, through the high and low parts as
+// in ResampleRow32.
+__attribute__((target("avx2"))) void ResampleRowAVX2(const uint32_t* row0, const uint32_t* row1,
+                                                    const TPairTap* c, int32_t width, uint32_t wyPair,
+                                                    uint32_t* out)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i wy = _mm256_set1_epi32(static_cast<int>(wyPair));
+    const __m256i low = _mm256_set1_epi32(0xFF);
+    for (int32_t x = 0; x < width; x += 2) {
+        const TPairTap& t0 = c[x];
+        const TPairTap& t1 = c[x + 1 < width ? x + 1 : x];
+        const __m128i p0 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + t0.base)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + t0.base)));
+        const __m128i p1 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + t1.base)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + t1.base)));
+        const __m256i p = _mm256_inserti128_si256(_mm256_castsi128_si256(p0), p1, 1);
+        const __m256i v0 = _mm256_madd_epi16(_mm256_unpacklo_epi8(p, zero), wy);
+        const __m256i v1 = _mm256_madd_epi16(_mm256_unpackhi_epi8(p, zero), wy);
+        const __m256i wx = _mm256_set_m128i(_mm_set1_epi32(static_cast<int>(t1.weights)),
+                                            _mm_set1_epi32(static_cast<int>(t0.weights)));
+        const __m256i high =
+            _mm256_or_si256(_mm256_srli_epi32(v0, 8), _mm256_slli_epi32(_mm256_srli_epi32(v1, 8), 16));
+        const __m256i lowPart =
+            _mm256_or_si256(_mm256_and_si256(v0, low), _mm256_slli_epi32(_mm256_and_si256(v1, low), 16));
+        __m256i sum =
+            _mm256_add_epi32(_mm256_slli_epi32(_mm256_madd_epi16(high, wx), 8), _mm256_madd_epi16(lowPart, wx));
+        sum = _mm256_srli_epi32(sum, 20);
+        sum = _mm256_packs_epi32(sum, sum);
+        sum = _mm256_packus_epi16(sum, sum);
+        out[x] = static_cast<uint32_t>(_mm256_cvtsi256_si32(sum)) | 0xFF000000u;
+        if (x + 1 < width)
+            out[x + 1] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(sum, 1))) | 0xFF000000u;
+    }
+}
+
+bool HaveAVX2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
+
+// 32-bit pixels two at a time where the processor and the source allow; true when done.
+bool ResampleRowsWide(const TBitmap& source, TBitmap& target, const std::vector<TTap>& columns,
+                      const std::vector<TTap>& rows, const std::function<void(int32_t)>& beforeRow)
+{
+#if defined(MINATERU_HAVE_AVX2_PATH)
+    if (!HaveAVX2() || source.Width() < 2 || source.Height() < 2)
+        return false;
+    const std::vector<TPairTap> x = PairTaps(columns, source.Width());
+    const std::vector<TPairTap> y = PairTaps(rows, source.Height());
+    const int32_t width = static_cast<int32_t>(columns.size());
+    for (int32_t row = 0; row < static_cast<int32_t>(y.size()); ++row) {
+        beforeRow(row);
+        const TPairTap& r = y[static_cast<std::size_t>(row)];
+        ResampleRowAVX2(reinterpret_cast<const uint32_t*>(source.ScanLine(r.base)),
+                        reinterpret_cast<const uint32_t*>(source.ScanLine(r.base + 1)), x.data(), width, r.weights,
+                        reinterpret_cast<uint32_t*>(target.ScanLine(row)));
+    }
+    return true;
+#else
+    (void)source, (void)target, (void)columns, (void)rows, (void)beforeRow;
+    return false;
+#endif
+}
+
 template <int BytesPerPixel>
 void ResampleRows(const TBitmap& source, TBitmap& target, const std::vector<TTap>& columns,
                   const std::vector<TTap>& rows, const std::function<void(int32_t)>& beforeRow)
@@ -83,6 +225,13 @@ void ResampleRows(const TBitmap& source, TBitmap& target, const std::vector<TTap
         const uint64_t wy0 = r.w0, wy1 = r.w1;
         uint8_t* out = target.ScanLine(y);
         const TTap* c = columns.data();
+#if defined(__SSE2__)
+        if constexpr (BytesPerPixel == 4) {
+            ResampleRow32(reinterpret_cast<const uint32_t*>(row0), reinterpret_cast<const uint32_t*>(row1), c, width,
+                          r.w0, r.w1, reinterpret_cast<uint32_t*>(out));
+            continue;
+        }
+#endif
         for (int32_t x = 0; x < width; ++x, ++c) {
             const uint32_t p00 = Load<BytesPerPixel>(row0, c->i0), p01 = Load<BytesPerPixel>(row0, c->i1);
             const uint32_t p10 = Load<BytesPerPixel>(row1, c->i0), p11 = Load<BytesPerPixel>(row1, c->i1);
@@ -119,6 +268,6 @@ void ResampleFast(const TBitmap& source, TBitmap& target, double sx, double sy,
     const std::vector<TTap> rows = Taps(target.Height(), sy, source.Height());
     if (source.PixelFormat() == TPixelFormat::pf24bit)
         ResampleRows<3>(source, target, columns, rows, beforeRow);
-    else
+    else if (!ResampleRowsWide(source, target, columns, rows, beforeRow))
         ResampleRows<4>(source, target, columns, rows, beforeRow);
 }

@@ -60,11 +60,15 @@ bool SystemParametersInfoA(uint32_t uiAction, uint32_t, void* pvParam, uint32_t 
     const std::string path = AbsolutePath(static_cast<const char*>(pvParam));
     TWallpaperMode mode = TWallpaperMode::Center;
     HKEY key = 0;
-    const uint32_t access = KEY_QUERY_VALUE | ((fWinIni & SPIF_UPDATEINIFILE) ? KEY_SET_VALUE : 0);
-    if (RegOpenKeyExA(HKEY_USERS, kDesktopSubKey, 0, access, &key) == ERROR_SUCCESS) {
-        if (fWinIni & SPIF_UPDATEINIFILE)
-            RegSetValueExA(key, "Wallpaper", 0, REG_SZ, reinterpret_cast<const unsigned char*>(path.c_str()),
-                           static_cast<uint32_t>(path.size() + 1));
+    if ((fWinIni & SPIF_UPDATEINIFILE) &&
+        RegOpenKeyExA(HKEY_USERS, kDesktopSubKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+        RegSetValueExA(key, "Wallpaper", 0, REG_SZ, reinterpret_cast<const unsigned char*>(path.c_str()),
+                       static_cast<uint32_t>(path.size() + 1));
+    } else {
+        // A hive that refuses the record still says how to show the file.
+        RegOpenKeyExA(HKEY_USERS, kDesktopSubKey, 0, KEY_QUERY_VALUE, &key);
+    }
+    if (key != 0) {
         mode = WallpaperModeFromValues(StringValue(key, "TileWallpaper"), StringValue(key, "WallpaperStyle"));
         RegCloseKey(key);
     }

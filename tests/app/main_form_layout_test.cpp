@@ -2,6 +2,10 @@
 // after both splitters; the tab order and the access keys.
 #include "app/main_form.h"
 #include "widgets/combo_box.h"
+#include "widgets/file_list_box.h"
+#include "widgets/image.h"
+#include "widgets/static_text.h"
+#include "widgets/status_bar.h"
 #include "widgets/message_box.h"
 #include "widgets/splitter.h"
 
@@ -9,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +28,9 @@ protected:
     {
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        // As with a picture selected: with nothing selected the preview disables them.
+        form.DoButton->setEnabled(true);
+        form.AddFileButton->setEnabled(true);
     }
     // Bounds relative to the control's parent.
     QRect Bounds(const char* name) const
@@ -127,7 +135,7 @@ TEST_F(MainFormTest, TabVisitsTheControlsInTheFormsOrder)
                                             "DirectoryListBox"};
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    form.DoButton->setFocus();
     std::vector<std::string> visited;
     for (std::size_t i = 0; i < order.size(); ++i) {
         visited.push_back(QApplication::focusWidget()->objectName().toStdString());
@@ -135,6 +143,12 @@ TEST_F(MainFormTest, TabVisitsTheControlsInTheFormsOrder)
     }
     EXPECT_EQ(visited, order);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "DoButton") << "the chain closes";
+
+    // Disabled controls are skipped.
+    form.AddFileButton->setEnabled(false);
+    form.BookMark->setFocus();
+    QTest::keyClick(form.BookMark, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.AddFolderButton);
 }
 
 TEST_F(MainFormTest, AccessKeysPressButtonsAndFocusTheNamedControls)
@@ -178,4 +192,37 @@ TEST_F(MainFormTest, EnterAndEscapePressNoButtonOutsideTheButtons)
     for (const auto& spy : spies)
         EXPECT_EQ(spy->count(), 0);
     EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(MainFormTest, HintsComeFromTheControlOrItsEnclosingOneAndOnlyWhereListed)
+{
+    struct {
+        QWidget* control;
+        const char* hint;
+    } cases[] = {
+        // Those without a hint first: a hidden tip takes a while to go.
+        {form.BookMark, ""},
+        {form.HelpButton, ""},
+        {form.CloseButton, ""},
+        {form.StaticText1, ""},
+        {form.Image1, "現在選択されているファイルのサムネイル画像を表示します"},
+        {form.DoButton, "ミナテルを実行します"},
+    };
+    for (const auto& c : cases) {
+        QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), c.control->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(c.control, &event);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text().toStdString() : "", c.hint)
+            << c.control->objectName().toStdString();
+    }
+    QToolTip::hideText();
+}
+
+TEST_F(MainFormTest, EveryControlButTheStatusBarUsesTheFormsFont)
+{
+    EXPECT_EQ(form.font().pixelSize(), 12);
+    EXPECT_EQ(form.font().families().value(0), "ＭＳ Ｐゴシック");
+    EXPECT_TRUE(form.font().families().contains("IPAPGothic"));
+    EXPECT_EQ(form.DoButton->font(), form.font());
+    EXPECT_EQ(form.FileListBox->font(), form.font());
+    EXPECT_NE(form.StatusBar1->font(), form.font());
 }

@@ -1,6 +1,8 @@
 // The start-up sequence: what the window shows once it has run, and which control
 // takes the focus.
 #include "app/main_form.h"
+#include "hive.h"
+#include "widgets/message_box.h"
 #include "widgets/combo_box.h"
 #include "widgets/file_list_box.h"
 #include "widgets/filter_combo_box.h"
@@ -16,7 +18,10 @@
 
 TEST(StartUp, LeavesTheControlsAsTheSequenceSetsThem)
 {
+    RemoveHive();
+    TMessageBoxRecorder boxes;
     TMainForm form;
+    EXPECT_TRUE(boxes.Records().empty());
     EXPECT_EQ(form.windowTitle(), "ナギテラ 1.2");
     EXPECT_EQ(form.BookMark->count(), 1);
     EXPECT_EQ(form.BookMark->itemText(0), "( 現在設定されている壁紙 )");
@@ -24,7 +29,7 @@ TEST(StartUp, LeavesTheControlsAsTheSequenceSetsThem)
     EXPECT_EQ(form.Destination->text().toStdString(),
               std::string(std::getenv("XDG_DATA_HOME")) + "/minateru/ミナテル.bmp");
     EXPECT_EQ(form.ShowType->count(), 5);
-    EXPECT_EQ(form.ShowType->currentIndex(), 0);
+    EXPECT_EQ(form.ShowType->currentIndex(), 1) << "the default hive's key holds no values";
     EXPECT_EQ(form.FilterComboBox->currentIndex(), 0);
     EXPECT_EQ(form.FileListBox->Mask(), "*.bmp;*.jpeg;*.jpg");
     EXPECT_EQ(form.StatusBar1->SimpleText(), "");
@@ -38,12 +43,46 @@ TEST(StartUp, FirstActivationFocusesTheFirstEnabledControl)
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    EXPECT_EQ(QApplication::focusWidget(), form.DoButton);
+    // Nothing is selected in the file list, so the preview has disabled the apply
+    // button, and the focus goes to the next control of the tab order.
+    EXPECT_FALSE(form.DoButton->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), form.Destination);
+}
 
-    TMainForm second;
-    second.DoButton->setEnabled(false);
-    second.show();
-    second.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
-    EXPECT_EQ(QApplication::focusWidget(), second.Destination);
+TEST(StartUp, SelectsTheStyleTheDesktopValuesGive)
+{
+    struct {
+        const char* values;
+        bool withKey;
+        int style;
+    } cases[] = {
+        {"", false, 0},
+        {"", true, 1},
+        {"\"TileWallpaper\"=\"0\"\r\n\"WallpaperStyle\"=\"0\"", true, 1},
+        {"\"TileWallpaper\"=\"1\"\r\n\"WallpaperStyle\"=\"2\"", true, 2},
+        {"\"TileWallpaper\"=\"0\"\r\n\"WallpaperStyle\"=\"2\"", true, 3},
+    };
+    for (const auto& c : cases) {
+        WriteHive(c.values, c.withKey);
+        TMessageBoxRecorder boxes;
+        TMainForm form;
+        EXPECT_TRUE(boxes.Records().empty()) << c.values;
+        EXPECT_EQ(form.ShowType->currentIndex(), c.style) << c.values;
+    }
+    RemoveHive();
+}
+
+TEST(StartUp, AFailingLastStepShowsTheErrorBoxAndTheWindowStillOpens)
+{
+    WriteHive("\"TileWallpaper\"=dword:00000001");
+    TMessageBoxRecorder boxes;
+    TMainForm form;
+    ASSERT_EQ(boxes.Records().size(), 1u);
+    EXPECT_EQ(boxes.Records()[0].Text, "'TileWallpaper' のデータ型が不正です.");
+    EXPECT_EQ(boxes.Records()[0].Icon, TMsgIcon::Stop);
+    EXPECT_EQ(form.ShowType->currentIndex(), 0);
+    EXPECT_FALSE(form.Destination->text().isEmpty()) << "the steps before it ran";
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    RemoveHive();
 }

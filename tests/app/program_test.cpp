@@ -1,7 +1,12 @@
-// The real program under Xvfb, driven with keyboard input only.
+// The real program under Xvfb, driven with keyboard input only: choose a picture,
+// a style, apply, close; then the wallpaper file, the desktop values and the
+// settings file are checked.
+#include "platform/files.h"
+#include "process_tools.h"
 #include "support/temp_dir.h"
-#include "xvfb_session.h"
+#include "support/xvfb_server.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +15,7 @@
 namespace {
 std::string ProgramPath()
 {
-    // The test program lives in tests/ of the build tree, the program beside it.
+    // The test program lives in tests/ of the build tree, the program above it.
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "minateru").string();
 }
 
@@ -18,53 +23,91 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (xvfb.Display().empty())
+        if (!xvfb.Start(1024, 768, 24))
             GTEST_SKIP() << "Xvfb could not start";
+        hadSettings = FileExists(SettingsPath());
+        if (hadSettings)
+            savedSettings = ReadFileBytes(SettingsPath());
         env = {{"DISPLAY", xvfb.Display()},
                {"XDG_CONFIG_HOME", home.MakeDir("config")},
                {"XDG_DATA_HOME", home.MakeDir("data")},
+               {"XDG_CURRENT_DESKTOP", ""},
                {"QT_QPA_PLATFORM", "xcb"}};
     }
     void TearDown() override
     {
         if (pid > 0)
             WaitProcess(pid, 1);
+        // The program keeps its settings beside itself: put back what was there.
+        std::error_code error;
+        std::filesystem::remove(SettingsPath(), error);
+        if (hadSettings)
+            SaveFileAtomically(SettingsPath(), savedSettings);
     }
-    // Starts the program and gives its window the keyboard focus.
-    std::string Start()
+    static std::string SettingsPath() { return ProgramPath() + ".ini"; }
+
+    TToolResult X(const std::vector<std::string>& args) { return RunTool(args, {{"DISPLAY", xvfb.Display()}}); }
+
+    // Starts the program in folder and gives its window the keyboard focus.
+    std::string Start(const std::string& folder)
     {
-        pid = StartProcess({ProgramPath()}, env, pictures.Path());
+        pid = StartProcess({ProgramPath()}, env, folder);
         EXPECT_GT(pid, 0);
-        const TToolResult found =
-            xvfb.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "ナギテラ 1.2"});
+        const TToolResult found = X({"xdotool", "search", "--sync", "--onlyvisible", "--name", "ナギテラ 1.2"});
         std::string window = found.output.substr(0, found.output.find('\n'));
         EXPECT_FALSE(window.empty()) << "no window";
         // Without a window manager the focus must be given before any key.
-        EXPECT_EQ(xvfb.Run({"xdotool", "windowfocus", "--sync", window}).status, 0);
+        EXPECT_EQ(X({"xdotool", "windowfocus", "--sync", window}).status, 0);
         return window;
     }
-    void Keys(const std::string& window, std::initializer_list<const char*> keys)
+    void Keys(std::initializer_list<const char*> keys)
     {
         for (const char* key : keys) {
-            EXPECT_EQ(xvfb.Run({"xdotool", "key", "--window", window, "--delay", "50", key}).status, 0) << key;
+            EXPECT_EQ(X({"xdotool", "key", "--delay", "30", key}).status, 0) << key;
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
         }
     }
 
-    TXvfbSession xvfb;
+    TXvfbServer xvfb;
     TTempDir home, pictures;
     std::map<std::string, std::string> env;
     int pid = -1;
+    bool hadSettings = false;
+    std::string savedSettings;
 };
 }  // namespace
 
-TEST_F(ProgramTest, OpensWithItsCaptionAndClosesFromTheKeyboard)
+TEST_F(ProgramTest, AppliesAWallpaperWithTheKeyboardOnly)
 {
-    const std::string window = Start();
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 40, 40));
+    ASSERT_TRUE(picture.save(QString::fromStdString(pictures.File("red.bmp")), "BMP"));
+
+    const std::string window = Start(pictures.Path());
     ASSERT_FALSE(window.empty());
-    const TToolResult name = xvfb.Run({"xdotool", "getwindowname", window});
-    EXPECT_EQ(name.output, "ナギテラ 1.2\n");
-    Keys(window, {"alt+c"});
+    EXPECT_EQ(X({"xdotool", "getwindowname", window}).output, "ナギテラ 1.2\n");
+    // Nothing is selected yet, so the apply and add-file buttons are disabled and the
+    // focus starts in Destination; seven Tabs reach the file list, Down moves to the
+    // picture and Space selects it.
+    Keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Down", "space"});
+    // Alt+S focuses the style box; two steps down from the first is "並べて表示" (tiled).
+    Keys({"alt+s", "Home", "Down", "Down", "alt+r"});
+    const std::string wallpaper = home.Path() + "/data/minateru/ミナテル.bmp";
+    for (int i = 0; i < 50 && !FileExists(wallpaper); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Keys({"alt+c"});
     EXPECT_EQ(WaitProcess(pid, 10000), 0);
     pid = -1;
+
+    const std::string bytes = ReadFileBytes(wallpaper);
+    ASSERT_GE(bytes.size(), 54u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(static_cast<unsigned char>(bytes[18]), 40);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[22]), 30);
+    const std::string hive = ReadFileBytes(home.Path() + "/config/minateru/registry.reg");
+    EXPECT_NE(hive.find("\"TileWallpaper\"=\"1\""), std::string::npos) << hive;
+    EXPECT_NE(hive.find("\"WallpaperStyle\"=\"0\""), std::string::npos) << hive;
+    EXPECT_NE(hive.find("\"Wallpaper\"=\"" + wallpaper + "\""), std::string::npos) << hive;
+    const std::string settings = ReadFileBytes(SettingsPath());
+    EXPECT_NE(settings.find("Lastshow=" + pictures.Path() + "/"), std::string::npos) << settings;
 }

@@ -86,3 +86,32 @@ TEST_F(DesktopWallpaper, LongDataFolderIsNotCut)
 }
 
 }  // namespace
+
+namespace {
+
+// A hive as the registry editor exports it: 5.00, UTF-16LE with BOM, CRLF.
+TEST_F(DesktopWallpaper, ReadsAnExportedHiveAndKeepsItsValues)
+{
+    const std::string text = "Windows Registry Editor Version 5.00\r\n\r\n"
+                             "[HKEY_USERS\\.Default\\Control Panel\\Desktop]\r\n"
+                             "\"TileWallpaper\"=\"1\"\r\n"
+                             "\"Wallpaper\"=hex(2):25,00,55,00,53,00,45,00,52,00,50,00,52,00,4f,00,46,00,49,00,\\\r\n"
+                             "  4c,00,45,00,25,00,5c,00,61,00,2e,00,62,00,6d,00,70,00,00,00\r\n\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : text) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    WriteHive(utf16);
+    EXPECT_EQ(ReadDesktopStyle(), dsTile);
+    std::string path;
+    ASSERT_TRUE(ReadDesktopWallpaper(path));
+    EXPECT_EQ(path, "%USERPROFILE%\\a.bmp");
+
+    WriteDesktopStyle(dsStretch);
+    EXPECT_EQ(ReadDesktopStyle(), dsStretch);
+    ASSERT_TRUE(ReadDesktopWallpaper(path));
+    EXPECT_EQ(path, "%USERPROFILE%\\a.bmp");
+}
+
+}  // namespace

@@ -140,6 +140,8 @@ TEST(JPEGImage, DamagedScanRaisesOnceAndKeepsTheDecodedPart)
         EXPECT_EQ(e.Message(), "JPEG エラー #" + std::to_string(JERR_BAD_PROGRESSION));
     }
     EXPECT_EQ(jpeg.FullImage().size(), QSize(64, 64));
+    // Rows the decoder never wrote are opaque black.
+    EXPECT_EQ(jpeg.FullImage().pixel(3, 63), 0xFF000000u);
 }
 
 TEST(JPEGImage, TruncatedDataDecodesWithoutError)

@@ -4,7 +4,6 @@
 #include "platform/drives.h"
 #include "support/temp_dir.h"
 
-#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -12,23 +11,8 @@
 
 namespace {
 
-void EnsureApplication()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_widgets";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 class DirectoryListBoxTest : public ::testing::Test {
 protected:
-    // Before the fixture's widgets are made.
-    static void SetUpTestSuite() { EnsureApplication(); }
-
     void SetUp() override
     {
         before = CurrentDirectory();

@@ -4,27 +4,13 @@
 #include "platform/drives.h"
 #include "support/temp_dir.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
 
-void EnsureApplication()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_widgets";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 TEST(DriveComboBoxTest, ListsTheDrivesAndFollowsTheFolder)
 {
-    EnsureApplication();
     const std::string before = CurrentDirectory();
     TTempDir dir;
     TDriveComboBox drives;

@@ -3,7 +3,6 @@
 #include "platform/drives.h"
 #include "support/temp_dir.h"
 
-#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -11,23 +10,10 @@
 
 namespace {
 
-void EnsureApplication()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_widgets";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 class FileListBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApplication();
         before = CurrentDirectory();
         for (const char* name : {"PHOTO.JPG", "photo.jpeg", "xjpg", "pic.bmp", "notes.txt", ".hidden.jpg"})
             dir.Write(name, "x");

@@ -4,25 +4,12 @@
 #include "platform/drives.h"
 #include "support/temp_dir.h"
 
-#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
-
-void EnsureApplication()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_widgets";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 const std::string kFilter =
     "全ての画像(*.bmp,*.jpeg)|*.bmp;*.jpeg;*.jpg|ビットマップ(*.bmp)|*.bmp|JPEG画像(*.jpeg,*jpg)|*.jpeg;*jpg";
@@ -48,9 +35,6 @@ TEST(FilterParse, TrailByteBarIsNoSeparator)
 
 class FilterComboBoxTest : public ::testing::Test {
 protected:
-    // Before the fixture's widgets are made.
-    static void SetUpTestSuite() { EnsureApplication(); }
-
     void SetUp() override
     {
         before = CurrentDirectory();

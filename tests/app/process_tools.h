@@ -1,5 +1,5 @@
-// A private X server for the tests that run the real program: Xvfb on a free
-// display, and the X tools run against it with an argument vector, no shell.
+// Running the real program and the X tools from a test: an argument vector, no
+// shell, a time limit.
 #pragma once
 
 #include <map>
@@ -22,18 +22,3 @@ int StartProcess(const std::vector<std::string>& args, const std::map<std::strin
 // Waits for pid to end; its exit status, or -1 after timeoutMs (then it is killed).
 int WaitProcess(int pid, int timeoutMs);
 
-class TXvfbSession {
-public:
-    TXvfbSession();  // Display() is empty when Xvfb could not start
-    ~TXvfbSession();
-    TXvfbSession(const TXvfbSession&) = delete;
-    TXvfbSession& operator=(const TXvfbSession&) = delete;
-
-    const std::string& Display() const { return display_; }
-    // RunTool with DISPLAY set.
-    TToolResult Run(const std::vector<std::string>& args) const { return RunTool(args, {{"DISPLAY", display_}}); }
-
-private:
-    int pid_ = -1;
-    std::string display_;
-};

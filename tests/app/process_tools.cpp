@@ -1,6 +1,6 @@
-// Xvfb tells the display it took through -displayfd, so no number is guessed;
-// -noreset keeps the root window when the last client leaves.
-#include "xvfb_session.h"
+// The tools are spawned directly; their standard error goes to /dev/null so the
+// test log stays readable.
+#include "process_tools.h"
 
 #include <csignal>
 #include <chrono>
@@ -126,36 +126,4 @@ TToolResult RunTool(const std::vector<std::string>& args, const std::map<std::st
     close(fds[0]);
     result.status = WaitProcess(pid, 1000);
     return result;
-}
-
-TXvfbSession::TXvfbSession()
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return;
-    // Xvfb writes to the descriptor it is given, which must survive the spawn.
-    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset", "-nolisten", "tcp", "-screen", "0",
-                  "1024x768x24"},
-                 {}, -1, {});
-    close(fds[1]);
-    if (pid_ < 0) {
-        close(fds[0]);
-        return;
-    }
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c;
-    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(fds[0]);
-    if (!number.empty())
-        display_ = ":" + number;
-}
-
-TXvfbSession::~TXvfbSession()
-{
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        WaitProcess(pid_, 5000);
-    }
 }

@@ -1,0 +1,160 @@
+// One preview update of a 6000 × 4000 JPEG plus one paint of the preview, against
+// reading the file and one libjpeg decode of it at 1/8 scale; within 2 times the peer.
+#include "browser/preview.h"
+#include "platform/files.h"
+#include "widgets/directory_list_box.h"
+#include "widgets/file_list_box.h"
+#include "widgets/filter_combo_box.h"
+#include "widgets/image.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+constexpr int kRuns = 15;
+
+// A photo-like picture: smooth colour with fine noise, so the file has the size and
+// entropy of a real photograph rather than of a flat area.
+std::string MakePicture(const std::string& folder)
+{
+    QImage image(6000, 4000, QImage::Format_RGB32);
+    uint32_t s = 12345;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            s = s * 1664525u + 1013904223u;
+            const int n = int(s >> 28);
+            row[x] = qRgb((x / 24 + n) & 0xFF, (y / 16 + n) & 0xFF, ((x + y) / 40 + n) & 0xFF);
+        }
+    }
+    const std::string path = folder + "/big.jpg";
+    if (!image.save(QString::fromStdString(path), "JPEG", 90)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::exit(2);
+    }
+    return path;
+}
+
+double MedianMs(const std::function<void()>& run)
+{
+    run();
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The peer: the file read whole, then libjpeg's own decode at 1/8 with its defaults.
+void DecodeEighth(const std::string& path)
+{
+    std::string data;
+    if (!ReadWholeFile(path, data))
+        std::exit(2);
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 8;
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    std::vector<unsigned char> pixels(std::size_t(cinfo.output_width) * 3 * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = pixels.data() + std::size_t(cinfo.output_scanline) * cinfo.output_width * 3;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::string folder = (std::filesystem::temp_directory_path() / "minateru-bench-XXXXXX").string();
+    if (!mkdtemp(folder.data()))
+        return 2;
+    const std::string path = MakePicture(folder);
+
+    TDirectoryListBox dirList;
+    TFileListBox fileList;
+    TFilterComboBox filter;
+    dirList.SetFileList(&fileList);
+    filter.SetFileList(&fileList);
+    filter.SetFilter("JPEG|*.jpg");
+    fileList.SetMask(filter.Mask());
+    dirList.SetDirectory(folder);
+    fileList.SelectFilePath(path);
+
+    QWidget panel;
+    panel.setContentsMargins(2, 2, 2, 2);
+    TImage* image = new TImage(&panel);
+    image->SetStretch(true);
+    QLabel label;
+    QPushButton doButton, addFileButton;
+    TPreviewControls controls{fileList, filter, panel, *image, label, doButton, addFileButton, {}};
+    panel.show();
+    // Painting needs the window on the screen.
+    for (int i = 0; i < 20 && !panel.windowHandle()->isExposed(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    UpdatePreview(controls);
+    if (label.text().isEmpty()) {
+        std::fprintf(stderr, "the picture was not previewed\n");
+        return 2;
+    }
+
+    const double peer = MedianMs([&] { DecodeEighth(path); });
+    std::printf("6000 x 4000 JPEG of %ju bytes; median of %d runs\n", std::uintmax_t(std::filesystem::file_size(path)),
+                kRuns);
+    std::printf("%-36s %10s %8s\n", "run", "ms", "ratio");
+    std::printf("%-36s %10.2f %8s\n", "read + libjpeg decode at 1/8", peer, "1.00");
+
+    bool within = true;
+    // The window's frame as the form lays it out, then a window enlarged on a
+    // large screen (where a reduced decode at 1/4 or 1/2 is needed).
+    const QSize frames[] = {{279, 99}, {900, 600}, {1800, 1000}};
+    for (const QSize frame : frames) {
+        panel.resize(frame);
+        const double update = MedianMs([&] {
+            UpdatePreview(controls);
+            image->repaint();
+        });
+        const double ratio = update / peer;
+        const bool gated = frame == frames[0];
+        if (gated)
+            within = within && ratio <= 2.0;
+        char name[64];
+        std::snprintf(name, sizeof name, "update + paint, frame %d x %d", frame.width(), frame.height());
+        std::printf("%-36s %10.2f %8.2f %s\n", name, update, ratio, gated ? (ratio <= 2.0 ? "ok" : "OVER") : "");
+    }
+    // A repaint alone, as when the window is uncovered: the kept drawing.
+    const double repaint = MedianMs([&] { image->repaint(); });
+    std::printf("%-36s %10.2f %8.2f\n", "repaint alone", repaint, repaint / peer);
+
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return within ? 0 : 1;
+}

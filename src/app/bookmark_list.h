@@ -1,0 +1,30 @@
+// The bookmark list: the entries of the combo box BookMark below its fixed first
+// entry, and the jump to the entry the user chooses.
+#pragma once
+
+#include <string>
+
+class TComboBox;
+class TDirectoryListBox;
+class TFileListBox;
+
+// Appends text; the selection stays as it was, also in a box that was empty.
+void AppendBookmark(TComboBox& bookMark, const std::string& text);
+
+// The first entry whose text equals text ignoring letter case; -1 when none does.
+int FindBookmark(const TComboBox& bookMark, const std::string& text);
+
+// Appends the shown folder and selects the first entry for it, which may be an
+// earlier one. The selection is the program's, so the browser does not move.
+void AddFolderBookmark(TComboBox& bookMark, const TDirectoryListBox& dirList);
+
+// Appends the selected file's path, empty or not; the selection stays.
+void AddFileBookmark(TComboBox& bookMark, TFileListBox& fileList);
+
+// Deletes the selected entry unless it is the fixed one, then clears the selection.
+void RemoveBookmark(TComboBox& bookMark);
+
+// Brings the browser to the selected entry: a bookmark that names an existing file
+// or folder, or for the fixed entry the desktop's current wallpaper. Anything else
+// is skipped without a message.
+void JumpToBookmark(const TComboBox& bookMark, TDirectoryListBox& dirList, TFileListBox& fileList);

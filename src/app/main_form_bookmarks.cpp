@@ -1,0 +1,43 @@
+// The window's bookmark handlers, handing over to the bookmark list's operations on
+// BookMark and the browser's controls.
+#include "app/main_form.h"
+
+#include "app/bookmark_list.h"
+#include "widgets/combo_box.h"
+#include "widgets/directory_list_box.h"
+#include "widgets/file_list_box.h"
+
+void TMainForm::AddFolderBookmark()
+{
+    ::AddFolderBookmark(*BookMark, *DirectoryListBox);
+}
+
+void TMainForm::AddFileBookmark()
+{
+    ::AddFileBookmark(*BookMark, *FileListBox);
+}
+
+void TMainForm::RemoveBookmark()
+{
+    ::RemoveBookmark(*BookMark);
+}
+
+void TMainForm::AddFolderButtonClick()
+{
+    AddFolderBookmark();
+}
+
+void TMainForm::AddFileButtonClick()
+{
+    AddFileBookmark();
+}
+
+void TMainForm::RemoveButtonClick()
+{
+    RemoveBookmark();
+}
+
+void TMainForm::BookMarkChange()
+{
+    JumpToBookmark(*BookMark, *DirectoryListBox, *FileListBox);
+}

@@ -1,0 +1,18 @@
+// The form's preview update: the preview pane's operation over the window's own
+// controls.
+#include "app/main_form.h"
+
+#include "browser/preview.h"
+#include "widgets/file_list_box.h"
+#include "widgets/filter_combo_box.h"
+#include "widgets/image.h"
+#include "widgets/panel.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+void TMainForm::UpdatePreview()
+{
+    TPreviewControls controls{*FileListBox, *FilterComboBox, *Panel1, *Image1, *Label4, *DoButton, *AddFileButton, {}};
+    ::UpdatePreview(controls);
+}

@@ -1,0 +1,82 @@
+// The preview update in its fixed order of steps: no file, load (or the message and
+// the filter's mask again), fit, info line, buttons.
+#include "browser/preview.h"
+
+#include "browser/preview_fit.h"
+#include "platform/files.h"
+#include "widgets/file_list_box.h"
+#include "widgets/filter_combo_box.h"
+#include "widgets/image.h"
+#include "widgets/message_box.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// True while the invalid-picture box is open. Resizes still reach the frame then,
+// and each would load the same file and open one more box on top of it.
+bool messageOpen = false;
+
+class TMessageOpen {
+public:
+    TMessageOpen() { messageOpen = true; }
+    ~TMessageOpen() { messageOpen = false; }
+};
+
+void EnableButtons(TPreviewControls& c, bool enabled)
+{
+    c.DoButton.setEnabled(enabled);
+    c.AddFileButton.setEnabled(enabled);
+}
+
+}  // namespace
+
+std::string InvalidPictureText(std::string_view path)
+{
+    std::string text(path);
+    text += '\r';
+    text += " は有効な画像ファイルではありません";
+    return text;
+}
+
+void UpdatePreview(TPreviewControls& c)
+{
+    if (messageOpen)
+        return;
+    const std::string p = c.FileListBox.SelectedFilePath();
+    if (!FileExists(p)) {
+        EnableButtons(c, false);
+        return;
+    }
+
+    try {
+        c.Image1.Picture().LoadFromFile(p);
+    } catch (const std::exception&) {
+        {
+            TMessageOpen open;
+            if (c.MessageBox)
+                c.MessageBox(InvalidPictureText(p));
+            else
+                MessageBox(InvalidPictureText(p), TMsgIcon::None);
+        }
+        c.FileListBox.SelectFilePath(c.FilterComboBox.Mask());
+        return;
+    }
+
+    const TPicture& picture = c.Image1.Picture();
+    const int w = picture.Width();
+    const int h = picture.Height();
+    const QRect client = c.Panel1.contentsRect();
+    const TPreviewBounds b = FitPreview(w, h, client.width(), client.height());
+    // A frame narrower than its two free pixels gives a negative size; Qt wants none.
+    c.Image1.setGeometry(client.left() + b.left, client.top() + b.top, std::max(0, b.width),
+                         std::max(0, b.height));
+
+    c.Label4.setText(QString::fromStdString(PreviewInfoText(p, w, h)));
+    // An empty picture (a zero-byte file) has nothing to apply or keep.
+    EnableButtons(c, w > 0 && h > 0);
+}

@@ -1,0 +1,237 @@
+// The bookmark list on the window: adding, removing and the jump to a chosen entry,
+// with real folders and pictures and the user's choices made by mouse and keyboard.
+#include "app/bookmark_list.h"
+#include "app/main_form.h"
+#include "hive.h"
+#include "support/temp_dir.h"
+#include "widgets/combo_box.h"
+#include "widgets/file_list_box.h"
+#include "widgets/message_box.h"
+
+#include <QAbstractItemView>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+using TList = std::vector<std::string>;
+const std::string Fixed = "( 現在設定されている壁紙 )";
+
+class TOwnSettingsFile {
+public:
+    explicit TOwnSettingsFile(const std::string& path) { TMainForm::SetSettingsFile(path); }
+    ~TOwnSettingsFile() { TMainForm::SetSettingsFile(""); }
+};
+
+class Bookmarks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"a/one.bmp", "a/two.bmp", "b/three.bmp"}) {
+            QImage image(4, 3, QImage::Format_RGB32);
+            image.fill(qRgb(30, 60, 90));
+            ASSERT_TRUE(image.save(QString::fromStdString(dir.File(name)), "BMP"));
+        }
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.ChangeFolder(a);
+    }
+    void TearDown() override { RemoveHive(); }
+
+    void Append(const TList& texts)
+    {
+        for (const std::string& text : texts)
+            AppendBookmark(*form.BookMark, text);
+    }
+    TList Entries() const
+    {
+        TList list;
+        for (int i = 0; i < form.BookMark->count(); ++i)
+            list.push_back(form.BookMark->itemText(i).toStdString());
+        return list;
+    }
+    // The user picks entry index from the open list with the mouse.
+    void Choose(int index)
+    {
+        form.BookMark->showPopup();
+        QAbstractItemView* view = form.BookMark->view();
+        const QPoint at = view->visualRect(view->model()->index(index, 0)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_EQ(form.BookMark->currentIndex(), index);
+    }
+    void SelectFile(const std::string& path)
+    {
+        form.FileListBox->SelectFilePath(path);
+        ASSERT_EQ(form.FileListBox->SelectedFilePath(), path);
+    }
+    std::string Folder() { return form.CurrentFolder(); }
+    std::string Selected() { return form.FileListBox->SelectedFilePath(); }
+
+    TTempDir dir;
+    // The window starts from a settings file of its own, which does not exist.
+    TOwnSettingsFile settings{dir.File("minateru.ini")};
+    const std::string a = dir.MakeDir("a") + "/";
+    const std::string b = dir.MakeDir("b") + "/";
+    const std::string sub = dir.MakeDir("b/sub") + "/";
+    TMessageBoxRecorder boxes;
+    TMainForm form;
+};
+}  // namespace
+
+TEST_F(Bookmarks, AddingAFolderSelectsItsFirstEntryWithoutAJump)
+{
+    SelectFile(a + "one.bmp");
+    QTest::mouseClick(form.AddFolderButton, Qt::LeftButton);
+    QTest::mouseClick(form.AddFolderButton, Qt::LeftButton);
+    EXPECT_EQ(Entries(), (TList{Fixed, a, a}));
+    EXPECT_EQ(form.BookMark->currentIndex(), 1);
+    EXPECT_EQ(form.BookMark->currentText().toStdString(), a);
+    // A jump to the folder would have left no file selected.
+    EXPECT_EQ(Selected(), a + "one.bmp");
+}
+
+TEST_F(Bookmarks, AFolderDifferingOnlyInCaseSelectsTheEarlierEntryAndRemoveTakesThatOne)
+{
+    const std::string upper = dir.MakeDir("B") + "/";
+    Append({upper, a});
+    form.ChangeFolder(b);
+    QTest::mouseClick(form.AddFolderButton, Qt::LeftButton);
+    EXPECT_EQ(Entries(), (TList{Fixed, upper, a, b}));
+    EXPECT_EQ(form.BookMark->currentIndex(), 1);
+    EXPECT_EQ(Folder(), b);
+
+    QTest::mouseClick(form.RemoveButton, Qt::LeftButton);
+    EXPECT_EQ(Entries(), (TList{Fixed, a, b}));
+    EXPECT_EQ(form.BookMark->currentIndex(), -1);
+    EXPECT_EQ(form.BookMark->currentText(), "");
+}
+
+TEST_F(Bookmarks, AddingAFileAppendsItsPathAndKeepsTheSelection)
+{
+    SelectFile(a + "two.bmp");
+    QTest::mouseClick(form.AddFileButton, Qt::LeftButton);
+    EXPECT_EQ(form.BookMark->currentIndex(), -1);
+    form.BookMark->setCurrentIndex(0);
+    form.FileListBox->SetItemIndex(-1);
+    // Nothing selected in the file list: the operation tests nothing and adds "".
+    AddFileBookmark(*form.BookMark, *form.FileListBox);
+    EXPECT_EQ(Entries(), (TList{Fixed, a + "two.bmp", ""}));
+    EXPECT_EQ(form.BookMark->currentIndex(), 0);
+}
+
+TEST_F(Bookmarks, RemoveDeletesOnlyTheSelectedBookmark)
+{
+    struct TCase {
+        int selected;
+        TList after;
+        int selectedAfter;
+    };
+    const TCase cases[] = {
+        {0, {Fixed, a, b, a}, 0},    // the fixed entry stays, and so does the selection
+        {-1, {Fixed, a, b, a}, -1},  // nothing selected: nothing deleted
+        {3, {Fixed, a, b}, -1},      // the entry at that position, not its twin
+        {1, {Fixed, b, a}, -1},
+    };
+    for (const TCase& c : cases) {
+        form.BookMark->clear();
+        Append({Fixed, a, b, a});
+        form.BookMark->setCurrentIndex(c.selected);
+        QTest::mouseClick(form.RemoveButton, Qt::LeftButton);
+        EXPECT_EQ(Entries(), c.after) << c.selected;
+        EXPECT_EQ(form.BookMark->currentIndex(), c.selectedAfter) << c.selected;
+    }
+}
+
+TEST_F(Bookmarks, ChoosingABookmarkShowsItsFolderAndSelectsItsFile)
+{
+    Append({b + "three.bmp", sub, a});
+    SelectFile(a + "one.bmp");
+    Choose(1);
+    EXPECT_EQ(Folder(), b);
+    EXPECT_EQ(Selected(), b + "three.bmp");
+    EXPECT_EQ(form.BookMark->currentText().toStdString(), b + "three.bmp");
+
+    Choose(2);
+    EXPECT_EQ(Folder(), sub);
+    EXPECT_EQ(Selected(), "");
+    EXPECT_EQ(form.BookMark->currentIndex(), 2);
+    EXPECT_TRUE(boxes.Records().empty());
+}
+
+TEST_F(Bookmarks, ChoosingAnEmptyOrGoneEntryDoesNothing)
+{
+    Append({"", dir.File("gone/"), a + "gone.bmp", b});
+    SelectFile(a + "one.bmp");
+    for (int entry : {1, 2, 3}) {
+        Choose(entry);
+        EXPECT_EQ(Folder(), a) << entry;
+        EXPECT_EQ(Selected(), a + "one.bmp") << entry;
+        EXPECT_EQ(form.BookMark->currentIndex(), entry);
+    }
+    EXPECT_TRUE(boxes.Records().empty());
+}
+
+TEST_F(Bookmarks, TheFixedEntrySelectsTheDesktopsWallpaper)
+{
+    Append({b});
+    WriteHive("\"Wallpaper\"=\"" + b + "three.bmp\"");
+    Choose(0);
+    EXPECT_EQ(Folder(), b);
+    EXPECT_EQ(Selected(), b + "three.bmp");
+    EXPECT_EQ(form.BookMark->currentText().toStdString(), Fixed);
+}
+
+TEST_F(Bookmarks, TheFixedEntryDoesNothingWithoutAKeyOrAWallpaper)
+{
+    Append({b});
+    SelectFile(a + "one.bmp");
+    const std::pair<std::string, bool> hives[] = {
+        {"\"Wallpaper\"=\"" + b + "three.bmp\"", false},  // the desktop key is missing
+        {"\"Wallpaper\"=\"\"", true},
+        {"\"TileWallpaper\"=\"0\"", true},
+    };
+    for (const auto& [lines, withKey] : hives) {
+        WriteHive(lines, withKey);
+        Choose(1);
+        form.FileListBox->SelectFilePath(a + "one.bmp");
+        Choose(0);
+        EXPECT_EQ(Folder(), a) << lines;
+        EXPECT_EQ(Selected(), a + "one.bmp") << lines;
+    }
+    EXPECT_TRUE(boxes.Records().empty());
+}
+
+TEST_F(Bookmarks, AFailingJumpEndsInTheErrorBoxWithTheEntryStillChosen)
+{
+    WriteHive("\"Wallpaper\"=dword:00000001");
+    SelectFile(a + "one.bmp");
+    Choose(0);
+    ASSERT_EQ(boxes.Records().size(), 1u);
+    EXPECT_EQ(boxes.Records()[0].Text, "'Wallpaper' のデータ型が不正です.");
+    EXPECT_EQ(boxes.Records()[0].Icon, TMsgIcon::Stop);
+    EXPECT_EQ(form.BookMark->currentIndex(), 0);
+    EXPECT_EQ(Selected(), a + "one.bmp");
+}
+
+TEST_F(Bookmarks, SteppingThroughTheClosedBoxJumpsAtEveryStep)
+{
+    WriteHive("\"Wallpaper\"=\"" + a + "two.bmp\"");
+    Append({sub, a + "one.bmp", b});
+    form.ChangeFolder(b);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.BookMark->setFocus();
+    const std::pair<std::string, std::string> steps[] = {
+        {a, a + "two.bmp"}, {sub, ""}, {a, a + "one.bmp"}, {b, ""}};
+    for (const auto& [folder, selected] : steps) {
+        QTest::keyClick(form.BookMark, Qt::Key_Down);
+        EXPECT_EQ(Folder(), folder) << form.BookMark->currentIndex();
+        EXPECT_EQ(Selected(), selected) << form.BookMark->currentIndex();
+    }
+    QTest::keyClick(form.BookMark, Qt::Key_Up);
+    EXPECT_EQ(form.BookMark->currentIndex(), 2);
+    EXPECT_EQ(Selected(), a + "one.bmp");
+}
