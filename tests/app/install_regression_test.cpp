@@ -1,8 +1,9 @@
 // The installed program: cmake --install puts every file where a Linux desktop finds
 // it, the desktop entry and the metadata pass their validators, and the copy runs
 // from a folder it cannot write, keeping its settings in the user's config folder.
+#include "process_tools.h"
 #include "support/temp_dir.h"
-#include "xvfb_session.h"
+#include "support/xvfb_server.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +53,10 @@ TEST_F(InstallTest, FilesGoWhereTheDesktopLooks)
 
 TEST_F(InstallTest, RunsFromAFolderItCannotWrite)
 {
-    TXvfbSession xvfb;
-    if (xvfb.Display().empty())
+    TXvfbServer xvfb;
+    if (!xvfb.Start(1024, 768, 24))
         GTEST_SKIP() << "Xvfb could not start";
+    auto X = [&](const std::vector<std::string>& args) { return RunTool(args, {{"DISPLAY", xvfb.Display()}}); };
     TTempDir home, pictures;
     // The help command's xdg-open, recording what it was asked to open.
     const std::string tools = home.MakeDir("tools");
@@ -68,16 +70,17 @@ TEST_F(InstallTest, RunsFromAFolderItCannotWrite)
                                                     {"HOME", home.Path()},
                                                     {"XDG_CONFIG_HOME", home.File("config")},
                                                     {"XDG_DATA_HOME", home.File("data")},
+                                                    {"XDG_CURRENT_DESKTOP", ""},
                                                     {"PATH", tools + ":" + std::getenv("PATH")},
                                                     {"QT_QPA_PLATFORM", "xcb"}};
     const int pid = StartProcess({bin + "/minateru"}, env, pictures.Path());
     ASSERT_GT(pid, 0);
-    const TToolResult found = xvfb.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "ナギテラ 1.2"});
+    const TToolResult found = X({"xdotool", "search", "--sync", "--onlyvisible", "--name", "ナギテラ 1.2"});
     const std::string window = found.output.substr(0, found.output.find('\n'));
     ASSERT_FALSE(window.empty());
-    EXPECT_EQ(xvfb.Run({"xdotool", "windowfocus", "--sync", window}).status, 0);
+    EXPECT_EQ(X({"xdotool", "windowfocus", "--sync", window}).status, 0);
     for (const char* key : {"alt+h", "alt+c"}) {
-        EXPECT_EQ(xvfb.Run({"xdotool", "key", "--window", window, "--delay", "50", key}).status, 0) << key;
+        EXPECT_EQ(X({"xdotool", "key", "--window", window, "--delay", "50", key}).status, 0) << key;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     EXPECT_EQ(WaitProcess(pid, 10000), 0);
