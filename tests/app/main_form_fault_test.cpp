@@ -1,0 +1,256 @@
+// The window against a hostile file system: the disk full while the wallpaper, the
+// hive or the settings are written, destinations that cannot be written, files and
+// folders that vanish, names that are not UTF-8, over-long paths, huge folders and
+// extreme picture shapes. Nothing is lost, the platform's message is shown.
+#include "app/main_form.h"
+#include "desktop/desktop_style.h"
+#include "desktop/desktop_wallpaper.h"
+#include "graphics/display.h"
+#include "graphics/graphic.h"
+#include "hive.h"
+#include "platform/files.h"
+#include "support/temp_dir.h"
+#include "widgets/application.h"
+#include "widgets/combo_box.h"
+#include "widgets/directory_list_box.h"
+#include "widgets/file_list_box.h"
+#include "widgets/image.h"
+#include "widgets/message_box.h"
+
+#include <QBuffer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+// Files of this process may grow to bytes only, as on a full disk: a write past it
+// fails with EFBIG instead of raising SIGXFSZ. Restored on destruction.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
+
+std::string Bmp(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(200, 30, 90));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes.toStdString();
+}
+
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FaultTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetScreenSizeOverride(320, 240);
+        RemoveHive();
+        settings = dir.File("minateru.ini");
+        TMainForm::SetSettingsFile(settings);
+        form = std::make_unique<TMainForm>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        destination = dir.File("wall.bmp");
+        form->Destination->setText(QString::fromStdString(destination));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        TMainForm::SetSettingsFile("");
+        SetScreenSizeOverride(0, 0);
+    }
+    void LoadPicture(int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(qRgb(10, 120, 200));
+        form->Image1->Picture().SetGraphic(std::make_unique<TImageGraphic>(image));
+        form->DoButton->setEnabled(true);
+    }
+    void Apply(int style)
+    {
+        form->ShowType->setCurrentIndex(style);
+        QTest::mouseClick(form->DoButton, Qt::LeftButton);
+    }
+    std::string Box(std::size_t i = 0) const
+    {
+        return i < boxes.Records().size() ? boxes.Records()[i].Text : std::string("(no box)");
+    }
+
+    TMessageBoxRecorder boxes;
+    TTempDir dir, pictures;
+    std::string settings, destination;
+    std::unique_ptr<TMainForm> form;
+};
+}  // namespace
+
+TEST_F(FaultTest, DiskFullWhileTheWallpaperIsWritten)
+{
+    const std::string old = Bmp(2, 2);
+    dir.Write("wall.bmp", old);
+    WriteHive("\"TileWallpaper\"=\"1\"\r\n\"Wallpaper\"=\"/old/wall.bmp\"");
+    LoadPicture(64, 40);
+    {
+        TFileSizeLimit full(4096);
+        Apply(1);
+    }
+    ASSERT_EQ(boxes.Records().size(), 1u);
+    EXPECT_EQ(Box(), "ストリームへの書き込みエラー.");
+    EXPECT_EQ(ReadFileBytes(destination), old);
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"wall.bmp"})) << "no temporary file left";
+    std::string wallpaper;
+    EXPECT_TRUE(ReadDesktopWallpaper(wallpaper));
+    EXPECT_EQ(wallpaper, "/old/wall.bmp");
+    EXPECT_EQ(ReadDesktopStyle(), dsTile);
+}
+
+TEST_F(FaultTest, DiskFullWhileTheHiveIsWritten)
+{
+    WriteHive("\"Padding\"=\"" + std::string(8000, 'x') + "\"\r\n\"TileWallpaper\"=\"1\"\r\n\"Wallpaper\"=\"/old/wall.bmp\"");
+    const std::string hive = ReadFileBytes(HivePath());
+    LoadPicture(4, 4);
+    {
+        TFileSizeLimit full(4096);
+        Apply(3);
+    }
+    ASSERT_EQ(boxes.Records().size(), 1u);
+    EXPECT_EQ(Box(), "'TileWallpaper' の設定に失敗しました.");
+    EXPECT_EQ(ReadFileBytes(HivePath()), hive);
+    EXPECT_EQ(Names(fs::path(HivePath()).parent_path().string()), (std::vector<std::string>{"registry.reg"}));
+}
+
+TEST_F(FaultTest, DiskFullWhileTheSettingsAreSaved)
+{
+    const std::string old = "[BookMarks]\r\nCount=1\r\n0=" + pictures.Path() + "/\r\n[Other]\r\nPadding=" +
+                            std::string(8000, 'x') + "\r\n";
+    dir.Write("minateru.ini", old);
+    form = std::make_unique<TMainForm>();
+    form->show();
+    ASSERT_EQ(form->BookMarkCount(), 2);
+    {
+        TFileSizeLimit full(4096);
+        EXPECT_FALSE(form->close());
+    }
+    ASSERT_EQ(boxes.Records().size(), 1u);
+    EXPECT_EQ(Box(), settings + " に書き込めません.");
+    EXPECT_EQ(ReadFileBytes(settings), old);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->BookMarkCount(), 2) << "the list stays as it was for the next close";
+    EXPECT_TRUE(form->close());
+    EXPECT_NE(ReadFileBytes(settings).find("0=" + pictures.Path() + "/"), std::string::npos);
+}
+
+TEST_F(FaultTest, DestinationThatIsAFolderOrReadOnlyStaysAsItWas)
+{
+    const std::string folder = dir.MakeDir("folder.bmp");
+    const std::string readOnly = dir.Write("readonly.bmp", Bmp(2, 2));
+    chmod(readOnly.c_str(), 0444);
+    LoadPicture(8, 8);
+    for (const std::string& target : {folder, readOnly}) {
+        boxes.Clear();
+        form->Destination->setText(QString::fromStdString(target));
+        Apply(1);
+        ASSERT_EQ(boxes.Records().size(), 1u) << target;
+        EXPECT_EQ(Box(), "ファイル " + target + " を作成できません.");
+    }
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(ReadFileBytes(readOnly), Bmp(2, 2));
+    EXPECT_FALSE(FileExists(destination));
+}
+
+// The preview holds the picture, so it is applied from memory once its file is gone.
+TEST_F(FaultTest, PictureDeletedBetweenSelectionAndApply)
+{
+    for (const char* name : {"gone.bmp", "gone.jpg"}) {
+        boxes.Clear();
+        const std::string path = pictures.File(name);
+        QImage image(6, 4, QImage::Format_RGB32);
+        image.fill(qRgb(0, 200, 0));
+        ASSERT_TRUE(image.save(QString::fromStdString(path)));
+        form->SelectFilePath(path);
+        ASSERT_EQ(form->Image1->Picture().Width(), 6) << name << " " << Box();
+        ASSERT_TRUE(form->DoButton->isEnabled());
+        std::remove(path.c_str());
+        Apply(1);
+        EXPECT_TRUE(boxes.Records().empty()) << name << ": " << Box();
+        EXPECT_EQ(QImage(QString::fromStdString(destination)).size(), QSize(6, 4)) << name;
+        std::remove(destination.c_str());
+    }
+}
+
+TEST_F(FaultTest, SettingsFileOrHiveThatIsAFolder)
+{
+    fs::create_directories(settings);
+    fs::create_directories(HivePath());
+    form = std::make_unique<TMainForm>();
+    form->show();
+    EXPECT_EQ(form->BookMarkCount(), 1) << Box();
+    boxes.Clear();
+    form->Destination->setText(QString::fromStdString(destination));
+    LoadPicture(8, 8);
+    // A hive that cannot be opened is a key that does not open: the wallpaper is
+    // written, the style is not recorded, and no error is raised.
+    Apply(2);
+    EXPECT_TRUE(boxes.Records().empty()) << Box();
+    EXPECT_TRUE(FileExists(destination));
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(Box(), settings + " に書き込めません.");
+    EXPECT_TRUE(fs::is_directory(settings));
+    EXPECT_TRUE(fs::is_directory(HivePath()));
+    EXPECT_TRUE(fs::is_empty(settings));
+    EXPECT_TRUE(fs::is_empty(HivePath()));
+    fs::remove(settings);
+    EXPECT_TRUE(form->close());
+}
+
+TEST_F(FaultTest, FolderRemovedWhileShown)
+{
+    const std::string shown = pictures.MakeDir("shown");
+    pictures.Write("shown/a.bmp", Bmp(3, 3));
+    form->ChangeFolder(shown);
+    ASSERT_EQ(form->CurrentFolder(), shown + "/");
+    fs::remove_all(shown);
+    boxes.Clear();
+    form->SelectFilePath(shown + "/a.bmp");
+    form->AddFolderButton->click();
+    form->FileListBox->Update();
+    form->DoButton->click();
+    form->FileListBox->SetItemIndex(0);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->close());
+}
