@@ -9,18 +9,28 @@
 #include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"
 
-namespace {
-std::string EntryText(const TComboBox& bookMark, int index)
+#include <QFile>
+
+std::string BookmarkText(const TComboBox& bookMark, int index)
 {
+    const QVariant bytes = bookMark.itemData(index);
+    if (bytes.typeId() == QMetaType::QByteArray)
+        return bytes.toByteArray().toStdString();
     return bookMark.itemText(index).toStdString();
 }
+
+namespace {
+std::string EntryText(const TComboBox& bookMark, int index) { return BookmarkText(bookMark, index); }
 }  // namespace
 
 void AppendBookmark(TComboBox& bookMark, const std::string& text)
 {
     // Qt selects the first entry put into an empty box.
     const int selected = bookMark.currentIndex();
-    bookMark.addItem(QString::fromStdString(text));
+    // A file name need not be UTF-8: the entry shows it as well as it can and keeps
+    // its bytes beside, for the jump and the settings file.
+    const QByteArray bytes = QByteArray::fromStdString(text);
+    bookMark.addItem(QFile::decodeName(bytes), bytes);
     if (bookMark.currentIndex() != selected)
         bookMark.setCurrentIndex(selected);
 }

@@ -8,6 +8,9 @@ class TComboBox;
 class TDirectoryListBox;
 class TFileListBox;
 
+// The entry's text as it was appended, byte for byte.
+std::string BookmarkText(const TComboBox& bookMark, int index);
+
 // Appends text; the selection stays as it was, also in a box that was empty.
 void AppendBookmark(TComboBox& bookMark, const std::string& text);
 

@@ -114,7 +114,7 @@ int TMainForm::BookMarkCount() const
 
 std::string TMainForm::BookMarkText(int index) const
 {
-    return BookMark->itemText(index).toStdString();
+    return BookmarkText(*BookMark, index);
 }
 
 void TMainForm::SelectFilePath(const std::string& path)

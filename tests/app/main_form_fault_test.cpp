@@ -254,3 +254,42 @@ TEST_F(FaultTest, FolderRemovedWhileShown)
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->close());
 }
+
+// Names that are not UTF-8 are bytes to the file system: listed, selected, previewed,
+// bookmarked, saved and restored without a byte changed.
+TEST_F(FaultTest, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    const std::string folderName = "dir-\xFF\xFE";
+    const std::string fileName = "pic-\x83\x5C\xE9\x80.bmp";  // Shift-JIS and Latin-1 bytes
+    const std::string folder = pictures.MakeDir(folderName);
+    const std::string path = folder + "/" + fileName;
+    pictures.Write(folderName + "/" + fileName, Bmp(5, 3));
+
+    form->ChangeFolder(folder);
+    EXPECT_EQ(form->CurrentFolder(), folder + "/");
+    const std::vector<std::string>& items = form->FileListBox->Items();
+    EXPECT_NE(std::find(items.begin(), items.end(), fileName), items.end());
+    form->SelectFilePath(path);
+    EXPECT_EQ(form->FileListBox->SelectedFilePath(), path);
+    EXPECT_EQ(form->Image1->Picture().Width(), 5) << Box();
+    form->AddFileButton->click();
+    form->AddFolderButton->click();
+    ASSERT_EQ(form->BookMarkCount(), 3);
+    EXPECT_EQ(form->BookMarkText(1), path);
+    EXPECT_EQ(form->BookMarkText(2), folder + "/");
+    ASSERT_TRUE(form->close());
+    const std::string stored = ReadFileBytes(settings);
+    EXPECT_NE(stored.find("0=" + path + "\r\n"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("Lastshow=" + folder + "/"), std::string::npos) << stored;
+
+    form = std::make_unique<TMainForm>();
+    form->show();
+    ASSERT_EQ(form->BookMarkCount(), 3);
+    EXPECT_EQ(form->BookMarkText(1), path);
+    EXPECT_EQ(form->CurrentFolder(), folder + "/");
+    form->ChangeFolder(pictures.Path());
+    form->BookMark->setCurrentIndex(1);
+    form->BookMarkChange();
+    EXPECT_EQ(form->FileListBox->SelectedFilePath(), path);
+    EXPECT_TRUE(boxes.Records().empty()) << Box();
+}
