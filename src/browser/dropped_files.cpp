@@ -15,9 +15,16 @@ constexpr std::size_t kMaxDroppedPath = 255;
 std::vector<std::string> DroppedFilePaths(const QMimeData& data)
 {
     std::vector<std::string> paths;
-    for (const QUrl& url : data.urls())
-        if (url.isLocalFile())
+    for (const QUrl& url : data.urls()) {
+        if (!url.isLocalFile())
+            continue;
+        // The path's own bytes from its percent-encoding: a name that is not UTF-8
+        // would not survive the detour through a QString.
+        if (url.host().isEmpty())
+            paths.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+        else
             paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
     return paths;
 }
 
