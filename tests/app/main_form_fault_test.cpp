@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -292,4 +294,89 @@ TEST_F(FaultTest, NamesThatAreNotUtf8KeepTheirBytes)
     form->BookMarkChange();
     EXPECT_EQ(form->FileListBox->SelectedFilePath(), path);
     EXPECT_TRUE(boxes.Records().empty()) << Box();
+}
+
+namespace {
+// A folder chain deeper than PATH_MAX, made and removed one level at a time, as no
+// single call takes its whole path.
+class TDeepFolder {
+public:
+    TDeepFolder(const std::string& base, int levels) : base_(base)
+    {
+        int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        path_ = base;
+        for (int i = 0; i < levels && fd >= 0; ++i) {
+            mkdirat(fd, Component().c_str(), 0755);
+            const int next = openat(fd, Component().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            close(fd);
+            fd = next;
+            path_ += "/" + Component();
+            ++levels_;
+        }
+        if (fd >= 0) {
+            const std::string bmp = Bmp(2, 2);
+            const int file = openat(fd, "deep.bmp", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (file >= 0 && write(file, bmp.data(), bmp.size()) == ssize_t(bmp.size()))
+                wrote_ = true;
+            if (file >= 0)
+                close(file);
+            close(fd);
+        }
+    }
+    ~TDeepFolder()
+    {
+        std::vector<int> fds{open(base_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        for (int i = 0; i < levels_; ++i)
+            fds.push_back(openat(fds.back(), Component().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        unlinkat(fds.back(), "deep.bmp", 0);
+        for (int i = levels_; i > 0; --i) {
+            close(fds[i]);
+            unlinkat(fds[i - 1], Component().c_str(), AT_REMOVEDIR);
+        }
+        close(fds[0]);
+    }
+    const std::string& Path() const { return path_; }
+    bool Made() const { return wrote_; }
+
+private:
+    static std::string Component() { return std::string(250, 'd'); }
+    std::string base_, path_;
+    int levels_ = 0;
+    bool wrote_ = false;
+};
+}  // namespace
+
+// Paths longer than the system takes are refused by every call: the window stays
+// where it was, nothing is written, and no call crashes or hangs.
+TEST_F(FaultTest, PathsLongerThanTheSystemTakes)
+{
+    TDeepFolder deep(pictures.Path(), 17);
+    ASSERT_TRUE(deep.Made());
+    const std::string folder = deep.Path() + "/";
+    const std::string file = folder + "deep.bmp";
+    ASSERT_GT(file.size(), 4096u);
+    form->ChangeFolder(pictures.Path());
+
+    const std::string shown = form->CurrentFolder();
+    form->SelectFilePath(file);
+    form->ChangeFolder(folder);
+    form->WMDropFiles({file});
+    form->BookMarkAppend(file);
+    form->BookMark->setCurrentIndex(form->BookMarkCount() - 1);
+    form->BookMarkChange();
+    EXPECT_EQ(form->CurrentFolder(), shown);
+    EXPECT_TRUE(boxes.Records().empty()) << Box();
+
+    LoadPicture(4, 4);
+    form->Destination->setText(QString::fromStdString(file));
+    Apply(1);
+    EXPECT_EQ(Box(), "ファイル " + file + " を作成できません.");
+    EXPECT_TRUE(form->close());
+    const std::string stored = ReadFileBytes(settings);
+    EXPECT_NE(stored.find(file), std::string::npos) << "a bookmark is kept as it was";
+    form = std::make_unique<TMainForm>();
+    form->show();
+    // The settings file gives back at most 2047 bytes of a value.
+    ASSERT_EQ(form->BookMarkCount(), 2);
+    EXPECT_EQ(form->BookMarkText(1), file.substr(0, 2047));
 }
