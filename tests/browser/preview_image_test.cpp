@@ -2,8 +2,8 @@
 // picture, and a damaged JPEG's decode error reaching the error box once.
 #include "widgets/image.h"
 
-#include "imaging/test_pictures.h"
 #include "support/qt_application.h"
+#include "support/test_pictures.h"
 #include "widgets/message_box.h"
 
 #include <QApplication>

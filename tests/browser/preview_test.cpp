@@ -2,10 +2,10 @@
 // shows, the buttons, the invalid-picture message and the nested runs it causes.
 #include "browser/preview.h"
 
-#include "imaging/test_pictures.h"
 #include "platform/drives.h"
 #include "support/qt_application.h"
 #include "support/temp_dir.h"
+#include "support/test_pictures.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
