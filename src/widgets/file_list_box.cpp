@@ -12,6 +12,7 @@
 
 #include <QAbstractListModel>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QStyle>
 #include <sys/stat.h>
 
@@ -195,6 +196,23 @@ void TFileListBox::showEvent(QShowEvent* event)
 {
     QListView::showEvent(event);
     EnsureRead();
+}
+
+void TFileListBox::keyPressEvent(QKeyEvent* event)
+{
+    // With nothing selected, the first arrow key selects the entry that the focus
+    // frame marks (the first one when none is marked), as the platform's list box
+    // does; the view would move past it, or only move the frame.
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    if (arrow && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && ItemIndex() < 0 && !texts_.empty()) {
+        const QModelIndex current = currentIndex();
+        const QModelIndex at = model_->index(current.isValid() ? current.row() : 0, 0);
+        selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+        scrollTo(at);
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void TFileListBox::mouseDoubleClickEvent(QMouseEvent* event)

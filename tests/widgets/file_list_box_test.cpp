@@ -102,6 +102,38 @@ TEST_F(FileListBoxTest, UserSelectionFiresChangeOnlyForAnotherEntry)
     EXPECT_EQ(list.ItemIndex(), 3);
 }
 
+// Focus by Tab marks the first entry without selecting it; the first arrow key must
+// select the marked entry, with one change, and not skip past it.
+TEST_F(FileListBoxTest, FirstArrowKeySelectsTheMarkedEntry)
+{
+    struct TCase {
+        Qt::Key key;
+        bool reread;  // a new reading leaves no entry marked while the list keeps the focus
+    };
+    for (const TCase& c : {TCase{Qt::Key_Down, false}, TCase{Qt::Key_Up, false}, TCase{Qt::Key_Down, true}}) {
+        TFileListBox list;
+        list.SetDirectory(dir.Path());
+        list.SetMask("*.*");
+        list.resize(200, 300);
+        list.show();
+        list.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+        list.setFocus(Qt::TabFocusReason);
+        if (c.reread) {
+            QTest::keyClick(&list, Qt::Key_Down);
+            list.SetMask("*.bmp");
+        }
+        ASSERT_EQ(list.ItemIndex(), -1);
+        QSignalSpy changes(&list, &TFileListBox::Change);
+        QTest::keyClick(&list, c.key);
+        EXPECT_EQ(list.ItemIndex(), 0) << c.key << c.reread;
+        EXPECT_EQ(changes.count(), 1);
+        QTest::keyClick(&list, Qt::Key_Down);
+        EXPECT_EQ(list.ItemIndex(), 1);
+        EXPECT_EQ(changes.count(), 2);
+    }
+}
+
 TEST_F(FileListBoxTest, ReportedSelectionIsTheOneShown)
 {
     TFileListBox list;
@@ -151,3 +183,4 @@ TEST_F(FileListBoxTest, LargeFolderIsShownWhole)
 }
 
 }  // namespace
+
