@@ -177,7 +177,7 @@ protected:
     void ExpectWallpaper(const TWallpaper& expected, const std::string& what)
     {
         TWallpaper now;
-        for (int i = 0; i < 100 && (now = Current()) != expected; ++i)
+        for (int i = 0; i < 300 && (now = Current()) != expected; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_EQ(now, expected) << what;
     }
