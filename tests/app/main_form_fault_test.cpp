@@ -425,3 +425,18 @@ TEST_F(FaultTest, PicturesOfOneByThirtyThousand)
         }
     }
 }
+
+// A FIFO under a picture's name is listed but never waited on.
+TEST_F(FaultTest, FifoNamedAsAPictureDoesNotHang)
+{
+    const std::string fifo = pictures.File("wait.bmp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    pictures.Write("real.bmp", Bmp(3, 2));
+    form->ChangeFolder(pictures.Path());
+    form->SelectFilePath(fifo);
+    EXPECT_EQ(form->Image1->Picture().Width(), 0);
+    EXPECT_FALSE(form->DoButton->isEnabled());
+    EXPECT_EQ(Box(), fifo + " は有効な画像ファイルではありません");
+    form->SelectFilePath(pictures.File("real.bmp"));
+    EXPECT_EQ(form->Image1->Picture().Width(), 3);
+}
