@@ -436,7 +436,7 @@ TEST_F(FaultTest, FifoNamedAsAPictureDoesNotHang)
     form->SelectFilePath(fifo);
     EXPECT_EQ(form->Image1->Picture().Width(), 0);
     EXPECT_FALSE(form->DoButton->isEnabled());
-    EXPECT_EQ(Box(), fifo + " は有効な画像ファイルではありません");
+    EXPECT_EQ(Box(), fifo + "\r は有効な画像ファイルではありません");
     form->SelectFilePath(pictures.File("real.bmp"));
     EXPECT_EQ(form->Image1->Picture().Width(), 3);
 }
