@@ -1,20 +1,7 @@
 // Integer conversion of profile values.
 #include "platform/profile_integer.h"
 
-namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
+#include "platform/hex_digit.h"
 
 bool TryStrToInt(std::string_view text, int32_t& value)
 {

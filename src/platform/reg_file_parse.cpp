@@ -2,6 +2,7 @@
 // did so would drop that data at its next save, so every such line is an error.
 #include "platform/reg_file.h"
 
+#include "platform/hex_digit.h"
 #include "platform/mbstring.h"
 #include "platform/reg_file_utf16.h"
 
@@ -13,17 +14,6 @@ constexpr std::string_view kHeader5 = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kHeader4 = "REGEDIT4";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view word)
 {

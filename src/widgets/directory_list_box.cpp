@@ -28,16 +28,22 @@ void TDirectoryListBox::SetDirectory(const std::string& text)
         return;
     const std::vector<std::string> drives = SystemDrives();
     const TFolderText parts = SplitFolderText(text, directory_, drives);
-    if (parts.folder == directory_) {
+    Enter(parts.drive, parts.folder, drives);
+}
+
+void TDirectoryListBox::Enter(const std::string& drive, const std::string& folder,
+                              const std::vector<std::string>& drives)
+{
+    if (folder == directory_) {
         EnterFolder(directory_);
         return;
     }
-    if (parts.drive != DriveOf(directory_, drives)) {
+    if (drive != DriveOf(directory_, drives)) {
         if (driveCombo_)
-            driveCombo_->SetDrive(parts.drive);
-        MoveTo(ProcessDriveFolders().FolderOf(parts.drive));
+            driveCombo_->SetDrive(drive);
+        MoveTo(ProcessDriveFolders().FolderOf(drive));
     }
-    MoveTo(parts.folder);
+    MoveTo(folder);
     Follow();
 }
 
@@ -63,8 +69,13 @@ void TDirectoryListBox::SetFileList(TFileListBox* fileList)
 void TDirectoryListBox::OpenHighlighted()
 {
     const int row = currentRow();
-    if (row >= 0 && row < static_cast<int>(paths_.size()))
-        SetDirectory(paths_[static_cast<std::size_t>(row)]);
+    if (row < 0 || row >= static_cast<int>(paths_.size()))
+        return;
+    // A row names its folder whatever the name holds: "*" and "?" are legal in a
+    // folder's name here, and the rule for texts would take them for a mask.
+    const std::string folder = paths_[static_cast<std::size_t>(row)];
+    const std::vector<std::string> drives = SystemDrives();
+    Enter(DriveOf(folder, drives), folder, drives);
 }
 
 void TDirectoryListBox::keyPressEvent(QKeyEvent* event)

@@ -39,6 +39,8 @@ private:
     friend class TDriveComboBox;
     void AttachDriveCombo(TDriveComboBox* combo) { driveCombo_ = combo; }
     bool MoveTo(const std::string& folder);
+    // Sets the folder already split from a text: through the drive change, then in.
+    void Enter(const std::string& drive, const std::string& folder, const std::vector<std::string>& drives);
     void Rebuild();
     void Follow();
 

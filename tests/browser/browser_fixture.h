@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/drives.h"
+#include "support/qt_application.h"
 #include "support/temp_dir.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
@@ -20,17 +21,7 @@ inline const std::string kPictureFilter =
 
 class BrowserTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (QApplication::instance())
-            return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_browser";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { EnsureApplication("test_browser"); }
 
     void SetUp() override
     {

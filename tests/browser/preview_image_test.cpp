@@ -2,7 +2,8 @@
 // picture, and a damaged JPEG's decode error reaching the error box once.
 #include "widgets/image.h"
 
-#include "imaging/test_pictures.h"
+#include "support/qt_application.h"
+#include "support/test_pictures.h"
 #include "widgets/message_box.h"
 
 #include <QApplication>
@@ -17,17 +18,7 @@ namespace {
 
 class PreviewImageTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (QApplication::instance())
-            return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_browser";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { EnsureApplication("test_browser"); }
 
     // Paints the control as the window would, then lets deferred reports run.
     QImage Paint()

@@ -2,9 +2,10 @@
 // shows, the buttons, the invalid-picture message and the nested runs it causes.
 #include "browser/preview.h"
 
-#include "imaging/test_pictures.h"
 #include "platform/drives.h"
+#include "support/qt_application.h"
 #include "support/temp_dir.h"
+#include "support/test_pictures.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
@@ -89,17 +90,7 @@ std::string Emf(int w, int h)
 
 class PreviewTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (QApplication::instance())
-            return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_browser";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { EnsureApplication("test_browser"); }
 
     void SetUp() override
     {

@@ -3,9 +3,9 @@
 #include "composition/bmp_writer.h"
 
 #include "graphics/display.h"
-#include "imaging/test_pictures.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "support/test_pictures.h"
 
 #include <gtest/gtest.h>
 

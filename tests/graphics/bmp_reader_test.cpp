@@ -2,6 +2,7 @@
 // oversized files refused with the bitmap message.
 #include "graphics/bmp_reader.h"
 #include "platform/errors.h"
+#include "support/damaged_copies.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -292,23 +293,8 @@ TEST(BmpDamaged, TruncationsAndByteFlipsNeverReadOutside)
                                 std::string("\x04\x12\x00\x00\x00\x03\x34\x50\x01\x60\x00\x01", 12),
                             40 + 64));
     std::mt19937 random(12345);
-    for (const std::string& seed : seeds) {
-        for (std::size_t n = 0; n < seed.size(); ++n) {
-            try {
-                ReadBmp(seed.substr(0, n));
-            } catch (const EInvalidGraphic&) {
-            }
-        }
-        for (int i = 0; i < 300; ++i) {
-            std::string data = seed;
-            for (int k = 0; k < 3; ++k)
-                data[random() % data.size()] = char(random());
-            try {
-                ReadBmp(data);
-            } catch (const EInvalidGraphic&) {
-            }
-        }
-    }
+    for (const std::string& seed : seeds)
+        ReadDamagedCopies(seed, random, [](const std::string& data) { ReadBmp(data); }, 300, 3);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // alpha channel, PNG images, and damaged files.
 #include "graphics/icon_reader.h"
 #include "platform/errors.h"
+#include "support/damaged_copies.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -166,23 +167,8 @@ TEST(IconDamaged, TruncationsAndByteFlipsNeverReadOutside)
 {
     const std::string seeds[] = {Icon({IconDib(8, 8), IconDib(8, 32, true)}), Icon({Png(4, 4, qRgb(9, 9, 9))})};
     std::mt19937 random(777);
-    for (const std::string& seed : seeds) {
-        for (std::size_t n = 0; n < seed.size(); ++n) {
-            try {
-                ReadIcon(seed.substr(0, n));
-            } catch (const EInvalidGraphic&) {
-            }
-        }
-        for (int i = 0; i < 300; ++i) {
-            std::string data = seed;
-            for (int k = 0; k < 3; ++k)
-                data[random() % data.size()] = char(random());
-            try {
-                ReadIcon(data);
-            } catch (const EInvalidGraphic&) {
-            }
-        }
-    }
+    for (const std::string& seed : seeds)
+        ReadDamagedCopies(seed, random, [](const std::string& data) { ReadIcon(data); }, 300, 3);
 }
 
 }  // namespace

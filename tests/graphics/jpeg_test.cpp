@@ -3,8 +3,8 @@
 #include "graphics/jpeg.h"
 
 #include "graphics/display.h"
-#include "imaging/test_pictures.h"
 #include "platform/errors.h"
+#include "support/test_pictures.h"
 
 #include <gtest/gtest.h>
 

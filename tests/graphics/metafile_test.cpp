@@ -3,6 +3,7 @@
 #include "graphics/emf_reader.h"
 #include "graphics/wmf_reader.h"
 #include "platform/errors.h"
+#include "support/damaged_copies.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -163,23 +164,8 @@ TEST(MetafileDamaged, TruncationsAndByteFlipsNeverCrash)
         std::size_t from;
     } seeds[] = {{ReadWmf, Wmf(16, 8), 22 + 18}, {ReadWmf, Wmf(16, 8, false), 18}, {ReadEmf, Emf(16, 8), 88}};
     std::mt19937 random(4242);
-    for (const auto& [read, seed, from] : seeds) {
-        for (std::size_t n = 0; n < seed.size(); ++n) {
-            try {
-                read(seed.substr(0, n));
-            } catch (const EInvalidGraphic&) {
-            }
-        }
-        for (int i = 0; i < 200; ++i) {
-            std::string data = seed;
-            for (int k = 0; k < 2; ++k)
-                data[from + random() % (data.size() - from)] = char(random());
-            try {
-                read(data);
-            } catch (const EInvalidGraphic&) {
-            }
-        }
-    }
+    for (const auto& [read, seed, from] : seeds)
+        ReadDamagedCopies(seed, random, read, 200, 2, from);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "graphics/stretch.h"
 
 #include "graphics/bitmap.h"
-#include "imaging/test_pictures.h"
+#include "support/test_pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "graphics/display.h"
 #include "imaging/geometry.h"
-#include "imaging/test_pictures.h"
 #include "platform/errors.h"
+#include "support/test_pictures.h"
 
 #include <gtest/gtest.h>
 

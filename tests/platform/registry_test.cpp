@@ -2,6 +2,7 @@
 #include "platform/hive.h"
 #include "platform/reg_file.h"
 #include "platform/registry.h"
+#include "support/env_var.h"
 #include "support/temp_dir.h"
 
 #include <cstdlib>
@@ -13,31 +14,6 @@
 namespace {
 
 using namespace std::string_literals;
-
-// Sets a variable for one test and puts the old value back.
-class TEnvVar {
-public:
-    TEnvVar(const char* name, const std::optional<std::string>& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~TEnvVar()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 constexpr const char* kDesktop = ".Default\\control panel\\desktop";
 

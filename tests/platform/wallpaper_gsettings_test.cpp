@@ -3,6 +3,7 @@
 #include "platform/wallpaper_backends.h"
 #include "platform/process.h"
 #include "platform/wallpaper_copy.h"
+#include "support/env_var.h"
 #include "support/temp_dir.h"
 
 #include <cstdlib>
@@ -11,30 +12,6 @@
 #include <optional>
 
 namespace {
-
-class TEnvVar {
-public:
-    TEnvVar(const char* name, const std::optional<std::string>& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~TEnvVar()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class WallpaperGSettings : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // _XROOTPMAP_ID and checked pixel by pixel for each mode.
 #include "platform/wallpaper.h"
 #include "platform/wallpaper_backends.h"
+#include "support/env_var.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 
@@ -16,30 +17,6 @@
 #include <X11/Xutil.h>
 
 namespace {
-
-class TEnvVar {
-public:
-    TEnvVar(const char* name, const std::optional<std::string>& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~TEnvVar()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 constexpr uint32_t A = 0xFF0000, B = 0x00FF00, C = 0x0000FF, D = 0xFFFF00, E = 0x00FFFF, F = 0xFF00FF;
 

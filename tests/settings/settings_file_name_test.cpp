@@ -1,6 +1,7 @@
 // The settings file's name: the extension rule and the fallback folder.
 #include "settings/settings_file_name.h"
 #include "platform/module_path.h"
+#include "support/env_var.h"
 #include "support/temp_dir.h"
 
 #include <cstdlib>
@@ -44,36 +45,9 @@ TEST(SettingsFileName, BesideTheExecutableOrInTheConfigFolder)
     EXPECT_EQ(SettingsFileNameFor("", config), config + "/minateru.ini");
 }
 
-class Environment {
-public:
-    explicit Environment(const char* name) : name_(name)
-    {
-        if (const char* v = std::getenv(name))
-            saved_ = v;
-    }
-    ~Environment()
-    {
-        if (saved_)
-            setenv(name_, saved_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    void Set(const char* value)
-    {
-        if (value)
-            setenv(name_, value, 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
-
 TEST(SettingsFileName, ConfigFolderFromTheEnvironment)
 {
-    Environment xdg("XDG_CONFIG_HOME"), home("HOME");
+    TEnvVar xdg("XDG_CONFIG_HOME"), home("HOME");
     const struct {
         const char* xdg;
         const char* home;

@@ -126,4 +126,28 @@ TEST_F(DirectoryListBoxTest, DoubleClickOrEnterOpensTheHighlightedEntry)
     EXPECT_EQ(fileList.Directory(), pics);
 }
 
+// Names that the rule for texts reads as masks are still folders when opened from
+// their rows.
+TEST_F(DirectoryListBoxTest, OpensAFolderWhoseNameHoldsWildcards)
+{
+    for (const char* name : {"what?", "a*b"}) {
+        dirList.SetDirectory(pics);
+        const std::string folder = dir.MakeDir(std::string("pics/") + name);
+        dir.Write(std::string("pics/") + name + "/in.bmp", "x");
+        dirList.SetDirectory(pics + "/b");
+        dirList.SetDirectory(pics);
+        int row = -1;
+        for (int i = 0; i < dirList.count(); ++i)
+            if (dirList.item(i)->text().trimmed().toStdString() == name)
+                row = i;
+        ASSERT_GE(row, 0) << name;
+        dirList.setCurrentRow(row);
+        dirList.OpenHighlighted();
+        EXPECT_EQ(dirList.Directory(), folder);
+        EXPECT_EQ(fileList.Directory(), folder);
+        EXPECT_EQ(fileList.Items(), std::vector<std::string>{"in.bmp"});
+        EXPECT_EQ(CurrentDirectory(), folder);
+    }
+}
+
 }  // namespace

@@ -23,6 +23,16 @@ protected:
     }
     void TearDown() override { ASSERT_EQ(chdir(before.c_str()), 0); }
 
+    // The list of the whole folder, shown on the screen.
+    void Show(TFileListBox& list, int height)
+    {
+        list.SetDirectory(dir.Path());
+        list.SetMask("*.*");
+        list.resize(200, height);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    }
+
     TTempDir dir;
     std::string before;
 };
@@ -80,11 +90,7 @@ TEST_F(FileListBoxTest, ChangeFiresOnNewFolderOrMaskOnly)
 TEST_F(FileListBoxTest, UserSelectionFiresChangeOnlyForAnotherEntry)
 {
     TFileListBox list;
-    list.SetDirectory(dir.Path());
-    list.SetMask("*.*");
-    list.resize(200, 300);
-    list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_NO_FATAL_FAILURE(Show(list, 300));
     QSignalSpy changes(&list, &TFileListBox::Change);
     QSignalSpy doubles(&list, &TFileListBox::DblClick);
     const QPoint second = list.visualRect(list.model()->index(2, 0)).center();
@@ -112,10 +118,7 @@ TEST_F(FileListBoxTest, FirstArrowKeySelectsTheMarkedEntry)
     };
     for (const TCase& c : {TCase{Qt::Key_Down, false}, TCase{Qt::Key_Up, false}, TCase{Qt::Key_Down, true}}) {
         TFileListBox list;
-        list.SetDirectory(dir.Path());
-        list.SetMask("*.*");
-        list.resize(200, 300);
-        list.show();
+        ASSERT_NO_FATAL_FAILURE(Show(list, 300));
         list.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
         list.setFocus(Qt::TabFocusReason);
@@ -137,11 +140,7 @@ TEST_F(FileListBoxTest, FirstArrowKeySelectsTheMarkedEntry)
 TEST_F(FileListBoxTest, ReportedSelectionIsTheOneShown)
 {
     TFileListBox list;
-    list.SetDirectory(dir.Path());
-    list.SetMask("*.*");
-    list.resize(200, 400);
-    list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_NO_FATAL_FAILURE(Show(list, 400));
     auto shown = [&] {
         const QModelIndexList rows = list.selectionModel()->selectedRows();
         return rows.isEmpty() ? -1 : rows.front().row();
