@@ -13,6 +13,7 @@
 #include "settings/settings_file.h"
 #include "settings/settings_file_name.h"
 #include "platform/mbstring.h"
+#include "platform/module_path.h"
 #include "widgets/application.h"
 #include "widgets/combo_box.h"
 #include "widgets/directory_list_box.h"
@@ -27,14 +28,6 @@
 
 #include <filesystem>
 #include <unistd.h>
-
-namespace {
-std::string ExecutablePath()
-{
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).string();
-}
-}  // namespace
 
 void TMainForm::FormCreate()
 {
@@ -169,7 +162,7 @@ void TMainForm::dropEvent(QDropEvent* event)
 
 std::string TMainForm::HelpFilePath()
 {
-    const std::string exe = ExecutablePath();
+    const std::string exe = GetModuleFileName();
     const std::size_t slash = FindLastOf(exe, "/");
     const std::string folder = slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
     const std::string beside = folder + "readme.txt";
