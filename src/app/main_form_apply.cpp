@@ -6,6 +6,7 @@
 #include "desktop/desktop_style.h"
 #include "desktop/desktop_wallpaper.h"
 #include "graphics/display.h"
+#include "imaging/resample.h"
 #include "widgets/application.h"
 #include "widgets/combo_box.h"
 #include "widgets/image.h"
@@ -41,8 +42,10 @@ void TMainForm::ShowProgress(const std::string& text)
     if (text == StatusBar1->SimpleText())
         return;
     StatusBar1->SetSimpleText(text);
+    // The last text stays on screen while the file is written and the desktop told,
+    // so it is painted however soon it follows the one before.
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastRepaint < RepaintInterval)
+    if (now - lastRepaint < RepaintInterval && text != ResampleDoneText)
         return;
     lastRepaint = now;
     repaint();

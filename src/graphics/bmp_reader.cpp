@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -330,6 +331,15 @@ bool ReadIconDibInfo(std::string_view dib, TDibInfo& info)
     return true;
 }
 
+namespace {
+// In place: a copy would double the peak memory of a large picture.
+QImage Premultiplied(QImage image)
+{
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+}  // namespace
+
 QImage ReadIconDib(std::string_view data)
 {
     const TBytes b(data);
@@ -341,7 +351,7 @@ QImage ReadIconDib(std::string_view data)
         bool hasAlpha = false;
         QImage image = DecodeDib(b, h, bitsOffset, hasAlpha);
         if (h.bitCount == 32 && hasAlpha)
-            return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            return Premultiplied(std::move(image));
         if (h.bitCount == 32 && h.compression == kRgb) {
             // Icons keep alpha in the fourth byte of a plain 32-bit image; when every
             // such byte is 0 the image is from before alpha, and the AND mask rules.
@@ -358,7 +368,7 @@ QImage ReadIconDib(std::string_view data)
                         dst[x] = qRgba(qRed(dst[x]), qGreen(dst[x]), qBlue(dst[x]), a);
                     }
                 }
-                return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                return Premultiplied(std::move(image));
             }
         }
         // The AND mask: a set bit is a transparent pixel.
@@ -374,7 +384,7 @@ QImage ReadIconDib(std::string_view data)
                         dst[x] = qRgba(0, 0, 0, 0);
             }
         }
-        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return Premultiplied(std::move(image));
     } catch (const EInvalidGraphic&) {
         throw EInvalidGraphic(std::string(Msg::InvalidIcon));
     }

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr std::string_view ProgressPattern = "線形補完処理中 %d %%";
-constexpr std::string_view DoneText = "完了";
 
 int32_t Floor(double value)
 {
@@ -105,7 +104,7 @@ void ResampleBitmapLiteral(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAsp
             SetPixelRGB(bitmap, x, y, v);
         }
     }
-    Report(bitmap, std::string(DoneText));
+    Report(bitmap, std::string(ResampleDoneText));
 }
 
 void ResampleBitmap(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAspect)
@@ -121,5 +120,5 @@ void ResampleBitmap(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAspect)
     Prepare(bitmap, copy, W, H, keepAspect, true, sx, sy);
     const int32_t height = bitmap.Height();
     ResampleFast(copy, bitmap, sx, sy, [&](int32_t y) { ReportRow(bitmap, y, height); });
-    Report(bitmap, std::string(DoneText));
+    Report(bitmap, std::string(ResampleDoneText));
 }

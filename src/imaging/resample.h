@@ -6,6 +6,8 @@
 #include "imaging/pixels.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // The sample at (X, Y) in source pixel units: a one-pixel box around the point,
 // weighted over the four pixels under it; outside the source counts as black.
@@ -22,3 +24,5 @@ void ResampleBitmapLiteral(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAsp
 
 // The progress text of row y of height rows.
 std::string ResampleProgressText(int32_t y, int32_t height);
+// The text that ends every resampling that succeeds.
+inline constexpr std::string_view ResampleDoneText = "完了";

@@ -19,7 +19,8 @@ bool IsReadOnly(const std::string& path);
 // the process may write to it.
 bool IsWritableFolder(const std::string& folder);
 
-// The whole file, or false with errno set.
+// The whole file, or false with errno set: EISDIR for a folder, EINVAL for what
+// is not a regular file (a FIFO, a device), which is never waited on.
 bool ReadWholeFile(const std::string& path, std::string& data);
 
 // A file replaced only when all of its new content is on disk: the content goes to

@@ -1,8 +1,26 @@
 // The executable's path from the process's own link in /proc.
 #include "platform/module_path.h"
 
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+namespace {
+
+// The kernel names an executable whose file has been removed (replaced by an upgrade
+// while it runs) with this suffix; the settings file still goes by its name.
+constexpr std::string_view RemovedSuffix = " (deleted)";
+
+std::string WithoutRemovedSuffix(std::string path)
+{
+    struct stat st;
+    if (path.ends_with(RemovedSuffix) && lstat(path.c_str(), &st) != 0)
+        path.resize(path.size() - RemovedSuffix.size());
+    return path;
+}
+
+}  // namespace
 
 std::string GetModuleFileName()
 {
@@ -13,7 +31,7 @@ std::string GetModuleFileName()
         if (n < 0)
             return std::string();
         if (static_cast<std::size_t>(n) < buffer.size())
-            return std::string(buffer.data(), static_cast<std::size_t>(n));
+            return WithoutRemovedSuffix(std::string(buffer.data(), static_cast<std::size_t>(n)));
     }
     return std::string();
 }

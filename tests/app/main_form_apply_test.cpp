@@ -120,6 +120,32 @@ TEST_F(ApplyTest, Style4ShowsProgressAndRestoresThePointer)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// The last text stays on screen while the file is written and the desktop told,
+// however soon after the one before it comes.
+TEST_F(ApplyTest, Style4PaintsItsLastTextBeforeTheApplyReturns)
+{
+    struct TPaintedText : QObject {
+        const TStatusBar* bar;
+        std::string painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted = bar->SimpleText();
+            return false;
+        }
+    } recorder;
+    recorder.bar = form.StatusBar1;
+    form.StatusBar1->installEventFilter(&recorder);
+    LoadPicture(64, 40);
+    form.ShowType->setCurrentIndex(4);
+    for (int run = 0; run < 3; ++run) {
+        recorder.painted.clear();
+        form.DoButtonClick();  // no event loop runs until the next check
+        EXPECT_EQ(recorder.painted, "完了") << run;
+    }
+    form.StatusBar1->removeEventFilter(&recorder);
+}
+
 TEST_F(ApplyTest, DoubleClickInTheFileListAppliesEvenWithTheButtonDisabled)
 {
     LoadPicture(64, 40);

@@ -380,3 +380,63 @@ TEST_F(FaultTest, PathsLongerThanTheSystemTakes)
     ASSERT_EQ(form->BookMarkCount(), 2);
     EXPECT_EQ(form->BookMarkText(1), file.substr(0, 2047));
 }
+
+TEST_F(FaultTest, FolderOfAHundredThousandEntries)
+{
+    const std::string big = pictures.MakeDir("big");
+    for (int i = 0; i < 100000; ++i) {
+        const int fd = open((big + "/" + std::to_string(i) + ".bmp").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        close(fd);
+    }
+    pictures.Write("big/zz-real.bmp", Bmp(3, 2));
+    form->ChangeFolder(big);
+    EXPECT_EQ(form->FileListBox->Items().size(), 100001u);
+    form->SelectFilePath(big + "/zz-real.bmp");
+    EXPECT_EQ(form->FileListBox->SelectedFilePath(), big + "/zz-real.bmp");
+    EXPECT_EQ(form->Image1->Picture().Width(), 3);
+    form->SelectFilePath(big + "/99999.bmp");
+    EXPECT_EQ(form->FileListBox->SelectedFilePath(), big + "/99999.bmp");
+    EXPECT_TRUE(boxes.Records().empty()) << Box();
+}
+
+// Unchanged, such a picture is written as it is; fitted to the screen, one side
+// comes out as 0 and the apply fails with the platform's message, writing nothing.
+TEST_F(FaultTest, PicturesOfOneByThirtyThousand)
+{
+    const std::string styles[] = {"ビットマップ イメージは有効ではありません.", "", "", "",
+                                  "0 による浮動小数点数除算."};
+    for (const QSize size : {QSize(1, 30000), QSize(30000, 1)}) {
+        const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height()) + ".bmp";
+        const std::string path = pictures.Write(name, Bmp(size.width(), size.height()));
+        form->SelectFilePath(path);
+        ASSERT_EQ(form->Image1->Picture().Width(), size.width()) << Box();
+        for (int style = 0; style < 5; ++style) {
+            boxes.Clear();
+            Apply(style);
+            if (styles[style].empty()) {
+                EXPECT_TRUE(boxes.Records().empty()) << name << " " << style << ": " << Box();
+                EXPECT_EQ(QImage(QString::fromStdString(destination)).size(), size) << name << " " << style;
+            } else {
+                EXPECT_EQ(Box(), styles[style]) << name << " " << style;
+                EXPECT_FALSE(FileExists(destination)) << name << " " << style;
+            }
+            std::remove(destination.c_str());
+        }
+    }
+}
+
+// A FIFO under a picture's name is listed but never waited on.
+TEST_F(FaultTest, FifoNamedAsAPictureDoesNotHang)
+{
+    const std::string fifo = pictures.File("wait.bmp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    pictures.Write("real.bmp", Bmp(3, 2));
+    form->ChangeFolder(pictures.Path());
+    form->SelectFilePath(fifo);
+    EXPECT_EQ(form->Image1->Picture().Width(), 0);
+    EXPECT_FALSE(form->DoButton->isEnabled());
+    EXPECT_EQ(Box(), fifo + "\r は有効な画像ファイルではありません");
+    form->SelectFilePath(pictures.File("real.bmp"));
+    EXPECT_EQ(form->Image1->Picture().Width(), 3);
+}

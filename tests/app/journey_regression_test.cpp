@@ -1,0 +1,309 @@
+// The whole user journey on the real program under Xvfb, with keyboard and mouse
+// input only: browse to a folder, preview, apply each style, add and jump to
+// bookmarks, drop a file from another program, close, restart and find it restored.
+#include "platform/files.h"
+#include "process_tools.h"
+#include "support/temp_dir.h"
+#include "support/xvfb_server.h"
+
+#include <QDrag>
+#include <QImage>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTest>
+#include <QUrl>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kDragSourceVariable = "MINATERU_TEST_DRAG_SOURCE";
+
+// A window of another program that drags one file URL when it is pressed.
+class TDragSource : public QWidget {
+public:
+    explicit TDragSource(const QString& path) : path_(path) {}
+    bool done = false;
+    Qt::DropAction result = Qt::IgnoreAction;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override
+    {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(path_)});
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        result = drag->exec(Qt::CopyAction);
+        done = true;
+    }
+
+private:
+    QString path_;
+};
+
+std::string SelfPath() { return fs::read_symlink("/proc/self/exe").string(); }
+std::string ProgramPath() { return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "minateru").string(); }
+
+void SaveImage(const std::string& path, int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(QString::fromStdString(path)));
+}
+
+uint32_t Field(const std::string& bytes, std::size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v * 256 + static_cast<unsigned char>(bytes.at(at + i));
+    return v;
+}
+
+struct TWallpaper {
+    int width = 0, height = 0, bits = 0;
+    std::string tile, style;
+    bool operator==(const TWallpaper&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TWallpaper& w)
+{
+    return out << w.width << " x " << w.height << " at " << w.bits << ", tile " << w.tile << ", style " << w.style;
+}
+
+std::string HiveValue(const std::string& hive, const std::string& name)
+{
+    const std::string key = "\"" + name + "\"=\"";
+    const std::size_t at = hive.find(key);
+    if (at == std::string::npos)
+        return "";
+    const std::size_t from = at + key.size();
+    return hive.substr(from, hive.find('"', from) - from);
+}
+
+class JourneyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!xvfb.Start(1024, 768, 24))
+            GTEST_SKIP() << "Xvfb could not start";
+        // A copy of its own, so that its settings file beside it is this test's alone.
+        program = bin.File("minateru");
+        fs::copy_file(ProgramPath(), program);
+        photos = pictures.MakeDir("photos");
+        drop = pictures.MakeDir("drop");
+        SaveImage(photos + "/a-red.bmp", 40, 30, qRgb(220, 0, 0));
+        SaveImage(photos + "/b-blue.jpg", 32, 24, qRgb(0, 0, 220));
+        SaveImage(drop + "/green.bmp", 20, 10, qRgb(0, 200, 0));
+        wallpaper = home.Path() + "/data/minateru/ミナテル.bmp";
+        env = {{"DISPLAY", xvfb.Display()},
+               {"HOME", home.Path()},
+               {"XDG_CONFIG_HOME", home.MakeDir("config")},
+               {"XDG_DATA_HOME", home.MakeDir("data")},
+               {"XDG_CURRENT_DESKTOP", ""},
+               {"QT_QPA_PLATFORM", "xcb"}};
+    }
+    void TearDown() override
+    {
+        if (pid > 0)
+            WaitProcess(pid, 1);
+        if (source > 0)
+            WaitProcess(source, 1);
+    }
+
+    TToolResult X(const std::vector<std::string>& args) { return RunTool(args, {{"DISPLAY", xvfb.Display()}}); }
+
+    void Start(const std::string& folder)
+    {
+        pid = StartProcess({program}, env, folder);
+        ASSERT_GT(pid, 0);
+        const TToolResult found = X({"xdotool", "search", "--sync", "--onlyvisible", "--name", "ナギテラ 1.2"});
+        window = found.output.substr(0, found.output.find('\n'));
+        ASSERT_FALSE(window.empty()) << "no window";
+        std::istringstream size(X({"xdotool", "getwindowgeometry", "--shell", window}).output);
+        for (std::string line; std::getline(size, line);) {
+            if (line.starts_with("WIDTH="))
+                width = std::stoi(line.substr(6));
+            if (line.starts_with("HEIGHT="))
+                height = std::stoi(line.substr(7));
+        }
+        ASSERT_GT(width, 0);
+        Focus();
+    }
+    void Focus() { EXPECT_EQ(X({"xdotool", "windowfocus", "--sync", window}).status, 0); }
+    void Keys(std::initializer_list<const char*> keys)
+    {
+        for (const char* key : keys) {
+            EXPECT_EQ(X({"xdotool", "key", "--delay", "30", key}).status, 0) << key;
+            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        }
+    }
+    // A click at client coordinates; the form's controls keep their design offsets
+    // from the edges their anchors name, and the window opens at its design size.
+    void Click(int x, int y, int repeat = 1)
+    {
+        EXPECT_EQ(X({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click",
+                     "--repeat", std::to_string(repeat), "--delay", "80", "1"})
+                      .status,
+                  0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    void ClickFirstFile() { Click(60, 38); }
+    void ClickDirectoryList() { Click(200, 36); }
+    void ClickApply() { Click(width - 217 - 48, height - 28 - 10); }
+    void ClickAddFolder() { Click(width - 289 + 53, height - 201 + 61); }
+    void ClickAddFile() { Click(width - 177 + 53, height - 201 + 61); }
+
+    TWallpaper Current()
+    {
+        TWallpaper w;
+        const std::string bytes = ReadFileBytes(wallpaper);
+        if (bytes.size() >= 54) {
+            w.width = int(Field(bytes, 18));
+            w.height = int(Field(bytes, 22));
+            w.bits = static_cast<unsigned char>(bytes[28]);
+        }
+        const std::string hive = ReadFileBytes(home.Path() + "/config/minateru/registry.reg");
+        w.tile = HiveValue(hive, "TileWallpaper");
+        w.style = HiveValue(hive, "WallpaperStyle");
+        return w;
+    }
+    // Waits for the apply to land; the file is replaced whole, so a partial one is never seen.
+    void ExpectWallpaper(const TWallpaper& expected, const std::string& what)
+    {
+        TWallpaper now;
+        for (int i = 0; i < 300 && (now = Current()) != expected; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(now, expected) << what;
+    }
+    void ChooseStyle(int index)
+    {
+        Keys({"alt+s", "Home"});
+        for (int i = 0; i < index; ++i)
+            Keys({"Down"});
+    }
+    // Another program drags file onto the file list; the drop lands where the
+    // pointer lets go.
+    void DropFile(const std::string& file)
+    {
+        std::map<std::string, std::string> sourceEnv = env;
+        sourceEnv[kDragSourceVariable] = file;
+        source = StartProcess({SelfPath(), "--gtest_filter=JourneyDragSource.DragsOneFile"}, sourceEnv, home.Path());
+        ASSERT_GT(source, 0);
+        const TToolResult found = X({"xdotool", "search", "--sync", "--onlyvisible", "--name", "drag source"});
+        const std::string from = found.output.substr(0, found.output.find('\n'));
+        ASSERT_FALSE(from.empty());
+        X({"xdotool", "mousemove", "--window", from, "20", "20", "mousedown", "1"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Small steps, so that both programs see the pointer travel.
+        for (int step = 1; step <= 10; ++step) {
+            X({"xdotool", "mousemove", "--window", window, std::to_string(60 + step), std::to_string(100 + step)});
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        }
+        X({"xdotool", "mouseup", "1"});
+        EXPECT_EQ(WaitProcess(source, 15000), 0) << "the drag source ends when its drag does";
+        source = -1;
+        Focus();
+    }
+    void Close()
+    {
+        Focus();
+        Keys({"alt+c"});
+        EXPECT_EQ(WaitProcess(pid, 10000), 0);
+        pid = -1;
+    }
+
+    TXvfbServer xvfb;
+    TTempDir home, pictures, bin;
+    std::string program, photos, drop, wallpaper, window;
+    std::map<std::string, std::string> env;
+    int pid = -1, source = -1, width = 0, height = 0;
+};
+}  // namespace
+
+// The helper of the drop step, run by the journey as a program of its own.
+TEST(JourneyDragSource, DragsOneFile)
+{
+    const char* file = std::getenv(kDragSourceVariable);
+    if (!file)
+        GTEST_SKIP() << "run by the journey test only";
+    TDragSource widget(QString::fromLocal8Bit(file));
+    widget.setWindowTitle("drag source");
+    widget.setGeometry(700, 500, 120, 120);
+    widget.show();
+    for (int i = 0; i < 300 && !widget.done; ++i)
+        QTest::qWait(50);
+    EXPECT_TRUE(widget.done);
+    // The drag ends when the drop is sent; the target fetches the data afterwards.
+    QTest::qWait(3000);
+    EXPECT_EQ(widget.result, Qt::CopyAction) << "the window took the drop";
+}
+
+TEST_F(JourneyTest, BrowsePreviewApplyBookmarkDropCloseAndRestore)
+{
+    const int depth = 32;  // a true-colour screen
+    Start(pictures.Path());
+
+    // Browse: the folder list shows the path down to the start folder, then its
+    // folders; the last is "photos", and Return opens it.
+    ClickDirectoryList();
+    Keys({"End", "Return"});
+    // Preview the first picture, then apply each style with the button.
+    ClickFirstFile();
+    const TWallpaper styles[] = {{1024, 768, 24, "0", "0"},
+                                 {40, 30, depth, "0", "0"},
+                                 {40, 30, depth, "1", "0"},
+                                 {40, 30, depth, "0", "2"},
+                                 {1024, 768, depth, "0", "0"}};
+    for (int style = 0; style < 5; ++style) {
+        ChooseStyle(style);
+        fs::remove(wallpaper);
+        ClickApply();
+        ExpectWallpaper(styles[style], "style " + std::to_string(style));
+    }
+
+    // Bookmarks: the folder shown, then the picture previewed.
+    ClickAddFolder();
+    ClickAddFile();
+
+    // Drop the green picture from another program: the browser moves to it.
+    DropFile(drop + "/green.bmp");
+    ChooseStyle(1);
+    ClickApply();
+    ExpectWallpaper({20, 10, depth, "0", "0"}, "the dropped picture");
+
+    // Jump to the file bookmark (entry 2 below the fixed one) and apply it.
+    Keys({"alt+b", "Home", "Down", "Down"});
+    ClickApply();
+    ExpectWallpaper({40, 30, depth, "0", "0"}, "the bookmarked picture");
+    // The folder bookmark brings back the photos folder: its second picture.
+    Keys({"alt+b", "Home", "Down"});
+    ClickFirstFile();
+    Keys({"Down", "space"});
+    ClickApply();
+    ExpectWallpaper({32, 24, depth, "0", "0"}, "the second picture of the bookmarked folder");
+    Close();
+
+    const std::string settings = ReadFileBytes(program + ".ini");
+    EXPECT_NE(settings.find("Count=2"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("0=" + photos + "/"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("1=" + photos + "/a-red.bmp"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Lastshow=" + photos + "/"), std::string::npos) << settings;
+
+    // Restart elsewhere: the last folder, the style and the bookmarks come back.
+    Start(home.Path());
+    ClickFirstFile();
+    ClickApply();
+    ExpectWallpaper({40, 30, depth, "0", "0"}, "the first picture of the folder shown last, centred");
+    Keys({"alt+b", "Home", "Down", "Down"});
+    ChooseStyle(2);
+    ClickApply();
+    ExpectWallpaper({40, 30, depth, "1", "0"}, "the bookmarked picture after the restart");
+    Close();
+    EXPECT_EQ(ReadFileBytes(program + ".ini"), settings) << "nothing changed, nothing lost";
+}

@@ -1,0 +1,47 @@
+// The largest pictures a reader accepts, declared by a few bytes of RLE: decoding
+// must need one copy of the image, not two, or a 1 GiB picture takes 2 GiB.
+#include "graphics/bmp_reader.h"
+#include "graphics/icon_reader.h"
+#include "platform/isolated.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+// The address space this process uses now, from /proc/self/statm.
+rlim_t CurrentAddressSpace()
+{
+    std::ifstream statm("/proc/self/statm");
+    unsigned long pages = 0;
+    statm >> pages;
+    return rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
+// Runs read in a child that may grow by 1.5 GiB only; the image's size, or "".
+std::string SizeWithin1536MiB(QImage (*read)(std::string_view), const std::string& data)
+{
+    std::string result;
+    const bool done = RunIsolated(
+        [&] {
+            const rlimit limit{CurrentAddressSpace() + (rlim_t(1536) << 20), RLIM_INFINITY};
+            setrlimit(RLIMIT_AS, &limit);
+            const QImage image = read(data);
+            return std::to_string(image.width()) + "x" + std::to_string(image.height());
+        },
+        120000, result);
+    return done ? result : std::string();
+}
+}  // namespace
+
+TEST(PictureMemoryFault, LargestRlePictureFitsInOneCopy)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+#endif
+    EXPECT_EQ(SizeWithin1536MiB(ReadBmp, ReadFileBytes(TestDataDir() + "/bmp-rle4-largest.bmp")), "16384x16384");
+    EXPECT_EQ(SizeWithin1536MiB(ReadIcon, ReadFileBytes(TestDataDir() + "/ico-rle8-largest.ico")), "16384x16384");
+}
