@@ -77,7 +77,8 @@ void JumpToBookmark(const TComboBox& bookMark, TDirectoryListBox& dirList, TFile
     const std::string target = EntryText(bookMark, bookMark.currentIndex());
     if (!FileExists(target) && !DirectoryExists(target))
         return;
-    const std::size_t last = FindLastOf(target, "/:");
+    // No drive letters here: ":" is a character of a name, "/" the only delimiter.
+    const std::size_t last = FindLastOf(target, "/");
     if (last != std::string::npos)
         ChangeFolder(dirList, target.substr(0, last + 1));
     fileList.SelectFilePath(target);

@@ -203,8 +203,10 @@ void TMainForm::ApplySettings()
 
     BookMark->setMaxVisibleItems(20);
     ShowType->setMaxVisibleItems(20);
+    // Enter presses the button that has the focus, as on the platform; outside a
+    // dialog no button is ever the default, so Enter elsewhere presses none.
     for (QPushButton* button : {DoButton, AddFileButton, AddFolderButton, RemoveButton, HelpButton, CloseButton}) {
-        button->setAutoDefault(false);
+        button->setAutoDefault(true);
         button->setDefault(false);
     }
     QPalette destination = Destination->palette();

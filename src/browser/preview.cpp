@@ -4,6 +4,7 @@
 
 #include "browser/preview_fit.h"
 #include "platform/files.h"
+#include "widgets/align_layout.h"
 #include "widgets/file_list_box.h"
 #include "widgets/filter_combo_box.h"
 #include "widgets/image.h"
@@ -73,8 +74,13 @@ void UpdatePreview(TPreviewControls& c)
     const QRect client = c.Panel1.contentsRect();
     const TPreviewBounds b = FitPreview(w, h, client.width(), client.height());
     // A frame narrower than its two free pixels gives a negative size; Qt wants none.
-    c.Image1.setGeometry(client.left() + b.left, client.top() + b.top, std::max(0, b.width),
-                         std::max(0, b.height));
+    const QRect bounds(b.left, b.top, std::max(0, b.width), std::max(0, b.height));
+    // The frame's layout keeps these bounds: a resize that finds no file to load
+    // must leave the image where this update put it.
+    if (TAlignLayout* layout = TAlignLayout::Of(&c.Panel1))
+        layout->SetBounds(&c.Image1, bounds);
+    else
+        c.Image1.setGeometry(bounds.translated(client.topLeft()));
 
     c.Label4.setText(QString::fromStdString(PreviewInfoText(p, w, h)));
     // An empty picture (a zero-byte file) has nothing to apply or keep.

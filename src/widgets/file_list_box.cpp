@@ -221,6 +221,18 @@ void TFileListBox::mouseDoubleClickEvent(QMouseEvent* event)
     emit DblClick();
 }
 
+QItemSelectionModel::SelectionFlags TFileListBox::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const
+{
+    // The user moves the selection but never clears it, as in the platform's list
+    // box: Qt would drop it on Ctrl with a click or Space, or on a click below the
+    // last entry. Only a new reading leaves nothing selected.
+    const QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+    if (!index.isValid() || (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
+        return QItemSelectionModel::NoUpdate;
+    return command;
+}
+
 void TFileListBox::EnsureRead()
 {
     if (read_)

@@ -161,6 +161,24 @@ TEST_F(Bookmarks, ChoosingABookmarkShowsItsFolderAndSelectsItsFile)
     EXPECT_TRUE(boxes.Records().empty());
 }
 
+// ":" is a character of a name here, not a drive's: the jump's first step goes to the
+// file's own folder, never to a folder named like the text before the ":".
+TEST_F(Bookmarks, AColonInTheNameIsNoFolderDelimiter)
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(qRgb(30, 60, 90));
+    ASSERT_TRUE(image.save(QString::fromStdString(b + "x:y.bmp"), "BMP"));
+    dir.MakeDir("b/x:");
+    Append({b + "x:y.bmp"});
+    std::vector<std::string> read;
+    QObject::connect(form.FileListBox, &TFileListBox::Change, [&] { read.push_back(form.FileListBox->Directory()); });
+    Choose(1);
+    EXPECT_EQ(Selected(), b + "x:y.bmp");
+    for (const std::string& folder : read)
+        EXPECT_EQ(folder + "/", b);
+    EXPECT_TRUE(boxes.Records().empty());
+}
+
 TEST_F(Bookmarks, ChoosingAnEmptyOrGoneEntryDoesNothing)
 {
     Append({"", dir.File("gone/"), a + "gone.bmp", b});

@@ -194,6 +194,20 @@ TEST_F(MainFormTest, EnterAndEscapePressNoButtonOutsideTheButtons)
     EXPECT_TRUE(form.isVisible());
 }
 
+TEST_F(MainFormTest, EnterPressesTheButtonThatHasTheFocus)
+{
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        form.AddFolderButton->setFocus();
+        QSignalSpy clicks(form.AddFolderButton, &QPushButton::clicked);
+        QSignalSpy others(form.DoButton, &QPushButton::clicked);
+        QTest::keyClick(form.AddFolderButton, key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clicks.count() == 1; }, 2000)) << key;
+        EXPECT_EQ(others.count(), 0);
+    }
+}
+
 TEST_F(MainFormTest, HintsComeFromTheControlOrItsEnclosingOneAndOnlyWhereListed)
 {
     struct {

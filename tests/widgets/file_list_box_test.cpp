@@ -156,6 +156,30 @@ TEST_F(FileListBoxTest, ReportedSelectionIsTheOneShown)
     EXPECT_EQ(list.SelectedFilePath().empty(), shown() < 0);
 }
 
+// The user moves the selection but cannot clear it: Ctrl with a click or Space on
+// the selected entry, and a click below the last entry, leave it where it is.
+TEST_F(FileListBoxTest, UserCannotClearTheSelection)
+{
+    TFileListBox list;
+    ASSERT_NO_FATAL_FAILURE(Show(list, 400));
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    const QPoint first = list.visualRect(list.model()->index(0, 0)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, first);
+    ASSERT_EQ(list.ItemIndex(), 0);
+    QSignalSpy changes(&list, &TFileListBox::Change);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, first);
+    QTest::keyClick(&list, Qt::Key_Space, Qt::ControlModifier);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(100, 390));  // below the last entry
+    EXPECT_EQ(list.ItemIndex(), 0);
+    EXPECT_EQ(list.selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(changes.count(), 0);
+    // A click on another entry still moves it.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(1, 0)).center());
+    EXPECT_EQ(list.ItemIndex(), 1);
+    EXPECT_EQ(changes.count(), 1);
+}
+
 TEST_F(FileListBoxTest, FolderEntryPathNamesNoFile)
 {
     TFileListBox list;
