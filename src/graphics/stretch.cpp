@@ -99,12 +99,12 @@ QImage AreaAverageStretchWith(const QImage& source, int width, int height, QImag
         throw EOutOfMemory(std::string(Msg::OutOfMemory));
     const int sw = source.width(), sh = source.height();
     const TStretchAxis columns = StretchAxis(sw, width), rows = StretchAxis(sh, height);
-    const TQuadPlan plan = simd ? QuadPlan(columns, sw) : TQuadPlan();
-    simd = simd && !plan.start.empty();
+    const TPairPlan plan = simd ? PairPlan(columns, sw) : TPairPlan();
+    simd = simd && !plan.groups.empty();
     const std::size_t n = static_cast<std::size_t>(width) * 4;
     // Two reduced rows: a row under two target rows is reduced once for both, and
     // enlargement reuses both from one target row to the next.
-    std::vector<float> reduced[2] = {std::vector<float>(n), std::vector<float>(n)};
+    std::vector<float> reduced[2] = {std::vector<float>(n + 4), std::vector<float>(n + 4)};
     int reducedRow[2] = {-1, -1};
     std::vector<float> sums(n);
     const float inverse = static_cast<float>(1.0 / (static_cast<double>(sw) * static_cast<double>(sh)));

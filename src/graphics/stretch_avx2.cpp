@@ -1,5 +1,5 @@
-// The stretch's AVX2 loops, chosen at run time: the row pass weights four source
-// pixels per step with madd, the column pass and the rounding work 8 floats a step.
+// The stretch's AVX2 loops, chosen at run time: the row pass weighs two source pixels
+// for each of two target pixels per madd; the column pass works 8 floats a step.
 #include "graphics/stretch_kernels.h"
 
 #include <algorithm>
@@ -19,31 +19,32 @@ int32_t OverlapAt(const TStretchAxis& x, std::size_t t, int32_t pixel)
 
 }  // namespace
 
-TQuadPlan QuadPlan(const TStretchAxis& x, int sourceWidth)
+TPairPlan PairPlan(const TStretchAxis& x, int sourceWidth)
 {
-    TQuadPlan plan;
+    TPairPlan plan;
     if (x.largestWeight > 0x7FFF)  // madd multiplies signed 16-bit words
         return plan;
     const std::size_t n = x.first.size();
-    plan.start.resize(n);
-    plan.quads.resize(n);
-    plan.offset.resize(n);
-    for (std::size_t t = 0; t < n; ++t) {
-        const int32_t quads = (x.count[t] + 3) / 4;
-        // The window stays inside the row: one that would pass its end starts earlier.
-        int32_t start = std::min(x.first[t], sourceWidth - 4 * quads);
-        if (start < 0)
-            start = -1;
-        plan.start[t] = start;
-        plan.quads[t] = start < 0 ? 0 : quads;
-        plan.offset[t] = static_cast<uint32_t>(plan.weights.size());
-        for (int32_t g = 0; g < plan.quads[t]; ++g)
-            for (int32_t half = 0; half < 2; ++half) {
-                const int32_t pixel = start + 4 * g + 2 * half;
-                const uint32_t word = static_cast<uint32_t>(OverlapAt(x, t, pixel)) |
-                                      (static_cast<uint32_t>(OverlapAt(x, t, pixel + 1)) << 16);
+    for (std::size_t t = 0; t < n; t += 2) {
+        TPairGroup group;
+        const bool partner = t + 1 < n;
+        group.pairs = (std::max(x.count[t], partner ? x.count[t + 1] : 0) + 1) / 2;
+        group.weights = static_cast<uint32_t>(plan.weights.size());
+        for (std::size_t lane = 0; lane < 2; ++lane) {
+            // The window stays inside the row: one that would pass its end starts earlier.
+            const int32_t start = std::min(t + lane < n ? x.first[t + lane] : 0, sourceWidth - 2 * group.pairs);
+            group.start[lane] = start < 0 ? -1 : start;
+        }
+        for (int32_t k = 0; k < group.pairs; ++k)
+            for (std::size_t lane = 0; lane < 2; ++lane) {
+                const int32_t pixel = group.start[lane] + 2 * k;
+                const bool real = t + lane < n && group.start[lane] >= 0;
+                const uint32_t word = real ? static_cast<uint32_t>(OverlapAt(x, t + lane, pixel)) |
+                                                 (static_cast<uint32_t>(OverlapAt(x, t + lane, pixel + 1)) << 16)
+                                           : 0;
                 plan.weights.insert(plan.weights.end(), 4, static_cast<int32_t>(word));
             }
+        plan.groups.push_back(group);
     }
     return plan;
 }
@@ -56,30 +57,69 @@ bool HaveStretchAVX2()
     return have;
 }
 
-__attribute__((target("avx2"))) void ReduceRowAVX2(const uint32_t* row, const TStretchAxis& x,
-                                                  const TQuadPlan& plan, float* out)
+// One step: a pair of source pixels for each lane, interleaved channel by channel
+// so that madd weights the pair.
+__attribute__((target("avx2"))) inline __m256i PairStep(__m256i sum, const uint32_t* a, const uint32_t* b,
+                                                       const int32_t* w)
 {
-    // Two pixels' bytes interleaved channel by channel, so madd weights the pair.
     const __m128i pairs = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-    const std::size_t n = x.first.size();
-    const int32_t* start = plan.start.data();
-    const int32_t* quads = plan.quads.data();
-    const uint32_t* offset = plan.offset.data();
-    for (std::size_t t = 0; t < n; ++t, out += 4) {
-        if (start[t] < 0) {
-            ReduceSpanPortable(row, x, t, out);
+    const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+    const __m128i both =
+        _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(b)));
+    const __m256i v = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(both, pairs));
+    return _mm256_add_epi32(sum, _mm256_madd_epi16(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w))));
+}
+
+// Fixed step counts unrolled: the window is the same for every row.
+template <int Pairs>
+__attribute__((target("avx2"))) inline __m256i PairSteps(const uint32_t* a, const uint32_t* b, const int32_t* w,
+                                                        int32_t pairs)
+{
+    __m256i sum = _mm256_setzero_si256();
+    if constexpr (Pairs > 0) {
+        for (int k = 0; k < Pairs; ++k)
+            sum = PairStep(sum, a + 2 * k, b + 2 * k, w + 8 * k);
+    } else {
+        for (int32_t k = 0; k < pairs; ++k)
+            sum = PairStep(sum, a + 2 * k, b + 2 * k, w + 8 * k);
+    }
+    return sum;
+}
+
+__attribute__((target("avx2"))) void ReduceRowAVX2(const uint32_t* row, const TStretchAxis& x,
+                                                  const TPairPlan& plan, float* out)
+{
+    const TPairGroup* group = plan.groups.data();
+    const TPairGroup* end = group + plan.groups.size();
+    const int32_t* weights = plan.weights.data();
+    for (std::size_t t = 0; group != end; ++group, t += 2, out += 8) {
+        const int32_t* w = weights + group->weights;
+        if (group->start[0] < 0 || group->start[1] < 0) {
+            for (std::size_t u = t; u < std::min(t + 2, x.first.size()); ++u)
+                ReduceSpanPortable(row, x, u, out + 4 * (u - t));
             continue;
         }
-        const uint32_t* p = row + start[t];
-        const int32_t* w = plan.weights.data() + offset[t];
-        __m256i sum = _mm256_setzero_si256();
-        for (int32_t g = 0; g < quads[t]; ++g, p += 4, w += 8) {
-            const __m128i v = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), pairs);
-            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_cvtepu8_epi16(v),
-                                                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w))));
+        const uint32_t* a = row + group->start[0];
+        const uint32_t* b = row + group->start[1];
+        __m256i sum;
+        switch (group->pairs) {
+        case 1:
+            sum = PairSteps<1>(a, b, w, 1);
+            break;
+        case 2:
+            sum = PairSteps<2>(a, b, w, 2);
+            break;
+        case 3:
+            sum = PairSteps<3>(a, b, w, 3);
+            break;
+        case 4:
+            sum = PairSteps<4>(a, b, w, 4);
+            break;
+        default:
+            sum = PairSteps<0>(a, b, w, group->pairs);
+            break;
         }
-        const __m128i s = _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
-        _mm_storeu_ps(out, _mm_cvtepi32_ps(s));
+        _mm256_storeu_ps(out, _mm256_cvtepi32_ps(sum));
     }
 }
 
@@ -142,7 +182,7 @@ bool HaveStretchAVX2()
     return false;
 }
 
-void ReduceRowAVX2(const uint32_t* row, const TStretchAxis& x, const TQuadPlan&, float* out)
+void ReduceRowAVX2(const uint32_t* row, const TStretchAxis& x, const TPairPlan&, float* out)
 {
     ReduceRowPortable(row, x, out);
 }

@@ -33,19 +33,26 @@ void AddWeightedPortable(float* sums, const float* reduced, float weight, std::s
 // The sums of one target row into its pixels, 3 bytes (BGR888) or 4 (RGB32) each.
 void FinishRowPortable(const float* sums, float inverse, int width, bool bgr, uint8_t* out);
 
-// The AVX2 row pass reads each target pixel's source pixels four at a time; a
-// window wider than what it covers gets weight 0 on the extra pixels.
-struct TQuadPlan {
-    std::vector<int32_t> start;     // the window's first source pixel; -1: portable
-    std::vector<int32_t> quads;     // groups of four in the window
-    std::vector<uint32_t> offset;   // in weights, 8 words a group
-    std::vector<int32_t> weights;   // two 16-bit overlaps a word, as madd wants them
+// The AVX2 row pass: two target pixels at a time, one in each 128-bit lane, each
+// reading its source pixels two per step from a window of `pairs` steps; a window
+// wider than what its pixel covers gets weight 0 on the extra pixels.
+struct TPairGroup {
+    int32_t start[2];    // each target pixel's window; -1: portable
+    int32_t pairs;       // steps
+    uint32_t weights;    // where its steps start in the plan's weights
+};
+struct TPairPlan {
+    std::vector<TPairGroup> groups;
+    // A step: 8 words, four for each lane, each word two 16-bit overlaps as madd
+    // wants them.
+    std::vector<int32_t> weights;
 };
 
 bool HaveStretchAVX2();
 // Empty when the overlaps do not fit 16 bits.
-TQuadPlan QuadPlan(const TStretchAxis& x, int sourceWidth);
-void ReduceRowAVX2(const uint32_t* row, const TStretchAxis& x, const TQuadPlan& plan, float* out);
+TPairPlan PairPlan(const TStretchAxis& x, int sourceWidth);
+// out holds 4 floats more than the target row: an odd last pixel has a dummy partner.
+void ReduceRowAVX2(const uint32_t* row, const TStretchAxis& x, const TPairPlan& plan, float* out);
 void AddWeightedAVX2(float* sums, const float* reduced, float weight, std::size_t n, bool first);
 void FinishRowAVX2(const float* sums, float inverse, int width, bool bgr, uint8_t* out);
 
