@@ -37,11 +37,14 @@ void ReduceSpanPortable(const uint32_t* row, const TStretchAxis& x, std::size_t 
 {
     const uint32_t* p = row + x.first[t];
     const int32_t* w = x.weights.data() + x.offset[t];
-    int64_t b = 0, g = 0, r = 0;
+    // The overlaps of one target pixel sum to the source width, so 32 bits hold the
+    // sums of any row up to 16 million pixels.
+    uint32_t b = 0, g = 0, r = 0;
     for (int32_t i = 0; i < x.count[t]; ++i) {
-        b += int64_t(w[i]) * (p[i] & 0xFF);
-        g += int64_t(w[i]) * ((p[i] >> 8) & 0xFF);
-        r += int64_t(w[i]) * ((p[i] >> 16) & 0xFF);
+        const uint32_t weight = static_cast<uint32_t>(w[i]), v = p[i];
+        b += weight * (v & 0xFF);
+        g += weight * ((v >> 8) & 0xFF);
+        r += weight * ((v >> 16) & 0xFF);
     }
     out[0] = static_cast<float>(b);
     out[1] = static_cast<float>(g);
@@ -92,45 +95,87 @@ void FinishRowPortable(const float* sums, float inverse, int width, bool bgr, ui
     }
 }
 
-QImage AreaAverageStretchWith(const QImage& source, int width, int height, QImage::Format format, bool simd)
+namespace {
+
+// The reduced source rows at hand. A target row needs its rows in order, and the
+// next target row starts at or after its last one, so the lowest row held is the
+// one to drop; four are enough for a pair of new rows beside the shared one.
+struct TReducedRows {
+    explicit TReducedRows(std::size_t n)
+    {
+        for (std::vector<float>& d : data)
+            d.resize(n + 4);  // the AVX2 row pass writes a dummy partner of an odd last pixel
+    }
+    int Find(int row) const
+    {
+        for (int i = 0; i < 4; ++i)
+            if (held[i] == row)
+                return i;
+        return -1;
+    }
+    int Drop(int keep) const
+    {
+        int lowest = keep == 0 ? 1 : 0;
+        for (int i = 0; i < 4; ++i)
+            if (i != keep && held[i] < held[lowest])
+                lowest = i;
+        return lowest;
+    }
+    std::vector<float> data[4];
+    int held[4] = {-1, -1, -1, -1};
+};
+
+}  // namespace
+
+QImage AreaAverageStretchWith(const QImage& source, int width, int height, QImage::Format format,
+                              TStretchLoops loops)
 {
     QImage result(width, height, format);
     if (result.isNull() || source.isNull())
         throw EOutOfMemory(std::string(Msg::OutOfMemory));
     const int sw = source.width(), sh = source.height();
     const TStretchAxis columns = StretchAxis(sw, width), rows = StretchAxis(sh, height);
-    const TPairPlan plan = simd ? PairPlan(columns, sw) : TPairPlan();
-    simd = simd && !plan.groups.empty();
+    const TPairPlan plan = loops != TStretchLoops::Portable ? PairPlan(columns, sw) : TPairPlan();
+    if (plan.groups.empty())
+        loops = TStretchLoops::Portable;
+    const bool avx2 = loops == TStretchLoops::AVX2;
     const std::size_t n = static_cast<std::size_t>(width) * 4;
-    // Two reduced rows: a row under two target rows is reduced once for both, and
-    // enlargement reuses both from one target row to the next.
-    std::vector<float> reduced[2] = {std::vector<float>(n + 4), std::vector<float>(n + 4)};
-    int reducedRow[2] = {-1, -1};
+    TReducedRows reduced(n);
     std::vector<float> sums(n);
     const float inverse = static_cast<float>(1.0 / (static_cast<double>(sw) * static_cast<double>(sh)));
     const bool bgr = format == QImage::Format_BGR888;
+    const std::ptrdiff_t next = source.bytesPerLine() / 4;
+    auto line = [&](int j) { return reinterpret_cast<const uint32_t*>(source.constScanLine(j)); };
 
     for (int y = 0; y < height; ++y) {
         const std::size_t ty = static_cast<std::size_t>(y);
-        for (int k = 0; k < rows.count[ty]; ++k) {
-            const int j = rows.first[ty] + k;
-            int slot = reducedRow[0] == j ? 0 : reducedRow[1] == j ? 1 : -1;
+        const int first = rows.first[ty], count = rows.count[ty];
+        for (int k = 0; k < count; ++k) {
+            const int j = first + k;
+            int slot = reduced.Find(j);
             if (slot < 0) {
-                slot = reducedRow[0] < reducedRow[1] ? 0 : 1;  // drop the older row
-                const uint32_t* line = reinterpret_cast<const uint32_t*>(source.constScanLine(j));
-                if (simd)
-                    ReduceRowAVX2(line, columns, plan, reduced[slot].data());
-                else
-                    ReduceRowPortable(line, columns, reduced[slot].data());
-                reducedRow[slot] = j;
+                slot = reduced.Drop(-1);
+                if (avx2 && k + 1 < count && reduced.Find(j + 1) < 0) {
+                    const int second = reduced.Drop(slot);
+                    ReduceTwoRowsAVX2(line(j), next, columns, plan, reduced.data[slot].data(),
+                                      reduced.data[second].data());
+                    reduced.held[second] = j + 1;
+                } else if (avx2) {
+                    ReduceRowAVX2(line(j), columns, plan, reduced.data[slot].data());
+                } else if (loops == TStretchLoops::SSE2) {
+                    ReduceRowSSE2(line(j), columns, plan, reduced.data[slot].data());
+                } else {
+                    ReduceRowPortable(line(j), columns, reduced.data[slot].data());
+                }
+                reduced.held[slot] = j;
             }
             const float weight = static_cast<float>(rows.weights[rows.offset[ty] + static_cast<std::size_t>(k)]);
-            if (simd)
-                AddWeightedAVX2(sums.data(), reduced[slot].data(), weight, n, k == 0);
+            if (avx2)
+                AddWeightedAVX2(sums.data(), reduced.data[slot].data(), weight, n, k == 0);
             else
-                AddWeightedPortable(sums.data(), reduced[slot].data(), weight, n, k == 0);
+                AddWeightedPortable(sums.data(), reduced.data[slot].data(), weight, n, k == 0);
         }
-        if (simd)
+        if (avx2)
             FinishRowAVX2(sums.data(), inverse, width, bgr, result.scanLine(y));
         else
             FinishRowPortable(sums.data(), inverse, width, bgr, result.scanLine(y));
@@ -140,5 +185,8 @@ QImage AreaAverageStretchWith(const QImage& source, int width, int height, QImag
 
 QImage AreaAverageStretch(const QImage& source, int width, int height, QImage::Format format)
 {
-    return AreaAverageStretchWith(source, width, height, format, HaveStretchAVX2());
+    const TStretchLoops loops = HaveStretchAVX2()   ? TStretchLoops::AVX2
+                                : HaveStretchSSE2() ? TStretchLoops::SSE2
+                                                    : TStretchLoops::Portable;
+    return AreaAverageStretchWith(source, width, height, format, loops);
 }

@@ -70,57 +70,77 @@ __attribute__((target("avx2"))) inline __m256i PairStep(__m256i sum, const uint3
     return _mm256_add_epi32(sum, _mm256_madd_epi16(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w))));
 }
 
-// Fixed step counts unrolled: the window is the same for every row.
-template <int Pairs>
-__attribute__((target("avx2"))) inline __m256i PairSteps(const uint32_t* a, const uint32_t* b, const int32_t* w,
-                                                        int32_t pairs)
+// Fixed step counts unrolled: the window is the same for every row. The second row,
+// when there is one, lies `next` pixels on and shares the weight loads.
+template <int Rows, int Pairs>
+__attribute__((target("avx2"))) inline void PairSteps(const uint32_t* a, const uint32_t* b, std::ptrdiff_t next,
+                                                     const int32_t* w, int32_t pairs, __m256i* sums)
 {
-    __m256i sum = _mm256_setzero_si256();
-    if constexpr (Pairs > 0) {
-        for (int k = 0; k < Pairs; ++k)
-            sum = PairStep(sum, a + 2 * k, b + 2 * k, w + 8 * k);
-    } else {
-        for (int32_t k = 0; k < pairs; ++k)
-            sum = PairStep(sum, a + 2 * k, b + 2 * k, w + 8 * k);
+    sums[0] = _mm256_setzero_si256();
+    if constexpr (Rows == 2)
+        sums[1] = _mm256_setzero_si256();
+    const int32_t steps = Pairs > 0 ? Pairs : pairs;
+    for (int32_t k = 0; k < steps; ++k) {
+        sums[0] = PairStep(sums[0], a + 2 * k, b + 2 * k, w + 8 * k);
+        if constexpr (Rows == 2)
+            sums[1] = PairStep(sums[1], a + next + 2 * k, b + next + 2 * k, w + 8 * k);
     }
-    return sum;
+}
+
+template <int Rows>
+__attribute__((target("avx2"))) void ReduceRows(const uint32_t* row, std::ptrdiff_t next, const TStretchAxis& x,
+                                               const TPairPlan& plan, float* out0, float* out1)
+{
+    const TPairGroup* group = plan.groups.data();
+    const TPairGroup* end = group + plan.groups.size();
+    const int32_t* weights = plan.weights.data();
+    for (std::size_t t = 0; group != end; ++group, t += 2, out0 += 8, out1 += 8) {
+        const int32_t* w = weights + group->weights;
+        if (group->start[0] < 0 || group->start[1] < 0) {
+            for (std::size_t u = t; u < std::min(t + 2, x.first.size()); ++u) {
+                ReduceSpanPortable(row, x, u, out0 + 4 * (u - t));
+                if (Rows == 2)
+                    ReduceSpanPortable(row + next, x, u, out1 + 4 * (u - t));
+            }
+            continue;
+        }
+        const uint32_t* a = row + group->start[0];
+        const uint32_t* b = row + group->start[1];
+        __m256i sums[2];
+        switch (group->pairs) {
+        case 1:
+            PairSteps<Rows, 1>(a, b, next, w, 1, sums);
+            break;
+        case 2:
+            PairSteps<Rows, 2>(a, b, next, w, 2, sums);
+            break;
+        case 3:
+            PairSteps<Rows, 3>(a, b, next, w, 3, sums);
+            break;
+        case 4:
+            PairSteps<Rows, 4>(a, b, next, w, 4, sums);
+            break;
+        default:
+            PairSteps<Rows, 0>(a, b, next, w, group->pairs, sums);
+            break;
+        }
+        _mm256_storeu_ps(out0, _mm256_cvtepi32_ps(sums[0]));
+        if constexpr (Rows == 2)
+            _mm256_storeu_ps(out1, _mm256_cvtepi32_ps(sums[1]));
+    }
 }
 
 __attribute__((target("avx2"))) void ReduceRowAVX2(const uint32_t* row, const TStretchAxis& x,
                                                   const TPairPlan& plan, float* out)
 {
-    const TPairGroup* group = plan.groups.data();
-    const TPairGroup* end = group + plan.groups.size();
-    const int32_t* weights = plan.weights.data();
-    for (std::size_t t = 0; group != end; ++group, t += 2, out += 8) {
-        const int32_t* w = weights + group->weights;
-        if (group->start[0] < 0 || group->start[1] < 0) {
-            for (std::size_t u = t; u < std::min(t + 2, x.first.size()); ++u)
-                ReduceSpanPortable(row, x, u, out + 4 * (u - t));
-            continue;
-        }
-        const uint32_t* a = row + group->start[0];
-        const uint32_t* b = row + group->start[1];
-        __m256i sum;
-        switch (group->pairs) {
-        case 1:
-            sum = PairSteps<1>(a, b, w, 1);
-            break;
-        case 2:
-            sum = PairSteps<2>(a, b, w, 2);
-            break;
-        case 3:
-            sum = PairSteps<3>(a, b, w, 3);
-            break;
-        case 4:
-            sum = PairSteps<4>(a, b, w, 4);
-            break;
-        default:
-            sum = PairSteps<0>(a, b, w, group->pairs);
-            break;
-        }
-        _mm256_storeu_ps(out, _mm256_cvtepi32_ps(sum));
-    }
+    ReduceRows<1>(row, 0, x, plan, out, out);
+}
+
+__attribute__((target("avx2"))) void ReduceTwoRowsAVX2(const uint32_t* row, std::ptrdiff_t next,
+                                                      const TStretchAxis& x, const TPairPlan& plan, float* out0,
+                                                      float* out1)
+{
+    ReduceRows<2>(row, next, x, plan, out0, out1);
 }
 
 __attribute__((target("avx2"))) void AddWeightedAVX2(float* sums, const float* reduced, float weight,
@@ -185,6 +205,13 @@ bool HaveStretchAVX2()
 void ReduceRowAVX2(const uint32_t* row, const TStretchAxis& x, const TPairPlan&, float* out)
 {
     ReduceRowPortable(row, x, out);
+}
+
+void ReduceTwoRowsAVX2(const uint32_t* row, std::ptrdiff_t next, const TStretchAxis& x, const TPairPlan&,
+                       float* out0, float* out1)
+{
+    ReduceRowPortable(row, x, out0);
+    ReduceRowPortable(row + next, x, out1);
 }
 
 void AddWeightedAVX2(float* sums, const float* reduced, float weight, std::size_t n, bool first)

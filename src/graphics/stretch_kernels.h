@@ -33,7 +33,7 @@ void AddWeightedPortable(float* sums, const float* reduced, float weight, std::s
 // The sums of one target row into its pixels, 3 bytes (BGR888) or 4 (RGB32) each.
 void FinishRowPortable(const float* sums, float inverse, int width, bool bgr, uint8_t* out);
 
-// The AVX2 row pass: two target pixels at a time, one in each 128-bit lane, each
+// The SIMD row pass: two target pixels at a time, one in each 128-bit lane, each
 // reading its source pixels two per step from a window of `pairs` steps; a window
 // wider than what its pixel covers gets weight 0 on the extra pixels.
 struct TPairGroup {
@@ -48,14 +48,22 @@ struct TPairPlan {
     std::vector<int32_t> weights;
 };
 
+bool HaveStretchSSE2();
+void ReduceRowSSE2(const uint32_t* row, const TStretchAxis& x, const TPairPlan& plan, float* out);
+
 bool HaveStretchAVX2();
 // Empty when the overlaps do not fit 16 bits.
 TPairPlan PairPlan(const TStretchAxis& x, int sourceWidth);
 // out holds 4 floats more than the target row: an odd last pixel has a dummy partner.
 void ReduceRowAVX2(const uint32_t* row, const TStretchAxis& x, const TPairPlan& plan, float* out);
+// Two rows in one sweep of the plan, the second `next` pixels after the first.
+void ReduceTwoRowsAVX2(const uint32_t* row, std::ptrdiff_t next, const TStretchAxis& x, const TPairPlan& plan,
+                       float* out0, float* out1);
 void AddWeightedAVX2(float* sums, const float* reduced, float weight, std::size_t n, bool first);
 void FinishRowAVX2(const float* sums, float inverse, int width, bool bgr, uint8_t* out);
 
-// The stretch with the AVX2 loops allowed or not; AreaAverageStretch allows them
-// where the processor has them. Both give the same bytes.
-QImage AreaAverageStretchWith(const QImage& source, int width, int height, QImage::Format format, bool simd);
+// Which loops run: AreaAverageStretch takes the best the processor has. All give the
+// same bytes.
+enum class TStretchLoops { Portable, SSE2, AVX2 };
+QImage AreaAverageStretchWith(const QImage& source, int width, int height, QImage::Format format,
+                              TStretchLoops loops);

@@ -168,6 +168,17 @@ bool SameRows(const QImage& a, const QImage& b)
     return true;
 }
 
+// The loops this processor can run.
+std::vector<TStretchLoops> Loops()
+{
+    std::vector<TStretchLoops> loops = {TStretchLoops::Portable};
+    if (HaveStretchSSE2())
+        loops.push_back(TStretchLoops::SSE2);
+    if (HaveStretchAVX2())
+        loops.push_back(TStretchLoops::AVX2);
+    return loops;
+}
+
 TEST(AreaAverage, FastLoopsGiveTheBytesOfThePlainForm)
 {
     struct Case {
@@ -184,9 +195,9 @@ TEST(AreaAverage, FastLoopsGiveTheBytesOfThePlainForm)
         const QImage source = testpictures::Noise(c.sw, c.sh, seed++);
         for (QImage::Format format : {QImage::Format_BGR888, QImage::Format_RGB32}) {
             const QImage expected = ReferenceStretch(source, c.w, c.h, format);
-            for (bool simd : {false, true})
-                EXPECT_TRUE(SameRows(AreaAverageStretchWith(source, c.w, c.h, format, simd), expected))
-                    << c.sw << "x" << c.sh << " -> " << c.w << "x" << c.h << (simd ? " simd" : " portable")
+            for (TStretchLoops loops : Loops())
+                EXPECT_TRUE(SameRows(AreaAverageStretchWith(source, c.w, c.h, format, loops), expected))
+                    << c.sw << "x" << c.sh << " -> " << c.w << "x" << c.h << " loops " << int(loops)
                     << (format == QImage::Format_BGR888 ? " 24-bit" : " 32-bit");
         }
     }
