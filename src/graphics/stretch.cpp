@@ -172,6 +172,8 @@ QImage AreaAverageStretchWith(const QImage& source, int width, int height, QImag
             const float weight = static_cast<float>(rows.weights[rows.offset[ty] + static_cast<std::size_t>(k)]);
             if (avx2)
                 AddWeightedAVX2(sums.data(), reduced.data[slot].data(), weight, n, k == 0);
+            else if (loops == TStretchLoops::SSE2)
+                AddWeightedSSE2(sums.data(), reduced.data[slot].data(), weight, n, k == 0);
             else
                 AddWeightedPortable(sums.data(), reduced.data[slot].data(), weight, n, k == 0);
         }

@@ -50,6 +50,7 @@ struct TPairPlan {
 
 bool HaveStretchSSE2();
 void ReduceRowSSE2(const uint32_t* row, const TStretchAxis& x, const TPairPlan& plan, float* out);
+void AddWeightedSSE2(float* sums, const float* reduced, float weight, std::size_t n, bool first);
 
 bool HaveStretchAVX2();
 // Empty when the overlaps do not fit 16 bits.
