@@ -1,5 +1,5 @@
 // The inner loops of the area-average stretch: one source row reduced along x, and
-// one target row summed along y and rounded, in a portable and an AVX2 form.
+// one target row summed along y and rounded, in portable, SSE2 and AVX2 forms.
 #pragma once
 
 #include <QImage>
