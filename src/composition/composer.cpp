@@ -1,6 +1,6 @@
 // The composer. The bitmap starts at the picture's size in the display's format, so
-// the picture is held at the display's precision before any scaling; style 0 then
-// re-draws the picture's own graphic, so that precision does not reach its stretch.
+// the picture is held at the display's precision before any scaling; style 0 instead
+// stretches the picture's own graphic, so that precision does not reach it.
 #include "composition/composer.h"
 
 #include "composition/bmp_writer.h"
@@ -55,16 +55,21 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, int styl
     const int pictureHeight = picture ? picture->Height() : 0;
     bitmap.SetWidth(pictureWidth);
     bitmap.SetHeight(pictureHeight);
-    bitmap.Draw(0, 0, picture);
-
-    if (style == StyleFitCenterHQ) {
-        TBusyCursor busy(cursor);
-        ResampleBitmap(bitmap, screenWidth, screenHeight, true);
-    }
     if (style == StyleFitCenter) {
+        // The stretch reads the picture itself and covers every pixel, so the bitmap
+        // stays without pixels until then: no picture-sized copy, no resize copies,
+        // no 24-bit conversion. Only the decode, and its error, keeps its place.
+        if (picture && !picture->Empty())
+            (void)picture->FullImage();
         FitForStretch(bitmap, screenWidth, screenHeight);
         bitmap.SetPixelFormat(TPixelFormat::pf24bit);
         bitmap.StretchDraw(QRect(0, 0, bitmap.Width(), bitmap.Height()), picture);
+    } else {
+        bitmap.Draw(0, 0, picture);
+    }
+    if (style == StyleFitCenterHQ) {
+        TBusyCursor busy(cursor);
+        ResampleBitmap(bitmap, screenWidth, screenHeight, true);
     }
     // Nothing to write: a picture without pixels, or one too thin for the screen.
     if (bitmap.Width() <= 0 || bitmap.Height() <= 0)

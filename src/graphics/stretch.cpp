@@ -1,88 +1,76 @@
-// The area average, separable: along each axis a target pixel covers Sw units of a
-// source laid out at Dw units a pixel, so every overlap is a whole number and the
-// weights of one target pixel sum to Sw. The row pass is exact in float (its sums
-// stay below 2^24); the column pass rounds only in the last bits.
+// The area average, separable: the row pass sums whole-number overlaps in integers,
+// exact in float as well, and the column pass adds the reduced rows in float in a
+// fixed order, so every path gives the same bytes.
 #include "graphics/stretch.h"
 
+#include "graphics/stretch_kernels.h"
 #include "platform/errors.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
-#include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-namespace {
-
-// The source pixels under one target pixel: the first, how many, and where their
-// weights start in the weight table.
-struct TSpan {
-    int first;
-    int count;
-    std::size_t weights;
-};
-
-void Spans(int sourceSize, int targetSize, std::vector<TSpan>& spans, std::vector<float>& weights)
+TStretchAxis StretchAxis(int sourceSize, int targetSize)
 {
-    spans.resize(static_cast<std::size_t>(targetSize));
-    weights.clear();
+    TStretchAxis axis;
+    const std::size_t n = static_cast<std::size_t>(targetSize);
+    axis.first.resize(n);
+    axis.count.resize(n);
+    axis.offset.resize(n);
     const int64_t s = sourceSize, d = targetSize;
     for (int64_t t = 0; t < d; ++t) {
         const int64_t start = t * s, end = (t + 1) * s;  // in units of 1/d source pixel
         const int64_t first = start / d, last = (end - 1) / d;
-        spans[static_cast<std::size_t>(t)] = {static_cast<int>(first), static_cast<int>(last - first + 1),
-                                              weights.size()};
-        for (int64_t i = first; i <= last; ++i)
-            weights.push_back(static_cast<float>(std::min(end, (i + 1) * d) - std::max(start, i * d)));
+        const std::size_t i = static_cast<std::size_t>(t);
+        axis.first[i] = static_cast<int32_t>(first);
+        axis.count[i] = static_cast<int32_t>(last - first + 1);
+        axis.offset[i] = static_cast<uint32_t>(axis.weights.size());
+        for (int64_t p = first; p <= last; ++p) {
+            const int32_t w = static_cast<int32_t>(std::min(end, (p + 1) * d) - std::max(start, p * d));
+            axis.weights.push_back(w);
+            axis.largestWeight = std::max(axis.largestWeight, w);
+        }
+    }
+    return axis;
+}
+
+void ReduceSpanPortable(const uint32_t* row, const TStretchAxis& x, std::size_t t, float* out)
+{
+    const uint32_t* p = row + x.first[t];
+    const int32_t* w = x.weights.data() + x.offset[t];
+    // The overlaps of one target pixel sum to the source width, so 32 bits hold the
+    // sums of any row up to 16 million pixels.
+    uint32_t b = 0, g = 0, r = 0;
+    for (int32_t i = 0; i < x.count[t]; ++i) {
+        const uint32_t weight = static_cast<uint32_t>(w[i]), v = p[i];
+        b += weight * (v & 0xFF);
+        g += weight * ((v >> 8) & 0xFF);
+        r += weight * ((v >> 16) & 0xFF);
+    }
+    out[0] = static_cast<float>(b);
+    out[1] = static_cast<float>(g);
+    out[2] = static_cast<float>(r);
+    out[3] = 0;
+}
+
+void ReduceRowPortable(const uint32_t* row, const TStretchAxis& x, float* out)
+{
+    for (std::size_t t = 0; t < x.first.size(); ++t, out += 4)
+        ReduceSpanPortable(row, x, t, out);
+}
+
+void AddWeightedPortable(float* sums, const float* reduced, float weight, std::size_t n, bool first)
+{
+    // 0 + x is x, so setting the first row gives what adding it to zeros would.
+    if (first) {
+        for (std::size_t i = 0; i < n; ++i)
+            sums[i] = reduced[i] * weight;
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            sums[i] += reduced[i] * weight;
     }
 }
 
-// One source row reduced along x: four sums a target pixel (blue, green, red,
-// unused), each the overlap-weighted sum of its source pixels.
-void ReduceRow(const uint32_t* row, const std::vector<TSpan>& spans, const float* weights, float* out)
-{
-    for (const TSpan& span : spans) {
-        const uint32_t* p = row + span.first;
-        const float* w = weights + span.weights;
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        __m128 sum = _mm_setzero_ps();
-        for (int i = 0; i < span.count; ++i) {
-            const __m128i v = _mm_unpacklo_epi16(
-                _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p[i])), zero), zero);
-            sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(v), _mm_set1_ps(w[i])));
-        }
-        _mm_storeu_ps(out, sum);
-#else
-        float b = 0, g = 0, r = 0;
-        for (int i = 0; i < span.count; ++i) {
-            b += w[i] * static_cast<float>(p[i] & 0xFF);
-            g += w[i] * static_cast<float>((p[i] >> 8) & 0xFF);
-            r += w[i] * static_cast<float>((p[i] >> 16) & 0xFF);
-        }
-        out[0] = b;
-        out[1] = g;
-        out[2] = r;
-        out[3] = 0;
-#endif
-        out += 4;
-    }
-}
-
-void AddWeighted(float* sums, const float* row, float weight, std::size_t n)
-{
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128 w = _mm_set1_ps(weight);
-    for (; i + 4 <= n; i += 4)
-        _mm_storeu_ps(sums + i, _mm_add_ps(_mm_loadu_ps(sums + i), _mm_mul_ps(_mm_loadu_ps(row + i), w)));
-#endif
-    for (; i < n; ++i)
-        sums[i] += row[i] * weight;
-}
+namespace {
 
 uint8_t Mean(float sum, float inverse)
 {
@@ -92,51 +80,115 @@ uint8_t Mean(float sum, float inverse)
 
 }  // namespace
 
-QImage AreaAverageStretch(const QImage& source, int width, int height, QImage::Format format)
+void FinishRowPortable(const float* sums, float inverse, int width, bool bgr, uint8_t* out)
+{
+    for (int x = 0; x < width; ++x, sums += 4) {
+        out[0] = Mean(sums[0], inverse);
+        out[1] = Mean(sums[1], inverse);
+        out[2] = Mean(sums[2], inverse);
+        if (bgr) {
+            out += 3;
+        } else {
+            out[3] = 0xFF;
+            out += 4;
+        }
+    }
+}
+
+namespace {
+
+// The reduced source rows at hand. A target row needs its rows in order, and the
+// next target row starts at or after its last one, so the lowest row held is the
+// one to drop; four are enough for a pair of new rows beside the shared one.
+struct TReducedRows {
+    explicit TReducedRows(std::size_t n)
+    {
+        for (std::vector<float>& d : data)
+            d.resize(n + 4);  // the AVX2 row pass writes a dummy partner of an odd last pixel
+    }
+    int Find(int row) const
+    {
+        for (int i = 0; i < 4; ++i)
+            if (held[i] == row)
+                return i;
+        return -1;
+    }
+    int Drop(int keep) const
+    {
+        int lowest = keep == 0 ? 1 : 0;
+        for (int i = 0; i < 4; ++i)
+            if (i != keep && held[i] < held[lowest])
+                lowest = i;
+        return lowest;
+    }
+    std::vector<float> data[4];
+    int held[4] = {-1, -1, -1, -1};
+};
+
+}  // namespace
+
+QImage AreaAverageStretchWith(const QImage& source, int width, int height, QImage::Format format,
+                              TStretchLoops loops)
 {
     QImage result(width, height, format);
     if (result.isNull() || source.isNull())
         throw EOutOfMemory(std::string(Msg::OutOfMemory));
     const int sw = source.width(), sh = source.height();
-    std::vector<TSpan> columns, rows;
-    std::vector<float> columnWeights, rowWeights;
-    Spans(sw, width, columns, columnWeights);
-    Spans(sh, height, rows, rowWeights);
+    const TStretchAxis columns = StretchAxis(sw, width), rows = StretchAxis(sh, height);
+    const TPairPlan plan = loops != TStretchLoops::Portable ? PairPlan(columns, sw) : TPairPlan();
+    if (plan.groups.empty())
+        loops = TStretchLoops::Portable;
+    const bool avx2 = loops == TStretchLoops::AVX2;
     const std::size_t n = static_cast<std::size_t>(width) * 4;
-    // Two reduced rows: enlargement reuses both from one target row to the next.
-    std::vector<float> reduced[2] = {std::vector<float>(n), std::vector<float>(n)};
-    int reducedRow[2] = {-1, -1};
+    TReducedRows reduced(n);
     std::vector<float> sums(n);
     const float inverse = static_cast<float>(1.0 / (static_cast<double>(sw) * static_cast<double>(sh)));
     const bool bgr = format == QImage::Format_BGR888;
+    const std::ptrdiff_t next = source.bytesPerLine() / 4;
+    auto line = [&](int j) { return reinterpret_cast<const uint32_t*>(source.constScanLine(j)); };
 
     for (int y = 0; y < height; ++y) {
-        const TSpan& span = rows[static_cast<std::size_t>(y)];
-        std::fill(sums.begin(), sums.end(), 0.0f);
-        for (int k = 0; k < span.count; ++k) {
-            const int j = span.first + k;
-            int slot = reducedRow[0] == j ? 0 : reducedRow[1] == j ? 1 : -1;
+        const std::size_t ty = static_cast<std::size_t>(y);
+        const int first = rows.first[ty], count = rows.count[ty];
+        for (int k = 0; k < count; ++k) {
+            const int j = first + k;
+            int slot = reduced.Find(j);
             if (slot < 0) {
-                slot = reducedRow[0] < reducedRow[1] ? 0 : 1;  // drop the older row
-                ReduceRow(reinterpret_cast<const uint32_t*>(source.constScanLine(j)), columns, columnWeights.data(),
-                          reduced[slot].data());
-                reducedRow[slot] = j;
+                slot = reduced.Drop(-1);
+                if (avx2 && k + 1 < count && reduced.Find(j + 1) < 0) {
+                    const int second = reduced.Drop(slot);
+                    ReduceTwoRowsAVX2(line(j), next, columns, plan, reduced.data[slot].data(),
+                                      reduced.data[second].data());
+                    reduced.held[second] = j + 1;
+                } else if (avx2) {
+                    ReduceRowAVX2(line(j), columns, plan, reduced.data[slot].data());
+                } else if (loops == TStretchLoops::SSE2) {
+                    ReduceRowSSE2(line(j), columns, plan, reduced.data[slot].data());
+                } else {
+                    ReduceRowPortable(line(j), columns, reduced.data[slot].data());
+                }
+                reduced.held[slot] = j;
             }
-            AddWeighted(sums.data(), reduced[slot].data(), rowWeights[span.weights + static_cast<std::size_t>(k)], n);
+            const float weight = static_cast<float>(rows.weights[rows.offset[ty] + static_cast<std::size_t>(k)]);
+            if (avx2)
+                AddWeightedAVX2(sums.data(), reduced.data[slot].data(), weight, n, k == 0);
+            else if (loops == TStretchLoops::SSE2)
+                AddWeightedSSE2(sums.data(), reduced.data[slot].data(), weight, n, k == 0);
+            else
+                AddWeightedPortable(sums.data(), reduced.data[slot].data(), weight, n, k == 0);
         }
-        uint8_t* out = result.scanLine(y);
-        const float* s = sums.data();
-        for (int x = 0; x < width; ++x, s += 4) {
-            out[0] = Mean(s[0], inverse);
-            out[1] = Mean(s[1], inverse);
-            out[2] = Mean(s[2], inverse);
-            if (bgr) {
-                out += 3;
-            } else {
-                out[3] = 0xFF;
-                out += 4;
-            }
-        }
+        if (avx2)
+            FinishRowAVX2(sums.data(), inverse, width, bgr, result.scanLine(y));
+        else
+            FinishRowPortable(sums.data(), inverse, width, bgr, result.scanLine(y));
     }
     return result;
+}
+
+QImage AreaAverageStretch(const QImage& source, int width, int height, QImage::Format format)
+{
+    const TStretchLoops loops = HaveStretchAVX2()   ? TStretchLoops::AVX2
+                                : HaveStretchSSE2() ? TStretchLoops::SSE2
+                                                    : TStretchLoops::Portable;
+    return AreaAverageStretchWith(source, width, height, format, loops);
 }
