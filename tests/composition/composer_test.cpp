@@ -216,10 +216,14 @@ TEST(Compose, DamagedJPEGRaisesTheDecoderErrorAndWritesNothing)
     ASSERT_FALSE(jpegPath.empty());
     std::string data = ReadFileBytes(jpegPath);
     ASSERT_TRUE(testpictures::BreakSecondScan(data));
-    TJPEGImage jpeg;
-    jpeg.LoadFromData(data);
-    EXPECT_THROW(ComposeWallpaper(&jpeg, 4, 1920, 1080, dir.File("w.bmp"), nullptr, nullptr), EJPEG);
-    EXPECT_FALSE(FileExists(dir.File("w.bmp")));
+    // Every style draws the picture first, so each meets the decoder's error.
+    for (int style = 0; style <= 4; ++style) {
+        TJPEGImage jpeg;
+        jpeg.LoadFromData(data);
+        EXPECT_THROW(ComposeWallpaper(&jpeg, style, 1920, 1080, dir.File("w.bmp"), nullptr, nullptr), EJPEG)
+            << "style " << style;
+        EXPECT_FALSE(FileExists(dir.File("w.bmp"))) << "style " << style;
+    }
 }
 
 TEST(Compose, WriteFailingPartWayKeepsThePreviousWallpaper)
