@@ -1,5 +1,6 @@
 // Reading a folder of 20 000 files with each picture mask, against `ls -f` of the
 // same folder piped to nothing; the reading should stay within 5 times the peer.
+#include "bench_timing.h"
 #include "platform/dir_scan.h"
 #include "widgets/file_list_box.h"
 
@@ -52,19 +53,6 @@ std::string MakeFolder()
     return path;
 }
 
-double MedianMs(const std::function<void()>& run)
-{
-    run();  // warm the cache of the folder
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 void ListWithLs(const std::string& folder)
 {
     posix_spawn_file_actions_t actions;
@@ -87,7 +75,7 @@ int main(int argc, char** argv)
     const std::string folder = MakeFolder();
     const char* masks[] = {"*.bmp;*.jpeg;*.jpg", "*.bmp", "*.jpeg;*jpg"};
 
-    const double peer = MedianMs([&] { ListWithLs(folder); });
+    const double peer = MedianMs(kRuns, [&] { ListWithLs(folder); });
     std::printf("folder of %d entries; median of %d runs\n", kFiles, kRuns);
     std::printf("%-24s %8s %10s %8s\n", "reading", "entries", "ms", "ratio");
     std::printf("%-24s %8s %10.2f %8s\n", "ls -f > /dev/null", "", peer, "1.00");
@@ -95,13 +83,13 @@ int main(int argc, char** argv)
     bool within = true;
     for (const char* mask : masks) {
         std::size_t entries = 0;
-        const double scan = MedianMs([&] { entries = ScanFolder(folder, mask).size(); });
+        const double scan = MedianMs(kRuns, [&] { entries = ScanFolder(folder, mask).size(); });
         // The whole reading of the file list: scan, entry texts, the view's model.
         TFileListBox list;
         list.SetDirectory(folder);
         list.SetMask(mask);
         list.Items();
-        const double reading = MedianMs([&] { list.Update(); });
+        const double reading = MedianMs(kRuns, [&] { list.Update(); });
         const double ratio = reading / peer;
         within = within && ratio <= 5.0;
         std::printf("%-24s %8zu %10.2f %8.2f\n", (std::string(mask) + " scan").c_str(), entries, scan, scan / peer);

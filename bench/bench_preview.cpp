@@ -1,5 +1,6 @@
 // One preview update of a 6000 × 4000 JPEG plus one paint of the preview, against
 // reading the file and one libjpeg decode of it at 1/8 scale; within 2 times the peer.
+#include "bench_timing.h"
 #include "browser/preview.h"
 #include "platform/files.h"
 #include "widgets/directory_list_box.h"
@@ -47,19 +48,6 @@ std::string MakePicture(const std::string& folder)
         std::exit(2);
     }
     return path;
-}
-
-double MedianMs(const std::function<void()>& run)
-{
-    run();
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 // The peer: the file read whole, then libjpeg's own decode at 1/8 with its defaults.
@@ -126,7 +114,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const double peer = MedianMs([&] { DecodeEighth(path); });
+    const double peer = MedianMs(kRuns, [&] { DecodeEighth(path); });
     std::printf("6000 x 4000 JPEG of %ju bytes; median of %d runs\n", std::uintmax_t(std::filesystem::file_size(path)),
                 kRuns);
     std::printf("%-36s %10s %8s\n", "run", "ms", "ratio");
@@ -138,7 +126,7 @@ int main(int argc, char** argv)
     const QSize frames[] = {{279, 99}, {900, 600}, {1800, 1000}};
     for (const QSize frame : frames) {
         panel.resize(frame);
-        const double update = MedianMs([&] {
+        const double update = MedianMs(kRuns, [&] {
             UpdatePreview(controls);
             image->repaint();
         });
@@ -151,7 +139,7 @@ int main(int argc, char** argv)
         std::printf("%-36s %10.2f %8.2f %s\n", name, update, ratio, gated ? (ratio <= 2.0 ? "ok" : "OVER") : "");
     }
     // A repaint alone, as when the window is uncovered: the kept drawing.
-    const double repaint = MedianMs([&] { image->repaint(); });
+    const double repaint = MedianMs(kRuns, [&] { image->repaint(); });
     std::printf("%-36s %10.2f %8.2f\n", "repaint alone", repaint, repaint / peer);
 
     std::error_code ec;
