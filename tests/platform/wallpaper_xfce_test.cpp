@@ -77,8 +77,14 @@ protected:
     {
         if (busPid <= 0)
             return;
-        // xfconfd writes its files into the temporary folder as it ends: stop it
+        // xfconfd writes its files into the temporary folder as it ends: it stops
         // before the folder goes, then the bus.
+        StopSettingsDaemon();
+        StopProcess(busPid);
+    }
+
+    static void StopSettingsDaemon()
+    {
         std::string reply;
         if (RunProcess({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
                         "org.freedesktop.DBus.GetConnectionUnixProcessID", "string:org.xfce.Xfconf"},
@@ -87,7 +93,6 @@ protected:
             if (at != std::string::npos)
                 StopProcess(std::atoi(reply.c_str() + at + 7));
         }
-        StopProcess(busPid);
     }
 
     static void Seed(const std::string& property, const char* type, const std::string& value)
@@ -172,6 +177,10 @@ TEST_F(WallpaperXfce, AFreshChannelGetsTheFirstMonitor)
     ASSERT_TRUE(xfce.Apply(dir.Write("a.bmp", "x"), TWallpaperMode::Tile));
     EXPECT_EQ(Get("/backdrop/screen0/monitor0/workspace0/last-image"), OnlyCopy());
     EXPECT_EQ(Get("/backdrop/screen0/monitor0/workspace0/image-style"), "2");
+    // xfdesktop ignores a style stored as anything but an integer.
+    StopSettingsDaemon();
+    const std::string saved = ReadFileBytes(dir.File("config/xfce4/xfconf/xfce-perchannel-xml/xfce4-desktop.xml"));
+    EXPECT_NE(saved.find(R"(<property name="image-style" type="int" value="2"/>)"), std::string::npos) << saved;
 }
 
 TEST_F(WallpaperXfce, MissingFileChangesNothing)
