@@ -66,17 +66,13 @@ TEST_F(InstallTest, RunsFromAFolderItCannotWrite)
     const std::string bin = Installed("bin");
     ASSERT_EQ(chmod(bin.c_str(), 0555), 0);
 
-    const std::map<std::string, std::string> env = {{"DISPLAY", xvfb.Display()},
-                                                    {"HOME", home.Path()},
-                                                    {"XDG_CONFIG_HOME", home.File("config")},
-                                                    {"XDG_DATA_HOME", home.File("data")},
-                                                    {"XDG_CURRENT_DESKTOP", ""},
-                                                    {"PATH", tools + ":" + std::getenv("PATH")},
-                                                    {"QT_QPA_PLATFORM", "xcb"}};
+    std::map<std::string, std::string> env =
+        ProgramEnvironment(xvfb.Display(), home.File("config"), home.File("data"));
+    env["HOME"] = home.Path();
+    env["PATH"] = tools + ":" + std::getenv("PATH");
     const int pid = StartProcess({bin + "/minateru"}, env, pictures.Path());
     ASSERT_GT(pid, 0);
-    const TToolResult found = X({"xdotool", "search", "--sync", "--onlyvisible", "--name", "ナギテラ 1.2"});
-    const std::string window = found.output.substr(0, found.output.find('\n'));
+    const std::string window = FindProgramWindow(xvfb.Display());
     ASSERT_FALSE(window.empty());
     EXPECT_EQ(X({"xdotool", "windowfocus", "--sync", window}).status, 0);
     for (const char* key : {"alt+h", "alt+c"}) {

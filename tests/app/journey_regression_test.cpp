@@ -48,7 +48,6 @@ private:
 };
 
 std::string SelfPath() { return fs::read_symlink("/proc/self/exe").string(); }
-std::string ProgramPath() { return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "minateru").string(); }
 
 void SaveImage(const std::string& path, int width, int height, QRgb colour)
 {
@@ -94,19 +93,15 @@ protected:
             GTEST_SKIP() << "Xvfb could not start";
         // A copy of its own, so that its settings file beside it is this test's alone.
         program = bin.File("minateru");
-        fs::copy_file(ProgramPath(), program);
+        fs::copy_file(BuiltProgramPath(), program);
         photos = pictures.MakeDir("photos");
         drop = pictures.MakeDir("drop");
         SaveImage(photos + "/a-red.bmp", 40, 30, qRgb(220, 0, 0));
         SaveImage(photos + "/b-blue.jpg", 32, 24, qRgb(0, 0, 220));
         SaveImage(drop + "/green.bmp", 20, 10, qRgb(0, 200, 0));
         wallpaper = home.Path() + "/data/minateru/ミナテル.bmp";
-        env = {{"DISPLAY", xvfb.Display()},
-               {"HOME", home.Path()},
-               {"XDG_CONFIG_HOME", home.MakeDir("config")},
-               {"XDG_DATA_HOME", home.MakeDir("data")},
-               {"XDG_CURRENT_DESKTOP", ""},
-               {"QT_QPA_PLATFORM", "xcb"}};
+        env = ProgramEnvironment(xvfb.Display(), home.MakeDir("config"), home.MakeDir("data"));
+        env["HOME"] = home.Path();
     }
     void TearDown() override
     {
@@ -122,8 +117,7 @@ protected:
     {
         pid = StartProcess({program}, env, folder);
         ASSERT_GT(pid, 0);
-        const TToolResult found = X({"xdotool", "search", "--sync", "--onlyvisible", "--name", "ナギテラ 1.2"});
-        window = found.output.substr(0, found.output.find('\n'));
+        window = FindProgramWindow(xvfb.Display());
         ASSERT_FALSE(window.empty()) << "no window";
         std::istringstream size(X({"xdotool", "getwindowgeometry", "--shell", window}).output);
         for (std::string line; std::getline(size, line);) {

@@ -13,12 +13,6 @@
 #include <thread>
 
 namespace {
-std::string ProgramPath()
-{
-    // The test program lives in tests/ of the build tree, the program above it.
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "minateru").string();
-}
-
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -28,11 +22,7 @@ protected:
         hadSettings = FileExists(SettingsPath());
         if (hadSettings)
             savedSettings = ReadFileBytes(SettingsPath());
-        env = {{"DISPLAY", xvfb.Display()},
-               {"XDG_CONFIG_HOME", home.MakeDir("config")},
-               {"XDG_DATA_HOME", home.MakeDir("data")},
-               {"XDG_CURRENT_DESKTOP", ""},
-               {"QT_QPA_PLATFORM", "xcb"}};
+        env = ProgramEnvironment(xvfb.Display(), home.MakeDir("config"), home.MakeDir("data"));
     }
     void TearDown() override
     {
@@ -44,17 +34,16 @@ protected:
         if (hadSettings)
             SaveFileAtomically(SettingsPath(), savedSettings);
     }
-    static std::string SettingsPath() { return ProgramPath() + ".ini"; }
+    static std::string SettingsPath() { return BuiltProgramPath() + ".ini"; }
 
     TToolResult X(const std::vector<std::string>& args) { return RunTool(args, {{"DISPLAY", xvfb.Display()}}); }
 
     // Starts the program in folder and gives its window the keyboard focus.
     std::string Start(const std::string& folder)
     {
-        pid = StartProcess({ProgramPath()}, env, folder);
+        pid = StartProcess({BuiltProgramPath()}, env, folder);
         EXPECT_GT(pid, 0);
-        const TToolResult found = X({"xdotool", "search", "--sync", "--onlyvisible", "--name", "ナギテラ 1.2"});
-        std::string window = found.output.substr(0, found.output.find('\n'));
+        std::string window = FindProgramWindow(xvfb.Display());
         EXPECT_FALSE(window.empty()) << "no window";
         // Without a window manager the focus must be given before any key.
         EXPECT_EQ(X({"xdotool", "windowfocus", "--sync", window}).status, 0);
