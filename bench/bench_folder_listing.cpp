@@ -1,7 +1,7 @@
 // Reading a folder of 20 000 files with each picture mask, against `ls -f` of the
 // same folder piped to nothing; the reading should stay within 5 times the peer.
 #include "bench_timing.h"
-#include "platform/dir_scan.h"
+#include "platform/files/dir_scan.h"
 #include "widgets/file_list_box.h"
 
 #include <QApplication>

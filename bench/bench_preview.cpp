@@ -2,7 +2,7 @@
 // reading the file and one libjpeg decode of it at 1/8 scale; within 2 times the peer.
 #include "bench_timing.h"
 #include "browser/preview.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"
 #include "widgets/filter_combo_box.h"

@@ -8,7 +8,7 @@
 #include "imaging/geometry.h"
 #include "imaging/pixels.h"
 #include "imaging/resample.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,26 +1,63 @@
-# A layer is every source file of one folder under src/, built as one library.
-# A folder that has no sources yet becomes an interface library, so the layers
-# above it link all the same.
+# The layers of src/, one library each, built from the table in cmake/layers.txt.
+# Each layer sees on its include path only the folders of the layers it may use
+# (symbolic links in the build tree), so an include that reaches up or sideways
+# does not compile.
+
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/layers.txt minateru_layer_lines REGEX "^[a-z]+:")
+set(MINATERU_LAYERS "")
+foreach(line IN LISTS minateru_layer_lines)
+  string(REGEX MATCH "^([a-z]+):(.*)$" unused "${line}")
+  set(name ${CMAKE_MATCH_1})
+  separate_arguments(deps UNIX_COMMAND "${CMAKE_MATCH_2}")
+  # Lowest first, so every dependency's reach is already known.
+  set(reach ${deps})
+  foreach(dep IN LISTS deps)
+    list(APPEND reach ${MINATERU_REACH_${dep}})
+  endforeach()
+  list(REMOVE_DUPLICATES reach)
+  set(MINATERU_REACH_${name} ${reach})
+  list(APPEND MINATERU_LAYERS ${name})
+endforeach()
+
+# Compiler warnings in one place; -Werror only where asked (scripts/ and CI ask).
+add_library(minateru_warnings INTERFACE)
+target_compile_options(minateru_warnings INTERFACE -Wall -Wextra $<$<BOOL:${MINATERU_WERROR}>:-Werror>)
+
+# A layer is every source file under src/<name>/. LIBS are the outside libraries it
+# uses; those its headers expose go after PUBLIC.
 function(minateru_layer name)
-  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp ${CMAKE_SOURCE_DIR}/src/${name}/*.c)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.h)
-  file(GLOB resources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.qrc)
+  cmake_parse_arguments(L "" "" "LIBS" ${ARGN})
+  if(NOT DEFINED MINATERU_REACH_${name} AND NOT name IN_LIST MINATERU_LAYERS)
+    message(FATAL_ERROR "layer ${name} is not in cmake/layers.txt")
+  endif()
+  set(include_dir ${CMAKE_BINARY_DIR}/layer-include/${name})
+  file(REMOVE_RECURSE ${include_dir})
+  file(MAKE_DIRECTORY ${include_dir})
+  foreach(visible IN ITEMS ${name} ${MINATERU_REACH_${name}})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${visible} ${include_dir}/${visible} SYMBOLIC)
+  endforeach()
+
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.h)
   set(target minateru_${name})
+  set(layers "")
+  foreach(dep IN LISTS MINATERU_REACH_${name})
+    list(APPEND layers minateru_${dep})
+  endforeach()
   if(sources)
-    add_library(${target} STATIC ${sources} ${headers} ${resources})
-    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${target} PUBLIC ${L_DEPS})
-    set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+    add_library(${target} STATIC ${sources} ${headers})
+    target_include_directories(${target} PUBLIC ${include_dir})
+    target_link_libraries(${target} PRIVATE minateru_warnings ${layers} ${L_LIBS})
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${target} INTERFACE ${L_DEPS})
+    target_include_directories(${target} INTERFACE ${include_dir})
+    target_link_libraries(${target} INTERFACE ${layers})
   endif()
 endfunction()
 
 # One test executable per layer: every tests/<layer>/*.cpp, with the shared
-# fixtures of tests/support/.
+# fixtures of tests/support/. Tests may reach any layer they need to set up.
 function(minateru_layer_tests name)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
@@ -28,8 +65,12 @@ function(minateru_layer_tests name)
     return()
   endif()
   set(target test_${name})
+  set(layers minateru_${name})
+  foreach(dep IN LISTS MINATERU_REACH_${name})
+    list(APPEND layers minateru_${dep})
+  endforeach()
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE minateru_${name} minateru_test_support ${L_DEPS} GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE minateru_warnings ${layers} minateru_test_support ${L_DEPS} GTest::gtest_main)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

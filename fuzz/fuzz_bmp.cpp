@@ -2,7 +2,7 @@
 // A refusal is an EInvalidGraphic; anything else that escapes is a fault.
 #include "fuzz_support.h"
 #include "graphics/bmp_reader.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // Fuzz target of the hive reader: any text is refused with ERegFileError or read;
 // what is read must come back the same after writing it out and reading it again.
 #include "fuzz_support.h"
-#include "platform/reg_file.h"
+#include "platform/registry/reg_file.h"
 
 #include <cstdlib>
 

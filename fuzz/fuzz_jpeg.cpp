@@ -2,7 +2,7 @@
 // and a reduced preview decode. libjpeg's fatal errors must come back as EJPEG.
 #include "fuzz_support.h"
 #include "graphics/jpeg.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,7 +2,7 @@
 // rest is the file. A failed load must keep the picture held before it.
 #include "fuzz_support.h"
 #include "graphics/picture.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // Fuzz target of the INI engine: any file is read key by key, and a write must
 // read back as written while every other value reads as before.
 #include "fuzz_support.h"
-#include "platform/profile.h"
+#include "platform/profile/profile.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 
 #include "browser/navigation.h"
 #include "desktop/desktop_wallpaper.h"
-#include "platform/files.h"
-#include "platform/mbstring.h"
+#include "platform/files/files.h"
+#include "platform/text/mbstring.h"
 #include "widgets/combo_box.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"

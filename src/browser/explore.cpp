@@ -2,7 +2,7 @@
 #include "browser/explore.h"
 
 #include "browser/navigation.h"
-#include "platform/shell_open.h"
+#include "platform/process/shell_open.h"
 
 void ExploreCurrentFolder(const TDirectoryListBox& dirList)
 {

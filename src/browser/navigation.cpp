@@ -1,7 +1,7 @@
 // The window's folder operations over the folder list.
 #include "browser/navigation.h"
 
-#include "platform/mbstring.h"
+#include "platform/text/mbstring.h"
 #include "widgets/directory_list_box.h"
 
 void ChangeFolder(TDirectoryListBox& dirList, const std::string& path)

@@ -2,7 +2,7 @@
 // with a trailing "/".
 #pragma once
 
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "browser/preview.h"
 
 #include "browser/preview_fit.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "widgets/align_layout.h"
 #include "widgets/file_list_box.h"
 #include "widgets/filter_combo_box.h"

@@ -2,8 +2,8 @@
 // divisions and truncation toward zero, as the window has always computed them.
 #include "browser/preview_fit.h"
 
-#include "platform/arith.h"
-#include "platform/mbstring.h"
+#include "platform/core/arith.h"
+#include "platform/text/mbstring.h"
 
 TPreviewBounds FitPreview(int w, int h, int cw, int ch)
 {

@@ -2,8 +2,8 @@
 // encoded a block of rows at a time so that the file is never held whole.
 #include "composition/bmp_writer.h"
 
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/core/errors.h"
+#include "platform/files/files.h"
 
 #include <QImage>
 

@@ -5,13 +5,10 @@
 
 #include "composition/bmp_writer.h"
 #include "imaging/resample.h"
-#include "platform/arith.h"
-#include "platform/errors.h"
+#include "platform/core/arith.h"
+#include "platform/core/errors.h"
 
 namespace {
-
-constexpr int StyleFitCenter = 0;    // fitted, area-average stretch
-constexpr int StyleFitCenterHQ = 4;  // fitted, the resampler
 
 class TBusyCursor {
 public:
@@ -48,14 +45,14 @@ void FitForStretch(TBitmap& bitmap, int32_t sw, int32_t sh)
 
 }  // namespace
 
-void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, int style, int screenWidth,
+void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplayStyle style, int screenWidth,
                             int screenHeight, const TBusyCursorHook& cursor)
 {
     const int pictureWidth = picture ? picture->Width() : 0;
     const int pictureHeight = picture ? picture->Height() : 0;
     bitmap.SetWidth(pictureWidth);
     bitmap.SetHeight(pictureHeight);
-    if (style == StyleFitCenter) {
+    if (style == dsFitCenter) {
         // The stretch reads the picture itself and covers every pixel, so the bitmap
         // stays without pixels until then: no picture-sized copy, no resize copies,
         // no 24-bit conversion. Only the decode, and its error, keeps its place.
@@ -67,7 +64,7 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, int styl
     } else {
         bitmap.Draw(0, 0, picture);
     }
-    if (style == StyleFitCenterHQ) {
+    if (style == dsFitCenterHQ) {
         TBusyCursor busy(cursor);
         ResampleBitmap(bitmap, screenWidth, screenHeight, true);
     }
@@ -76,7 +73,7 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, int styl
         throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
 }
 
-void ComposeWallpaper(const TGraphic* picture, int style, int screenWidth, int screenHeight,
+void ComposeWallpaper(const TGraphic* picture, TDisplayStyle style, int screenWidth, int screenHeight,
                       const std::string& destination, const TProgressTextEvent& onProgress,
                       const TBusyCursorHook& cursor)
 {

@@ -5,6 +5,7 @@
 
 #include "graphics/graphic.h"
 #include "imaging/bitmap_ex.h"
+#include "types/display_style.h"
 
 #include <functional>
 #include <string>
@@ -13,14 +14,14 @@
 // false always follows, also when the resampling fails.
 using TBusyCursorHook = std::function<void(bool busy)>;
 
-// Builds the composition bitmap for the style (0 to 4) into bitmap, which must be
+// Builds the composition bitmap for the style into bitmap, which must be
 // new. Raises what the composition raises; a composition without pixels raises
 // EInvalidGraphic.
-void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, int style, int screenWidth,
-                            int screenHeight, const TBusyCursorHook& cursor);
+void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplayStyle style,
+                            int screenWidth, int screenHeight, const TBusyCursorHook& cursor);
 
 // The apply operation's composition: the bitmap built, saved at destination and
 // released. On any failure the destination is left as it was.
-void ComposeWallpaper(const TGraphic* picture, int style, int screenWidth, int screenHeight,
+void ComposeWallpaper(const TGraphic* picture, TDisplayStyle style, int screenWidth, int screenHeight,
                       const std::string& destination, const TProgressTextEvent& onProgress,
                       const TBusyCursorHook& cursor);

@@ -1,15 +1,10 @@
 // The desktop key and its string values, on the registry calls alone.
 #include "desktop/desktop_key.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
+#include "platform/registry/hive.h"
 
 #include <vector>
-
-namespace {
-
-constexpr const char* kDesktopSubKey = ".Default\\control panel\\desktop";
-
-}  // namespace
 
 TDesktopKey::~TDesktopKey()
 {
@@ -17,10 +12,10 @@ TDesktopKey::~TDesktopKey()
         RegCloseKey(handle_);
 }
 
-TDesktopKey OpenDesktopKey()
+TDesktopKey OpenDesktopKey(uint32_t access)
 {
     HKEY handle = 0;
-    const int32_t result = RegOpenKeyExA(HKEY_USERS, kDesktopSubKey, 0, KEY_ALL_ACCESS, &handle);
+    const int32_t result = RegOpenKeyExA(HKEY_USERS, kDesktopSubKey.data(), 0, access, &handle);
     if (result == ERROR_SUCCESS)
         return TDesktopKey(handle);
     if (result == ERROR_BADDB)

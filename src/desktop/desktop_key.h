@@ -2,9 +2,10 @@
 // and never created, and the string values read and written through it.
 #pragma once
 
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 #include <string>
+#include <utility>
 
 // An open desktop key, or not opened; closed when it goes out of scope on every path.
 class TDesktopKey {
@@ -13,7 +14,11 @@ public:
     explicit TDesktopKey(HKEY handle) : handle_(handle) {}
     ~TDesktopKey();
     TDesktopKey(TDesktopKey&& other) noexcept : handle_(other.handle_) { other.handle_ = 0; }
-    TDesktopKey& operator=(TDesktopKey&&) = delete;
+    TDesktopKey& operator=(TDesktopKey&& other) noexcept
+    {
+        std::swap(handle_, other.handle_);
+        return *this;
+    }
     TDesktopKey(const TDesktopKey&) = delete;
 
     bool Opened() const { return handle_ != 0; }
@@ -23,10 +28,10 @@ private:
     HKEY handle_ = 0;
 };
 
-// Not opened when the key is missing or full access is refused. A damaged hive file
+// Not opened when the key is missing or the access is refused. A damaged hive file
 // raises ERegistryException naming the file and the fault, so it is not mistaken
 // for a missing key.
-TDesktopKey OpenDesktopKey();
+TDesktopKey OpenDesktopKey(uint32_t access = KEY_ALL_ACCESS);
 
 // "" when the value is missing or empty; ERegistryException when it cannot be read
 // or is not a string type. Expandable strings come back unexpanded.

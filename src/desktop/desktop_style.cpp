@@ -17,9 +17,14 @@ TDisplayStyle ReadDesktopStyle()
     const TDesktopKey key = OpenDesktopKey();
     if (!key.Opened())
         return dsFitCenter;
-    if (ReadStringValue(key, "TileWallpaper") == "1")
+    return StyleOfValues([&](const char* name) { return ReadStringValue(key, name); });
+}
+
+TDisplayStyle StyleOfValues(const std::function<std::string(const char* name)>& value)
+{
+    if (value("TileWallpaper") == "1")
         return dsTile;
-    if (ReadStringValue(key, "WallpaperStyle") == "2")
+    if (value("WallpaperStyle") == "2")
         return dsStretch;
     return dsCenter;
 }

@@ -2,10 +2,18 @@
 // and read back at start-up. Styles 0 and 4 store what style 1 stores.
 #pragma once
 
-#include "desktop/display_style.h"
+#include "types/display_style.h"
+
+#include <functional>
+#include <string>
 
 // Nothing is written, and nothing reported, when the desktop key does not open.
 void WriteDesktopStyle(TDisplayStyle Style);
 
 // dsFitCenter when the desktop key does not open; else dsTile, dsStretch or dsCenter.
 TDisplayStyle ReadDesktopStyle();
+
+// The style the two values record: TileWallpaper "1" tiles, else WallpaperStyle "2"
+// stretches, else centred. Exact comparisons, byte for byte; WallpaperStyle is read
+// only when tiling does not decide.
+TDisplayStyle StyleOfValues(const std::function<std::string(const char* name)>& value);

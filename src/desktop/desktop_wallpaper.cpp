@@ -2,7 +2,7 @@
 #include "desktop/desktop_wallpaper.h"
 
 #include "desktop/desktop_key.h"
-#include "platform/wallpaper.h"
+#include "desktop/system_parameters.h"
 
 bool ReadDesktopWallpaper(std::string& Path)
 {

@@ -1,8 +1,8 @@
 // The Windows directory and the default destination.
 #include "desktop/windows_directory.h"
 
-#include "platform/mbstring.h"
-#include "platform/wallpaper_folder.h"
+#include "platform/text/mbstring.h"
+#include "platform/files/system_directory.h"
 
 #include <algorithm>
 #include <vector>

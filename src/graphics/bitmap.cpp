@@ -6,7 +6,7 @@
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "graphics/stretch.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QPainter>
 

@@ -4,7 +4,7 @@
 
 #include "graphics/picture_bytes.h"
 #include "graphics/picture_limits.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <algorithm>
 #include <array>

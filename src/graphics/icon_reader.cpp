@@ -5,7 +5,7 @@
 #include "graphics/bmp_reader.h"
 #include "graphics/picture_bytes.h"
 #include "graphics/picture_limits.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <cstring>
 

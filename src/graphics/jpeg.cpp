@@ -4,8 +4,8 @@
 
 #include "graphics/display.h"
 #include "graphics/jpeg_decode.h"
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/core/errors.h"
+#include "platform/files/files.h"
 
 #include <algorithm>
 #include <vector>

@@ -7,9 +7,9 @@
 #include "graphics/icon_reader.h"
 #include "graphics/jpeg.h"
 #include "graphics/wmf_reader.h"
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/mbstring.h"
+#include "platform/core/errors.h"
+#include "platform/files/files.h"
+#include "platform/text/mbstring.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "graphics/stretch.h"
 
 #include "graphics/stretch_kernels.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <algorithm>
 #include <cstring>

@@ -11,8 +11,8 @@
 
 #include "graphics/picture_bytes.h"
 #include "graphics/picture_limits.h"
-#include "platform/errors.h"
-#include "platform/isolated.h"
+#include "platform/core/errors.h"
+#include "platform/process/isolated.h"
 
 #include <algorithm>
 #include <cstdio>

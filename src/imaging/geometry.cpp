@@ -3,7 +3,7 @@
 #include "imaging/geometry.h"
 
 #include "graphics/bitmap.h"
-#include "platform/arith.h"
+#include "platform/core/arith.h"
 
 void IntersectRange(int32_t A1, int32_t B1, int32_t A2, int32_t B2, int32_t& Lo, int32_t& Hi)
 {

@@ -5,7 +5,7 @@
 
 #include "imaging/geometry.h"
 #include "imaging/resample_fast.h"
-#include "platform/arith.h"
+#include "platform/core/arith.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // LoadSettings and SaveSettings on the profile functions.
 #include "settings/settings_file.h"
 
-#include "platform/files.h"
-#include "platform/profile.h"
-#include "platform/profile_inifile.h"
+#include "platform/files/files.h"
+#include "platform/profile/profile.h"
+#include "platform/profile/profile_inifile.h"
 
 #include <algorithm>
 #include <vector>

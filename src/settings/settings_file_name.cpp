@@ -1,11 +1,11 @@
 // The settings file's location.
 #include "settings/settings_file_name.h"
 
-#include "platform/files.h"
-#include "platform/mbstring.h"
-#include "platform/module_path.h"
+#include "platform/files/files.h"
+#include "platform/text/mbstring.h"
+#include "platform/files/module_path.h"
+#include "platform/files/user_folders.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 std::string ChangeExtToIni(std::string_view path, TCodePage cp)
@@ -14,18 +14,6 @@ std::string ChangeExtToIni(std::string_view path, TCodePage cp)
     if (stop != std::string_view::npos && path[stop] == '.')
         return std::string(path.substr(0, stop)) + ".ini";
     return std::string(path) + ".ini";
-}
-
-std::string ConfigFolder()
-{
-    // A relative value is to be ignored, as the base directory rules say.
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/')
-        return std::string(config) + "/minateru";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/')
-        return IncludeTrailingDelimiter(home, '/') + ".config/minateru";
-    return std::string();
 }
 
 std::string SettingsFileNameFor(const std::string& exePath, const std::string& configFolder)
@@ -41,9 +29,9 @@ std::string SettingsFileNameFor(const std::string& exePath, const std::string& c
 
 std::string SettingsFileName()
 {
-    const std::string config = ConfigFolder();
+    const std::string config = ProgramConfigFolder();
     const std::string name = SettingsFileNameFor(GetModuleFileName(), config);
-    if (!config.empty() && name.starts_with(IncludeTrailingDelimiter(config, '/'))) {
+    if (name.starts_with(IncludeTrailingDelimiter(config, '/'))) {
         std::error_code ec;  // a folder that cannot be made shows as the write error later
         std::filesystem::create_directories(config, ec);
     }

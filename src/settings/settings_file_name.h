@@ -2,7 +2,7 @@
 // extension, or the same name in the user's configuration folder.
 #pragma once
 
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 #include <string>
 #include <string_view>
@@ -11,10 +11,6 @@
 // none. The extension starts at the last "." that no "/" or ":" follows; a byte of a
 // multibyte character is never taken for one of them.
 std::string ChangeExtToIni(std::string_view path, TCodePage cp = SystemCodePage());
-
-// The user's configuration folder of the program: $XDG_CONFIG_HOME/minateru, by
-// default ~/.config/minateru; empty when neither variable gives an absolute path.
-std::string ConfigFolder();
 
 // The settings file for an executable at exePath: beside it when its folder can take
 // new files, otherwise the same file name in configFolder.

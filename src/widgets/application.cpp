@@ -2,7 +2,7 @@
 // QApplication.
 #include "widgets/application.h"
 
-#include "platform/mbstring.h"
+#include "platform/text/mbstring.h"
 #include "widgets/message_box.h"
 
 #include <QCursor>

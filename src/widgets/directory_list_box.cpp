@@ -1,9 +1,9 @@
 // The folder list and the rule by which a text sets the current folder.
 #include "widgets/directory_list_box.h"
 
-#include "platform/dir_scan.h"
-#include "platform/drives.h"
-#include "platform/folder_text.h"
+#include "platform/files/dir_scan.h"
+#include "platform/files/drives.h"
+#include "platform/files/folder_text.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
 

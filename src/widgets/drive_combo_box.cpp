@@ -1,7 +1,7 @@
 // The drive selector, its drives re-read whenever its list opens, as volumes come and go.
 #include "widgets/drive_combo_box.h"
 
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 #include "widgets/directory_list_box.h"
 
 #include <QSignalBlocker>

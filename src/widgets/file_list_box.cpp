@@ -2,12 +2,12 @@
 // thousands of entries is shown without one widget item per entry.
 #include "widgets/file_list_box.h"
 
-#include "platform/drives.h"
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/folder_text.h"
-#include "platform/mbstring.h"
-#include "platform/name_match.h"
+#include "platform/files/drives.h"
+#include "platform/core/errors.h"
+#include "platform/files/files.h"
+#include "platform/files/folder_text.h"
+#include "platform/text/mbstring.h"
+#include "platform/text/name_match.h"
 #include "widgets/directory_list_box.h"
 
 #include <QAbstractListModel>

@@ -2,7 +2,7 @@
 // change event on every new reading and every new selection, and select-by-path.
 #pragma once
 
-#include "platform/dir_scan.h"
+#include "platform/files/dir_scan.h"
 
 #include <QListView>
 #include <string>

@@ -1,7 +1,7 @@
 // The filter selector and the parsing of its filter text.
 #include "widgets/filter_combo_box.h"
 
-#include "platform/mbstring.h"
+#include "platform/text/mbstring.h"
 #include "widgets/file_list_box.h"
 
 #include <QSignalBlocker>

@@ -2,7 +2,7 @@
 // the user's choice sets the linked file list's mask, a choice by the program does not.
 #pragma once
 
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 #include <QComboBox>
 #include <string>

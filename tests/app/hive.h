@@ -2,7 +2,7 @@
 // folder: written whole, or removed so that the default hive applies.
 #pragma once
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 #include <cstdlib>
 #include <filesystem>

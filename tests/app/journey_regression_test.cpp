@@ -1,7 +1,7 @@
 // The whole user journey on the real program under Xvfb, with keyboard and mouse
 // input only: browse to a folder, preview, apply each style, add and jump to
 // bookmarks, drop a file from another program, close, restart and find it restored.
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "process_tools.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"

@@ -7,7 +7,7 @@
 #include "graphics/display.h"
 #include "graphics/graphic.h"
 #include "hive.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/temp_dir.h"
 #include "widgets/application.h"
 #include "widgets/combo_box.h"

@@ -1,7 +1,7 @@
 // The close and help commands: a close that cannot write the settings file keeps
 // the window open with the error box, the next one closes it; help reports nothing.
 #include "app/main_form.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/temp_dir.h"
 #include "widgets/combo_box.h"
 #include "widgets/message_box.h"

@@ -1,7 +1,7 @@
 // The preview inside the window: the frame's own layout must leave the image where
 // the last successful update put it.
 #include "app/main_form.h"
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 #include "support/temp_dir.h"
 #include "widgets/file_list_box.h"
 #include "widgets/image.h"

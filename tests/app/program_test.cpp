@@ -1,7 +1,7 @@
 // The real program under Xvfb, driven with keyboard input only: choose a picture,
 // a style, apply, close; then the wallpaper file, the desktop values and the
 // settings file are checked.
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "process_tools.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"

@@ -2,7 +2,7 @@
 // start, and a close that cannot write keeps the window open with every bookmark.
 #include "app/bookmark_list.h"
 #include "app/main_form.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/temp_dir.h"
 #include "widgets/combo_box.h"
 #include "widgets/file_list_box.h"

@@ -2,7 +2,7 @@
 // real pictures' names, with the file list's change events counted.
 #pragma once
 
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 #include "support/qt_application.h"
 #include "support/temp_dir.h"
 #include "widgets/directory_list_box.h"

@@ -2,7 +2,7 @@
 // shows, the buttons, the invalid-picture message and the nested runs it causes.
 #include "browser/preview.h"
 
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 #include "support/qt_application.h"
 #include "support/temp_dir.h"
 #include "support/test_pictures.h"

@@ -1,8 +1,8 @@
 // SelectFilePath and SelectedFilePath over the linked controls.
 #include "browser_fixture.h"
 
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/core/errors.h"
+#include "platform/files/files.h"
 
 #include <cstdio>
 

@@ -6,8 +6,8 @@
 #include "composition/bmp_writer.h"
 #include "graphics/display.h"
 #include "graphics/jpeg.h"
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/core/errors.h"
+#include "platform/files/files.h"
 #include "support/test_pictures.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "desktop/desktop_key.h"
 #include "desktop/desktop_style.h"
 #include "desktop_fixture.h"
-#include "platform/errors.h"
-#include "platform/reg_file.h"
+#include "platform/core/errors.h"
+#include "platform/registry/reg_file.h"
 
 #include <sys/stat.h>
 

@@ -4,7 +4,7 @@
 #include "graphics/bitmap.h"
 
 #include "graphics/display.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The BMP reader on files the tests build: each variant's pixels, and damaged or
 // oversized files refused with the bitmap message.
 #include "graphics/bmp_reader.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "support/damaged_copies.h"
 
 #include <functional>

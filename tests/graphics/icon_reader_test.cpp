@@ -1,7 +1,7 @@
 // The icon reader on icons the tests build: the choice of image, the AND mask, the
 // alpha channel, PNG images, and damaged files.
 #include "graphics/icon_reader.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "support/damaged_copies.h"
 
 #include <QBuffer>

@@ -3,7 +3,7 @@
 #include "graphics/jpeg.h"
 
 #include "graphics/display.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "support/test_pictures.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // from the largest-record field, a description read outside the file, a crash in text.
 #include "graphics/emf_reader.h"
 #include "graphics/wmf_reader.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // draw, and damaged files refused with the metafile message.
 #include "graphics/emf_reader.h"
 #include "graphics/wmf_reader.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "support/damaged_copies.h"
 
 #include <functional>

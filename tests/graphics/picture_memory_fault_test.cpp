@@ -2,7 +2,7 @@
 // must need one copy of the image, not two, or a 1 GiB picture takes 2 GiB.
 #include "graphics/bmp_reader.h"
 #include "graphics/icon_reader.h"
-#include "platform/isolated.h"
+#include "platform/process/isolated.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The picture stand-in on real files: the kind by extension, the old picture kept
 // after a failed load, and zero-byte files.
 #include "graphics/picture.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "support/temp_dir.h"
 
 #include <QBuffer>

@@ -4,7 +4,7 @@
 
 #include "imaging/bitmap_ex.h"
 #include "imaging/pixels.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <gtest/gtest.h>
 

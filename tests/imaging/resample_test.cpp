@@ -5,7 +5,7 @@
 
 #include "graphics/display.h"
 #include "imaging/geometry.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "support/test_pictures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Reading a folder for the file and folder lists, and splitting browser texts.
-#include "platform/dir_scan.h"
-#include "platform/folder_text.h"
+#include "platform/files/dir_scan.h"
+#include "platform/files/folder_text.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>

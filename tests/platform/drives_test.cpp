@@ -1,5 +1,5 @@
 // Drives from the mount table, the drive of a path, the folder kept per drive.
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Platform arithmetic errors and message formatting.
-#include "platform/arith.h"
-#include "platform/errors.h"
+#include "platform/core/arith.h"
+#include "platform/core/errors.h"
 
 #include <gtest/gtest.h>
 

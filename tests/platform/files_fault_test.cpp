@@ -1,7 +1,7 @@
 // Files that never end: a FIFO with no writer and a device, under a picture's or a
 // settings file's name, are refused at once instead of hanging the reader.
-#include "platform/files.h"
-#include "platform/profile.h"
+#include "platform/files/files.h"
+#include "platform/profile/profile.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // File and folder tests, and files replaced atomically.
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 // The child process that untrusted library work runs in: its result comes back
 // whole, and a crash, a throw or a hang comes back as a plain failure.
-#include "platform/isolated.h"
+#include "platform/process/isolated.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Multibyte-aware text operations on UTF-8 and Shift-JIS text.
-#include "platform/codepage.h"
-#include "platform/mbstring.h"
+#include "platform/text/codepage.h"
+#include "platform/text/mbstring.h"
 
 #include <gtest/gtest.h>
 

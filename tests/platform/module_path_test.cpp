@@ -1,6 +1,6 @@
 // The running executable's path.
-#include "platform/files.h"
-#include "platform/module_path.h"
+#include "platform/files/files.h"
+#include "platform/files/module_path.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

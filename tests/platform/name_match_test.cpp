@@ -1,5 +1,5 @@
 // File-system search patterns and masks.
-#include "platform/name_match.h"
+#include "platform/text/name_match.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Outside tools: arguments reach the program as they are, and a tool that hangs
 // is killed at the time limit.
-#include "platform/process.h"
+#include "platform/process/process.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

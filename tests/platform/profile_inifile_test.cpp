@@ -1,6 +1,6 @@
 // TIniFile: the 2048-byte read, integers, and the write error that names the file.
-#include "platform/errors.h"
-#include "platform/profile_inifile.h"
+#include "platform/core/errors.h"
+#include "platform/profile/profile_inifile.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

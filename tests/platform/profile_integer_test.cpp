@@ -1,5 +1,5 @@
 // The integer form of profile values: whole numbers only, decimal or hexadecimal.
-#include "platform/profile_integer.h"
+#include "platform/profile/profile_integer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The profile functions on real INI files: the reading rules, the buffer cut, and
 // writes that change one line and keep every other byte.
-#include "platform/files.h"
-#include "platform/profile.h"
+#include "platform/files/files.h"
+#include "platform/profile/profile.h"
 #include "support/temp_dir.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // Hive texts found by fuzzing: a run of hex digits where one byte belongs
 // overflowed the reader's arithmetic before it was refused.
-#include "platform/reg_file.h"
+#include "platform/registry/reg_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

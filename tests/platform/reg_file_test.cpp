@@ -1,6 +1,6 @@
 // The hive text: both versions read, every doubtful line refused with its line
 // number, and what the writer makes read back as it was.
-#include "platform/reg_file.h"
+#include "platform/registry/reg_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The registry calls over a real hive file in a temporary configuration folder.
-#include "platform/hive.h"
-#include "platform/reg_file.h"
-#include "platform/registry.h"
+#include "platform/registry/hive.h"
+#include "platform/registry/reg_file.h"
+#include "platform/registry/registry.h"
 #include "support/env_var.h"
 #include "support/temp_dir.h"
 

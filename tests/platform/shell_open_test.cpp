@@ -1,5 +1,5 @@
 // The shell's open: xdg-open started directly, its argument passed untouched, no zombie left.
-#include "platform/shell_open.h"
+#include "platform/process/shell_open.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 // The settings file's name: the extension rule and the fallback folder.
 #include "settings/settings_file_name.h"
-#include "platform/module_path.h"
+#include "platform/files/module_path.h"
 #include "support/env_var.h"
 #include "support/temp_dir.h"
 
@@ -43,27 +43,6 @@ TEST(SettingsFileName, BesideTheExecutableOrInTheConfigFolder)
     EXPECT_EQ(SettingsFileNameFor(installed, config), config + "/minateru.ini");
     EXPECT_EQ(SettingsFileNameFor(dir.File("missing/wp.exe"), config), config + "/wp.ini");
     EXPECT_EQ(SettingsFileNameFor("", config), config + "/minateru.ini");
-}
-
-TEST(SettingsFileName, ConfigFolderFromTheEnvironment)
-{
-    TEnvVar xdg("XDG_CONFIG_HOME"), home("HOME");
-    const struct {
-        const char* xdg;
-        const char* home;
-        const char* expected;
-    } cases[] = {
-        {"/x/config", "/home/u", "/x/config/minateru"},
-        {nullptr, "/home/u", "/home/u/.config/minateru"},
-        {"", "/home/u/", "/home/u/.config/minateru"},
-        {"relative", "/home/u", "/home/u/.config/minateru"},
-        {nullptr, nullptr, ""},
-    };
-    for (const auto& c : cases) {
-        xdg.Set(c.xdg);
-        home.Set(c.home);
-        EXPECT_EQ(ConfigFolder(), c.expected) << (c.xdg ? c.xdg : "(unset)");
-    }
 }
 
 TEST(SettingsFileName, RunningExecutable)

@@ -1,7 +1,7 @@
 // LoadSettings and SaveSettings on real settings files, with a small window that
 // keeps the bookmark list and records what the browser was asked to do.
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/core/errors.h"
+#include "platform/files/files.h"
 #include "settings/settings_file.h"
 #include "support/temp_dir.h"
 

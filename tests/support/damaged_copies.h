@@ -2,7 +2,7 @@
 // then copies with a few random bytes replaced.
 #pragma once
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <cstddef>
 #include <random>

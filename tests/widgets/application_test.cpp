@@ -1,6 +1,6 @@
 // The error box: its text rule, its icon and caption, and the guard that keeps an
 // exception out of the event loop.
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "widgets/application.h"
 #include "widgets/message_box.h"
 

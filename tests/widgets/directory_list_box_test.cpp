@@ -1,7 +1,7 @@
 // The folder list: its entries, opening an entry, and the rule for setting the folder.
 #include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 #include "support/temp_dir.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // The drive selector: the system's drives, following the folder list's drive.
 #include "widgets/drive_combo_box.h"
 #include "widgets/directory_list_box.h"
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The file list: reading per mask, lazy first reading, change events, user selection.
 #include "widgets/file_list_box.h"
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 #include "support/temp_dir.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // The filter selector: items from the filter text, its mask, and the user's choice.
 #include "widgets/filter_combo_box.h"
 #include "widgets/file_list_box.h"
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 #include "support/temp_dir.h"
 
 #include <QSignalSpy>

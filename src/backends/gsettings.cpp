@@ -1,0 +1,56 @@
+// The GNOME family's background settings, through the gsettings tool.
+// The dark-style picture is set too, or a dark desktop keeps showing the old one.
+#include "backends/backends.h"
+
+#include "platform/process/process.h"
+#include "backends/fresh_copy.h"
+
+#include <vector>
+
+namespace {
+
+// A GVariant string literal, so no text is taken for another type.
+std::string VariantString(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "'";
+}
+
+const char* PictureOptions(TWallpaperMode mode)
+{
+    switch (mode) {
+    case TWallpaperMode::Tile: return "wallpaper";
+    case TWallpaperMode::Stretch: return "stretched";
+    default: return "centered";
+    }
+}
+
+bool SchemaHasKey(const char* schema, const char* key)
+{
+    std::string keys;
+    if (RunProcess({"gsettings", "list-keys", schema}, kToolTimeoutMs, &keys) != 0)
+        return false;
+    const std::string line = std::string(key) + "\n";
+    return keys.starts_with(line) || keys.find("\n" + line) != std::string::npos;
+}
+
+}  // namespace
+
+bool TGSettingsBackend::Apply(const std::string& file, TWallpaperMode mode)
+{
+    const std::string copy = FreshWallpaperCopy(file);
+    if (copy.empty())
+        return false;
+    const std::string value = VariantString(uri_ ? FileUri(copy) : copy);
+    // The options first, so the new picture is drawn once, in its mode.
+    bool ok = RunProcess({"gsettings", "set", schema_, "picture-options", PictureOptions(mode)}, kToolTimeoutMs) == 0;
+    ok = RunProcess({"gsettings", "set", schema_, pictureKey_, value}, kToolTimeoutMs) == 0 && ok;
+    if (darkKey_ && SchemaHasKey(schema_, darkKey_))
+        ok = RunProcess({"gsettings", "set", schema_, darkKey_, value}, kToolTimeoutMs) == 0 && ok;
+    return ok;
+}

@@ -1,0 +1,9 @@
+// The folder that stands in for the Windows directory: the program's data folder,
+// where the wallpaper file goes by default.
+#pragma once
+
+#include <cstdint>
+
+// The folder without a trailing delimiter, NUL-terminated in buffer when it fits.
+// Returns its length, or the size needed (NUL included) when buffer is too small.
+uint32_t GetWindowsDirectoryA(char* buffer, uint32_t size);

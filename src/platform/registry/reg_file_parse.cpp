@@ -1,0 +1,320 @@
+// Reader of the export format. Windows skips a line it cannot read; a store that
+// did so would drop that data at its next save, so every such line is an error.
+#include "platform/registry/reg_file.h"
+
+#include "platform/text/hex_digit.h"
+#include "platform/text/mbstring.h"
+#include "platform/registry/reg_file_utf16.h"
+
+#include <optional>
+
+namespace {
+
+constexpr std::string_view kHeader5 = "Windows Registry Editor Version 5.00";
+constexpr std::string_view kHeader4 = "REGEDIT4";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view word)
+{
+    return text.size() - pos >= word.size() && SameText(text.substr(pos, word.size()), word);
+}
+
+class TParser {
+public:
+    TParser(std::string_view text, bool unicode) : unicode_(unicode) { SplitLines(text); }
+
+    TRegHive Run();
+
+private:
+    [[noreturn]] void Fail(const std::string& reason) const { throw ERegFileError(line_ + 1, reason); }
+
+    void SplitLines(std::string_view text);
+    void KeyLine(std::string_view line, std::size_t pos);
+    void ValueLine(std::string_view line, std::size_t pos);
+    std::string QuotedText(std::string_view line, std::size_t& pos) const;
+    void EndOfData(std::string_view line, std::size_t pos) const;
+    std::string HexBytes(std::size_t pos);
+    std::string DwordData(std::string_view line, std::size_t pos) const;
+
+    bool unicode_;
+    std::vector<std::string_view> lines_;
+    std::size_t line_ = 0;
+    TRegHive hive_;
+    std::optional<std::size_t> key_;  // index of the key the value lines belong to
+    bool inDeletedKey_ = false;
+    bool sawKey_ = false;
+};
+
+void TParser::SplitLines(std::string_view text)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines_.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines_.push_back(text.substr(start));
+}
+
+TRegHive TParser::Run()
+{
+    for (line_ = 1; line_ < lines_.size(); ++line_) {
+        const std::string_view line = lines_[line_];
+        if (line.find('\0') != std::string_view::npos)
+            Fail("NUL 文字があります");
+        std::size_t pos = 0;
+        while (pos < line.size() && IsBlank(line[pos]))
+            ++pos;
+        if (pos == line.size() || line[pos] == ';' || line[pos] == '#')
+            continue;
+        if (line[pos] == '[')
+            KeyLine(line, pos);
+        else if (line[pos] == '"' || line[pos] == '@')
+            ValueLine(line, pos);
+        else
+            Fail("キーの行でも値の行でもありません");
+    }
+    return std::move(hive_);
+}
+
+void TParser::KeyLine(std::string_view line, std::size_t pos)
+{
+    ++pos;
+    const bool remove = pos < line.size() && line[pos] == '-';
+    if (remove)
+        ++pos;
+    if (pos < line.size() && IsBlank(line[pos]))
+        Fail("[ の後に空白があります");
+    std::size_t end = line.size();
+    while (end > pos && IsBlank(line[end - 1]))
+        --end;
+    if (end == pos || line[end - 1] != ']')
+        Fail("] がありません");
+    std::string_view name = line.substr(pos, end - 1 - pos);
+    const std::size_t slash = FindChar(name, '\\');
+    const std::string root = CanonicalRootName(name.substr(0, slash));
+    if (root.empty())
+        Fail("ルート キーが不正です");
+    std::string path = root;
+    if (slash != std::string_view::npos) {
+        std::string_view rest = name.substr(slash + 1);
+        if (EndsWithDelimiter(rest, '\\'))
+            rest.remove_suffix(1);
+        for (std::size_t from = 0;;) {
+            const std::size_t next = FindChar(rest, '\\', from);
+            const std::size_t len = (next == std::string_view::npos ? rest.size() : next) - from;
+            if (len == 0 && !(from == 0 && rest.empty()))
+                Fail("空のキー名があります");
+            if (next == std::string_view::npos)
+                break;
+            from = next + 1;
+        }
+        if (!rest.empty())
+            path += "\\" + std::string(rest);
+    }
+    sawKey_ = true;
+    if (remove) {
+        hive_.DeleteKey(path);
+        key_.reset();
+        inDeletedKey_ = true;
+        return;
+    }
+    hive_.AddKey(path);
+    key_ = static_cast<std::size_t>(hive_.FindKey(path) - hive_.Keys.data());
+    inDeletedKey_ = false;
+}
+
+std::string TParser::QuotedText(std::string_view line, std::size_t& pos) const
+{
+    std::string text;
+    for (++pos; pos < line.size(); ++pos) {
+        const char c = line[pos];
+        if (c == '"') {
+            ++pos;
+            return text;
+        }
+        if (c == '\\') {
+            if (pos + 1 < line.size() && (line[pos + 1] == '\\' || line[pos + 1] == '"')) {
+                text += line[++pos];
+                continue;
+            }
+            Fail("不正なエスケープがあります");
+        }
+        text += c;
+    }
+    Fail("引用符が閉じていません");
+}
+
+// Only blanks or a ;comment may follow the data.
+void TParser::EndOfData(std::string_view line, std::size_t pos) const
+{
+    while (pos < line.size() && IsBlank(line[pos]))
+        ++pos;
+    if (pos < line.size() && line[pos] != ';')
+        Fail("データの後に余分な文字があります");
+}
+
+std::string TParser::DwordData(std::string_view line, std::size_t pos) const
+{
+    uint32_t value = 0;
+    std::size_t digits = 0;
+    for (; pos < line.size() && HexDigit(line[pos]) >= 0; ++pos, ++digits)
+        value = value << 4 | static_cast<uint32_t>(HexDigit(line[pos]));
+    if (digits == 0 || digits > 8)
+        Fail("dword の値が不正です");
+    EndOfData(line, pos);
+    std::string data(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        data[static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xFF);
+    return data;
+}
+
+// Hex bytes from pos of the current line on, following ",\" continuations;
+// line_ ends on the last line the data took.
+std::string TParser::HexBytes(std::size_t pos)
+{
+    std::string data;
+    bool expectByte = true;
+    bool afterComma = false;
+    std::string_view line = lines_[line_];
+    for (;;) {
+        while (pos < line.size() && IsBlank(line[pos]))
+            ++pos;
+        if (pos == line.size() || line[pos] == ';')
+            return data;
+        const char c = line[pos];
+        if (c == '\\') {
+            if (!afterComma)
+                Fail("継続の \\ の前にコンマがありません");
+            EndOfData(line, pos + 1);
+            for (;;) {
+                if (line_ + 1 == lines_.size())
+                    return data;
+                line = lines_[++line_];
+                pos = 0;
+                while (pos < line.size() && IsBlank(line[pos]))
+                    ++pos;
+                if (pos < line.size() && line[pos] == '#')
+                    Fail("継続行の間に # の行があります");
+                if (pos < line.size() && line[pos] != ';')
+                    break;
+            }
+            if (HexDigit(line[pos]) < 0)
+                Fail("継続行が不正です");
+            continue;
+        }
+        if (c == ',') {
+            if (expectByte)
+                Fail("16 進数のバイトがありません");
+            expectByte = afterComma = true;
+            ++pos;
+            continue;
+        }
+        if (!expectByte || HexDigit(c) < 0)
+            Fail("16 進数のバイトが不正です");
+        int value = 0;
+        std::size_t digits = 0;
+        // Counts every digit but keeps only two: a long run is refused, not overflowed.
+        for (; pos < line.size() && HexDigit(line[pos]) >= 0; ++pos, ++digits)
+            if (digits < 2)
+                value = value * 16 + HexDigit(line[pos]);
+        if (digits > 2)
+            Fail("16 進数のバイトが不正です");
+        data += static_cast<char>(value);
+        expectByte = afterComma = false;
+    }
+}
+
+void TParser::ValueLine(std::string_view line, std::size_t pos)
+{
+    if (!sawKey_)
+        Fail("キーの前に値があります");
+    std::string name;
+    if (line[pos] == '@')
+        ++pos;
+    else
+        name = QuotedText(line, pos);
+    while (pos < line.size() && IsBlank(line[pos]))
+        ++pos;
+    if (pos == line.size() || line[pos] != '=')
+        Fail("= がありません");
+    ++pos;
+    while (pos < line.size() && IsBlank(line[pos]))
+        ++pos;
+    if (pos == line.size())
+        Fail("データがありません");
+
+    std::optional<std::pair<uint32_t, std::string>> value;  // empty: delete the value
+    if (line[pos] == '-') {
+        EndOfData(line, pos + 1);
+    } else if (line[pos] == '"') {
+        std::string text = QuotedText(line, pos);
+        EndOfData(line, pos);
+        value.emplace(REG_SZ, text + '\0');
+    } else if (StartsWithNoCase(line, pos, "dword:")) {
+        value.emplace(REG_DWORD, DwordData(line, pos + 6));
+    } else if (StartsWithNoCase(line, pos, "hex:")) {
+        value.emplace(REG_BINARY, HexBytes(pos + 4));
+    } else if (StartsWithNoCase(line, pos, "hex(")) {
+        pos += 4;
+        uint32_t type = 0;
+        std::size_t digits = 0;
+        for (; pos < line.size() && HexDigit(line[pos]) >= 0; ++pos, ++digits)
+            type = type << 4 | static_cast<uint32_t>(HexDigit(line[pos]));
+        if (digits == 0 || digits > 8 || line.substr(pos, 2) != "):")
+            Fail("hex(N) の型が不正です");
+        std::string data = HexBytes(pos + 2);
+        if (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ) {
+            if (unicode_) {
+                std::string text;
+                if (!Utf16LeToUtf8(data, text))
+                    Fail("UTF-16 のデータが不正です");
+                data = std::move(text);
+            }
+            if (!data.empty() && data.back() != '\0')
+                data += '\0';
+        }
+        value.emplace(type, std::move(data));
+    } else {
+        Fail("データの形式が不正です");
+    }
+
+    if (inDeletedKey_ || !key_)
+        return;
+    TRegKeyEntry& key = hive_.Keys[*key_];
+    if (value)
+        key.SetValue(name, value->first, value->second);
+    else
+        std::erase_if(key.Values, [&](const TRegValue& v) { return SameText(v.Name, name); });
+}
+
+}  // namespace
+
+TRegHive ParseRegFile(std::string_view bytes)
+{
+    std::string decoded;
+    std::string_view text = bytes;
+    if (bytes.starts_with("\xFF\xFE")) {
+        if (!Utf16LeToUtf8(bytes.substr(2), decoded))
+            throw ERegFileError(1, "UTF-16 の文字が不正です");
+        text = decoded;
+    } else if (bytes.starts_with("\xFE\xFF") || (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0'))) {
+        throw ERegFileError(1, "文字コードが不正です");
+    } else if (bytes.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+
+    std::string_view header = text.substr(0, text.find_first_of("\r\n"));
+    while (!header.empty() && IsBlank(header.front()))
+        header.remove_prefix(1);
+    while (!header.empty() && IsBlank(header.back()))
+        header.remove_suffix(1);
+    if (header != kHeader5 && header != kHeader4)
+        throw ERegFileError(1, "見出しが不正です");
+    return TParser(text, header == kHeader5).Run();
+}

@@ -1,0 +1,160 @@
+// Registry calls over the hive file. An open key keeps the hive as it was read at
+// opening; a write reads the file afresh so that changes made meanwhile survive.
+#include "platform/registry/registry.h"
+
+#include "platform/core/errors.h"
+#include "platform/files/files.h"
+#include "platform/registry/hive.h"
+#include "platform/text/mbstring.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace {
+
+constexpr uint32_t kWriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | 0x0020 /* KEY_CREATE_LINK */ |
+                                  0x10000 /* DELETE */ | 0x40000 /* WRITE_DAC */ | 0x80000 /* WRITE_OWNER */;
+
+struct TOpenKey {
+    std::string HiveFile;
+    std::string Path;
+    uint32_t Access = 0;
+    TRegHive Hive;
+};
+
+std::mutex gLock;
+std::map<HKEY, TOpenKey> gKeys;
+HKEY gNextHandle = 1;
+
+const char* RootName(HKEY root)
+{
+    switch (root) {
+    case HKEY_CLASSES_ROOT: return "HKEY_CLASSES_ROOT";
+    case HKEY_CURRENT_USER: return "HKEY_CURRENT_USER";
+    case HKEY_LOCAL_MACHINE: return "HKEY_LOCAL_MACHINE";
+    case HKEY_USERS: return "HKEY_USERS";
+    case HKEY_CURRENT_CONFIG: return "HKEY_CURRENT_CONFIG";
+    default: return nullptr;
+    }
+}
+
+int32_t LoadError(THiveLoad load)
+{
+    return load == THiveLoad::Damaged ? ERROR_BADDB : ERROR_ACCESS_DENIED;
+}
+
+}  // namespace
+
+int32_t RegOpenKeyExA(HKEY root, const char* subKey, uint32_t options, uint32_t samDesired, HKEY* result)
+{
+    if (!result || options != 0)
+        return ERROR_INVALID_PARAMETER;
+    *result = 0;
+    std::lock_guard lock(gLock);
+    std::string path;
+    if (const char* name = RootName(root)) {
+        path = name;
+    } else if (auto it = gKeys.find(root); it != gKeys.end()) {
+        path = it->second.Path;
+    } else {
+        return ERROR_INVALID_HANDLE;
+    }
+    std::string_view sub = subKey ? subKey : "";
+    if (sub.starts_with('\\'))
+        return ERROR_BAD_PATHNAME;
+    if (EndsWithDelimiter(sub, '\\'))
+        sub.remove_suffix(1);
+    if (!sub.empty())
+        path += "\\" + std::string(sub);
+
+    TOpenKey key{HivePath(), path, samDesired, {}};
+    std::string error;
+    const THiveLoad load = LoadHive(key.HiveFile, key.Hive, error);
+    if (load == THiveLoad::Damaged || load == THiveLoad::Unreadable)
+        return LoadError(load);
+    if (!sub.empty() && !key.Hive.KeyExists(path))
+        return ERROR_FILE_NOT_FOUND;
+    // No owner write bit refuses every write right, for root too.
+    if ((samDesired & kWriteRights) != 0 && IsReadOnly(key.HiveFile))
+        return ERROR_ACCESS_DENIED;
+    const HKEY handle = gNextHandle++;
+    gKeys.emplace(handle, std::move(key));
+    *result = handle;
+    return ERROR_SUCCESS;
+}
+
+int32_t RegQueryValueExA(HKEY key, const char* valueName, uint32_t* reserved, uint32_t* type,
+                         unsigned char* data, uint32_t* cbData)
+{
+    if (reserved || (data && !cbData))
+        return ERROR_INVALID_PARAMETER;
+    std::lock_guard lock(gLock);
+    const auto it = gKeys.find(key);
+    if (it == gKeys.end())
+        return ERROR_INVALID_HANDLE;
+    if ((it->second.Access & KEY_QUERY_VALUE) == 0)
+        return ERROR_ACCESS_DENIED;
+    const TRegKeyEntry* entry = it->second.Hive.FindKey(it->second.Path);
+    const TRegValue* value = entry ? entry->FindValue(valueName ? valueName : "") : nullptr;
+    if (!value)
+        return ERROR_FILE_NOT_FOUND;
+    if (type)
+        *type = value->Type;
+    const auto size = static_cast<uint32_t>(value->Data.size());
+    if (data) {
+        if (*cbData < size) {
+            *cbData = size;
+            return ERROR_MORE_DATA;
+        }
+        std::memcpy(data, value->Data.data(), size);
+    }
+    if (cbData)
+        *cbData = size;
+    return ERROR_SUCCESS;
+}
+
+int32_t RegSetValueExA(HKEY key, const char* valueName, uint32_t reserved, uint32_t type,
+                       const unsigned char* data, uint32_t cbData)
+{
+    if (reserved != 0 || (!data && cbData != 0))
+        return ERROR_INVALID_PARAMETER;
+    std::lock_guard lock(gLock);
+    const auto it = gKeys.find(key);
+    if (it == gKeys.end())
+        return ERROR_INVALID_HANDLE;
+    TOpenKey& open = it->second;
+    if ((open.Access & KEY_SET_VALUE) == 0)
+        return ERROR_ACCESS_DENIED;
+    TRegHive hive;
+    std::string error;
+    const THiveLoad load = LoadHive(open.HiveFile, hive, error);
+    if (load == THiveLoad::Damaged || load == THiveLoad::Unreadable)
+        return LoadError(load);
+    if (!hive.KeyExists(open.Path))
+        return ERROR_KEY_DELETED;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), data ? cbData : 0);
+    hive.AddKey(open.Path).SetValue(valueName ? valueName : "", type, bytes);
+    if (!SaveHive(open.HiveFile, hive))
+        return ERROR_ACCESS_DENIED;
+    open.Hive = std::move(hive);
+    return ERROR_SUCCESS;
+}
+
+int32_t RegCloseKey(HKEY key)
+{
+    std::lock_guard lock(gLock);
+    return gKeys.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+std::string RegHiveFault()
+{
+    const std::string path = HivePath();
+    TRegHive hive;
+    std::string error;
+    switch (LoadHive(path, hive, error)) {
+    case THiveLoad::Damaged: return FormatText(kHiveDamagedMessage, {path, error});
+    case THiveLoad::Unreadable: return FormatText(Msg::FOpenError, {path});
+    default: return {};
+    }
+}

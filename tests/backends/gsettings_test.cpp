@@ -1,0 +1,84 @@
+// The GNOME family's back end against the real gsettings tool, with its keyfile
+// store in a temporary configuration folder.
+#include "backends/backends.h"
+#include "platform/process/process.h"
+#include "backends/fresh_copy.h"
+#include "support/env_var.h"
+#include "support/temp_dir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+class WallpaperGSettings : public ::testing::Test {
+protected:
+    TTempDir dir;
+    TEnvVar backend{"GSETTINGS_BACKEND", "keyfile"};
+    TEnvVar config{"XDG_CONFIG_HOME", dir.Path() + "/config"};
+    // Quotes, blanks and Japanese in the data folder must survive every hand-over.
+    TEnvVar data{"XDG_DATA_HOME", dir.Path() + "/da'ta \"ミナテル\""};
+
+    void SetUp() override
+    {
+        if (RunProcess({"gsettings", "list-keys", "org.gnome.desktop.background"}, 5000) != 0)
+            GTEST_SKIP() << "gsettings or the GNOME background schema is missing";
+    }
+    static std::string Get(const char* key)
+    {
+        std::string out;
+        EXPECT_EQ(RunProcess({"gsettings", "get", "org.gnome.desktop.background", key}, 5000, &out), 0);
+        if (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    }
+};
+
+TEST_F(WallpaperGSettings, EachApplyShowsAFreshCopyInItsMode)
+{
+    const std::string file = dir.Write("ミナテル.bmp", "first content");
+    TGnomeBackend gnome;
+    struct Case {
+        TWallpaperMode mode;
+        const char* options;
+    };
+    const Case cases[] = {
+        {TWallpaperMode::Tile, "'wallpaper'"},
+        {TWallpaperMode::Stretch, "'stretched'"},
+        {TWallpaperMode::Center, "'centered'"},
+    };
+    std::string previous;
+    for (const Case& c : cases) {
+        dir.Write("ミナテル.bmp", std::string("content for ") + c.options);
+        ASSERT_TRUE(gnome.Apply(file, c.mode));
+        EXPECT_EQ(Get("picture-options"), c.options);
+        const std::string uri = Get("picture-uri");
+        EXPECT_EQ(Get("picture-uri-dark"), uri);
+        EXPECT_NE(uri, previous) << "the same path would show the cached picture";
+
+        const std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/minateru/desktop";
+        std::vector<std::string> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            copies.push_back(entry.path().string());
+        ASSERT_EQ(copies.size(), 1u) << "earlier copies are removed";
+        EXPECT_EQ(uri, "'" + FileUri(copies[0]) + "'");
+        EXPECT_EQ(ReadFileBytes(copies[0]), std::string("content for ") + c.options);
+        previous = uri;
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.File("config/glib-2.0/settings/keyfile")));
+}
+
+TEST_F(WallpaperGSettings, MissingFileOrSchemaIsRefused)
+{
+    TGnomeBackend gnome;
+    EXPECT_FALSE(gnome.Apply(dir.File("missing.bmp"), TWallpaperMode::Center));
+    // No Cinnamon schema here: the tool refuses and nothing hangs.
+    if (RunProcess({"gsettings", "list-keys", "org.cinnamon.desktop.background"}, 5000) != 0) {
+        TCinnamonBackend cinnamon;
+        EXPECT_FALSE(cinnamon.Apply(dir.Write("a.bmp", "x"), TWallpaperMode::Center));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The root-window back end against a real X server: the pixmap is read back from
+// _XROOTPMAP_ID and checked pixel by pixel for each mode.
+#include "desktop/system_parameters.h"
+#include "backends/backends.h"
+#include "support/env_var.h"
+#include "support/temp_dir.h"
+#include "support/xvfb_server.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+
+// After gtest: Xlib's macros (None, Bool) would break its templates.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+constexpr uint32_t A = 0xFF0000, B = 0x00FF00, C = 0x0000FF, D = 0xFFFF00, E = 0x00FFFF, F = 0xFF00FF;
+
+// 3 x 2, 24 bits, bottom-up: A B C over D E F.
+std::string PictureBmp()
+{
+    const uint32_t rows[2][3] = {{D, E, F}, {A, B, C}};  // file order: bottom row first
+    std::string f(54, '\0');
+    auto put32 = [&](std::size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            f[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+    };
+    f[0] = 'B';
+    f[1] = 'M';
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 3);
+    put32(22, 2);
+    f[26] = 1;
+    f[28] = 24;
+    for (const auto& row : rows) {
+        for (uint32_t p : row) {
+            f += static_cast<char>(p & 0xFF);
+            f += static_cast<char>(p >> 8 & 0xFF);
+            f += static_cast<char>(p >> 16 & 0xFF);
+        }
+        f.append(3, '\0');
+    }
+    put32(2, static_cast<uint32_t>(f.size()));
+    return f;
+}
+
+int gErrors = 0;
+int CountError(Display*, XErrorEvent*)
+{
+    ++gErrors;
+    return 0;
+}
+
+class WallpaperX11 : public ::testing::Test {
+protected:
+    TXvfbServer server;
+    TTempDir dir;
+    std::optional<TEnvVar> display;
+    Display* dpy = nullptr;
+
+    void SetUp() override
+    {
+        if (!server.Start(64, 48, 24))
+            GTEST_SKIP() << "Xvfb did not start";
+        display.emplace("DISPLAY", server.Display());
+        dpy = XOpenDisplay(server.Display().c_str());
+        ASSERT_TRUE(dpy);
+    }
+    void TearDown() override
+    {
+        if (dpy)
+            XCloseDisplay(dpy);
+    }
+    Pixmap Property(const char* name)
+    {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        Pixmap pixmap = None;
+        const Atom atom = XInternAtom(dpy, name, False);
+        if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), atom, 0, 1, False, XA_PIXMAP, &type, &format, &count,
+                               &after, &data) == Success &&
+            data && count == 1)
+            pixmap = static_cast<Pixmap>(*reinterpret_cast<unsigned long*>(data));
+        if (data)
+            XFree(data);
+        return pixmap;
+    }
+    // The root pixmap's pixel, 0x00RRGGBB on Xvfb's 24-bit TrueColor visual.
+    std::vector<uint32_t> RootPixels()
+    {
+        const Pixmap pixmap = Property("_XROOTPMAP_ID");
+        EXPECT_NE(pixmap, None);
+        EXPECT_EQ(Property("ESETROOT_PMAP_ID"), pixmap);
+        XImage* image = XGetImage(dpy, pixmap, 0, 0, 64, 48, AllPlanes, ZPixmap);
+        std::vector<uint32_t> pixels;
+        if (!image)
+            return pixels;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+        XDestroyImage(image);
+        return pixels;
+    }
+};
+
+TEST_F(WallpaperX11, RootPixmapShowsEachMode)
+{
+    const std::string file = dir.Write("w.bmp", PictureBmp());
+    struct Probe {
+        int x, y;
+        uint32_t colour;
+    };
+    struct Case {
+        TWallpaperMode mode;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        // Centred: the picture at (30, 23) on black.
+        {TWallpaperMode::Center, {{30, 23, A}, {32, 23, C}, {30, 24, D}, {32, 24, F}, {29, 23, 0}, {33, 24, 0}, {31, 22, 0}, {0, 0, 0}}},
+        {TWallpaperMode::Tile, {{0, 0, A}, {2, 0, C}, {3, 0, A}, {4, 1, E}, {63, 47, D}, {62, 47, F}}},
+        {TWallpaperMode::Stretch, {{0, 0, A}, {63, 0, C}, {31, 10, B}, {0, 47, D}, {63, 47, F}, {32, 30, E}}},
+    };
+    Pixmap previous = None;
+    for (const Case& c : cases) {
+        TX11RootBackend backend;
+        ASSERT_TRUE(backend.Apply(file, c.mode));
+        const std::vector<uint32_t> pixels = RootPixels();
+        ASSERT_EQ(pixels.size(), 64u * 48u);
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(pixels[static_cast<std::size_t>(p.y * 64 + p.x)], p.colour)
+                << static_cast<int>(c.mode) << " at " << p.x << "," << p.y;
+
+        // The pixmap before is released with the client that kept it.
+        if (previous != None) {
+            gErrors = 0;
+            auto old = XSetErrorHandler(CountError);
+            Window root;
+            int x, y;
+            unsigned w, h, border, depth;
+            XGetGeometry(dpy, previous, &root, &x, &y, &w, &h, &border, &depth);
+            XSync(dpy, False);
+            XSetErrorHandler(old);
+            EXPECT_EQ(gErrors, 1) << "previous pixmap still exists";
+        }
+        previous = Property("_XROOTPMAP_ID");
+    }
+}
+
+TEST_F(WallpaperX11, ActivationCallUsesTheRecordedStyle)
+{
+    TEnvVar config("XDG_CONFIG_HOME", dir.Path() + "/config");
+    TEnvVar current("XDG_CURRENT_DESKTOP", std::nullopt);
+    TEnvVar session("DESKTOP_SESSION", std::nullopt);
+    dir.MakeDir("config/minateru");
+    dir.Write("config/minateru/registry.reg",
+              "REGEDIT4\r\n\r\n[HKEY_USERS\\.Default\\Control Panel\\Desktop]\r\n\"TileWallpaper\"=\"1\"\r\n"
+              "\"WallpaperStyle\"=\"0\"\r\n");
+    const std::string file = dir.Write("w.bmp", PictureBmp());
+    std::string path = file;
+    EXPECT_TRUE(SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path.data(), SPIF_UPDATEINIFILE));
+    const std::vector<uint32_t> pixels = RootPixels();
+    ASSERT_EQ(pixels.size(), 64u * 48u);
+    EXPECT_EQ(pixels[0], A);
+    EXPECT_EQ(pixels[64 * 3 + 3], D);
+    const std::string hive = dir.File("config/minateru/registry.reg");
+    EXPECT_NE(ReadFileBytes(hive).find("\"Wallpaper\"=\"" + file + "\""), std::string::npos);
+
+    // A read-only hive takes no record but still gives the style.
+    const std::string before = ReadFileBytes(hive);
+    chmod(hive.c_str(), 0444);
+    std::string other = dir.Write("other.bmp", PictureBmp());
+    EXPECT_TRUE(SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, other.data(), SPIF_UPDATEINIFILE));
+    EXPECT_EQ(RootPixels().at(64 * 3 + 3), D);
+    EXPECT_EQ(ReadFileBytes(hive), before);
+}
+
+TEST_F(WallpaperX11, UnreadablePictureLeavesTheRootAlone)
+{
+    TX11RootBackend backend;
+    EXPECT_FALSE(backend.Apply(dir.Write("bad.bmp", "BM not really"), TWallpaperMode::Center));
+    EXPECT_FALSE(backend.Apply(dir.File("missing.bmp"), TWallpaperMode::Center));
+    EXPECT_EQ(Property("_XROOTPMAP_ID"), static_cast<Pixmap>(None));
+}
+
+}  // namespace
