@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace minateru;
+
 namespace {
 constexpr int kRuns = 9;
 

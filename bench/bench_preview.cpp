@@ -24,6 +24,8 @@
 
 #include <jpeglib.h>
 
+using namespace minateru;
+
 namespace {
 
 constexpr int kRuns = 15;

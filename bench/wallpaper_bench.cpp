@@ -28,6 +28,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace minateru;
+
 namespace {
 
 double Best(const std::function<void()>& run, int runs)

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+using namespace minateru;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     EnsureGuiApplication();

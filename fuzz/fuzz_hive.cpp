@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+using namespace minateru;
+
 namespace {
 bool Same(const TRegHive& a, const TRegHive& b)
 {

@@ -4,6 +4,8 @@
 #include "graphics/jpeg.h"
 #include "platform/core/errors.h"
 
+using namespace minateru;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     EnsureGuiApplication();

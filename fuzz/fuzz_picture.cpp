@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+using namespace minateru;
+
 namespace {
 const char* const kExtensions[] = {"bmp", "ico", "emf", "wmf", "jpeg", "JPG", "txt"};
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace minateru;
+
 namespace {
 std::string Get(const char* section, const char* key, const std::string& file, uint32_t size = 4096)
 {

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using namespace minateru;
+
 void EnsureGuiApplication()
 {
     static int argc = 1;

@@ -6,14 +6,14 @@
 
 int main(int argc, char** argv)
 {
-    TApplication app(argc, argv);
-    Application::Initialize();
+    minateru::TApplication app(argc, argv);
+    minateru::Application::Initialize();
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/minateru.svg"), QSize(32, 32));
     icon.addFile(QStringLiteral(":/icons/minateru-16.svg"), QSize(16, 16));
     app.setWindowIcon(icon);
     // The application object owns the main window: it goes when main returns.
-    TMainForm MainForm;
+    minateru::TMainForm MainForm;
     MainForm.show();
     return app.exec();
 }

@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+namespace minateru {
+
 std::string BookmarkText(const TComboBox& bookMark, int index)
 {
     const QVariant bytes = bookMark.itemData(index);
@@ -83,3 +85,5 @@ void JumpToBookmark(const TComboBox& bookMark, TDirectoryListBox& dirList, TFile
         ChangeFolder(dirList, target.substr(0, last + 1));
     fileList.SelectFilePath(target);
 }
+
+}  // namespace minateru

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace minateru {
+
 class TComboBox;
 class TDirectoryListBox;
 class TFileListBox;
@@ -31,3 +33,5 @@ void RemoveBookmark(TComboBox& bookMark);
 // or folder, or for the fixed entry the desktop's current wallpaper. Anything else
 // is skipped without a message.
 void JumpToBookmark(const TComboBox& bookMark, TDirectoryListBox& dirList, TFileListBox& fileList);
+
+}  // namespace minateru

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+namespace minateru {
+
 namespace {
 template <class T, class... Args>
 T* Make(const char* name, Args&&... args)
@@ -111,3 +113,5 @@ void TMainForm::showEvent(QShowEvent* event)
         }
     }
 }
+
+}  // namespace minateru

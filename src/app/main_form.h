@@ -15,6 +15,9 @@ class QLineEdit;
 class QLabel;
 class QMenu;
 class QPushButton;
+
+namespace minateru {
+
 class TBevel;
 class TComboBox;
 class TDirectoryListBox;
@@ -128,3 +131,5 @@ private:
 
 // The window's font: the family list at 12 pixels.
 QFont FormFont();
+
+}  // namespace minateru

@@ -17,6 +17,8 @@
 
 #include <chrono>
 
+namespace minateru {
+
 void TMainForm::ApplyWallpaper()
 {
     ComposeWallpaper(
@@ -61,3 +63,5 @@ void TMainForm::FileListBoxDblClick()
 {
     ApplyWallpaper();
 }
+
+}  // namespace minateru

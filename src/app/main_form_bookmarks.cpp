@@ -7,19 +7,21 @@
 #include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"
 
+namespace minateru {
+
 void TMainForm::AddFolderBookmark()
 {
-    ::AddFolderBookmark(*BookMark, *DirectoryListBox);
+    minateru::AddFolderBookmark(*BookMark, *DirectoryListBox);
 }
 
 void TMainForm::AddFileBookmark()
 {
-    ::AddFileBookmark(*BookMark, *FileListBox);
+    minateru::AddFileBookmark(*BookMark, *FileListBox);
 }
 
 void TMainForm::RemoveBookmark()
 {
-    ::RemoveBookmark(*BookMark);
+    minateru::RemoveBookmark(*BookMark);
 }
 
 void TMainForm::AddFolderButtonClick()
@@ -41,3 +43,5 @@ void TMainForm::BookMarkChange()
 {
     JumpToBookmark(*BookMark, *DirectoryListBox, *FileListBox);
 }
+
+}  // namespace minateru

@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace minateru {
+
 namespace {
 
 constexpr unsigned L = akLeft, T = akTop, R = akRight, B = akBottom;
@@ -229,3 +231,5 @@ void TMainForm::ApplySettings()
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }
+
+}  // namespace minateru

@@ -11,8 +11,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace minateru {
+
 void TMainForm::UpdatePreview()
 {
     TPreviewControls controls{*FileListBox, *FilterComboBox, *Panel1, *Image1, *Label4, *DoButton, *AddFileButton, {}};
-    ::UpdatePreview(controls);
+    minateru::UpdatePreview(controls);
 }
+
+}  // namespace minateru

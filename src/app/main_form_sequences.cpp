@@ -29,6 +29,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+namespace minateru {
+
 void TMainForm::FormCreate()
 {
     // A failing step skips the rest; the window opens all the same.
@@ -76,12 +78,12 @@ void TMainForm::SetSettingsFile(const std::string& path)
 
 void TMainForm::LoadSettings()
 {
-    ::LoadSettings(*this, SettingsFile());
+    minateru::LoadSettings(*this, SettingsFile());
 }
 
 void TMainForm::SaveSettings()
 {
-    ::SaveSettings(*this, SettingsFile());
+    minateru::SaveSettings(*this, SettingsFile());
 }
 
 void TMainForm::BookMarkClear()
@@ -117,12 +119,12 @@ void TMainForm::SelectFilePath(const std::string& path)
 
 std::string TMainForm::CurrentFolder()
 {
-    return ::CurrentFolder(*DirectoryListBox);
+    return minateru::CurrentFolder(*DirectoryListBox);
 }
 
 void TMainForm::ChangeFolder(const std::string& path)
 {
-    ::ChangeFolder(*DirectoryListBox, path);
+    minateru::ChangeFolder(*DirectoryListBox, path);
 }
 
 void TMainForm::FileListBoxChange()
@@ -183,3 +185,5 @@ void TMainForm::CloseButtonClick()
 {
     close();
 }
+
+}  // namespace minateru

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+namespace minateru {
+
 namespace {
 template <class Sender, class Signal>
 void On(Sender* sender, Signal signal, TMainForm* form, void (TMainForm::*handler)())
@@ -39,3 +41,5 @@ void TMainForm::Wire()
         connect(list, &QWidget::customContextMenuRequested, this,
                 [this, list](const QPoint& at) { PopupMenu1->popup(list->mapToGlobal(at)); });
 }
+
+}  // namespace minateru

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace minateru {
+
 class TWallpaperBackend {
 public:
     virtual ~TWallpaperBackend() = default;
@@ -27,3 +29,5 @@ struct TDesktopSession {
 // The back end of the first desktop named that has one; the X11 root window for any
 // other X11 session; null when there is no desktop to reach.
 std::unique_ptr<TWallpaperBackend> PickWallpaperBackend(const TDesktopSession& session);
+
+}  // namespace minateru

@@ -4,6 +4,8 @@
 
 #include "backends/backend.h"
 
+namespace minateru {
+
 // How long a desktop's own tool may take before it counts as not answering.
 inline constexpr int kToolTimeoutMs = 5000;
 
@@ -75,3 +77,5 @@ public:
     std::string Name() const override { return "X11"; }
     bool Apply(const std::string& file, TWallpaperMode mode) override;
 };
+
+}  // namespace minateru

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace minateru {
+
 namespace {
 
 constexpr std::string_view kPrefix = "wallpaper-";
@@ -67,3 +69,5 @@ std::string FileUri(const std::string& path)
     }
     return uri;
 }
+
+}  // namespace minateru

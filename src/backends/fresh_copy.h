@@ -4,9 +4,13 @@
 
 #include <string>
 
+namespace minateru {
+
 // Copies file into the data folder's "desktop" folder under a new name and removes
 // the copies made before; the new copy's path, or "" when the copy failed.
 std::string FreshWallpaperCopy(const std::string& file);
 
 // file:// and the path with every byte outside the unreserved set percent-encoded.
 std::string FileUri(const std::string& path);
+
+}  // namespace minateru

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace minateru {
+
 namespace {
 
 // A GVariant string literal, so no text is taken for another type.
@@ -54,3 +56,5 @@ bool TGSettingsBackend::Apply(const std::string& file, TWallpaperMode mode)
         ok = RunProcess({"gsettings", "set", schema_, darkKey_, value}, kToolTimeoutMs) == 0 && ok;
     return ok;
 }
+
+}  // namespace minateru

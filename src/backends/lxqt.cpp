@@ -4,6 +4,8 @@
 #include "backends/fresh_copy.h"
 #include "platform/process/process.h"
 
+namespace minateru {
+
 bool TLxqtBackend::Apply(const std::string& file, TWallpaperMode mode)
 {
     const std::string copy = FreshWallpaperCopy(file);
@@ -13,3 +15,5 @@ bool TLxqtBackend::Apply(const std::string& file, TWallpaperMode mode)
     return RunProcess({"pcmanfm-qt", "--set-wallpaper=" + copy, std::string("--wallpaper-mode=") + wallpaperMode},
                       kToolTimeoutMs) == 0;
 }
+
+}  // namespace minateru

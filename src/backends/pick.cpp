@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+namespace minateru {
+
 namespace {
 
 std::unique_ptr<TWallpaperBackend> ByName(const std::string& rawName, bool prefix)
@@ -57,3 +59,5 @@ std::unique_ptr<TWallpaperBackend> PickWallpaperBackend(const TDesktopSession& s
         return std::make_unique<TX11RootBackend>();
     return nullptr;
 }
+
+}  // namespace minateru

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace minateru {
+
 namespace {
 
 // A JavaScript string literal; control characters and quotes never end it early.
@@ -63,3 +65,5 @@ bool TPlasmaBackend::Apply(const std::string& file, TWallpaperMode mode)
             return true;
     return false;
 }
+
+}  // namespace minateru

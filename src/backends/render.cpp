@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace minateru {
+
 TWallpaperImage RenderWallpaper(const TWallpaperImage& picture, TWallpaperMode mode, int width, int height,
                                 uint32_t background)
 {
@@ -68,3 +70,5 @@ bool ReadWallpaperImage(std::string_view file, TWallpaperImage& picture)
     picture = std::move(read);
     return true;
 }
+
+}  // namespace minateru

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace minateru {
+
 enum class TWallpaperMode { Center, Tile, Stretch };
 
 // Pixels 0x00RRGGBB, rows top-down.
@@ -25,3 +27,5 @@ TWallpaperImage RenderWallpaper(const TWallpaperImage& picture, TWallpaperMode m
 // The wallpaper file's pixels, through the toolkit's BMP reader. False for a file it
 // refuses; picture untouched then.
 bool ReadWallpaperImage(std::string_view file, TWallpaperImage& picture);
+
+}  // namespace minateru

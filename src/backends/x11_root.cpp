@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace minateru {
+
 namespace {
 
 // Xlib's default handler ends the process; a stale pixmap id must not do that.
@@ -136,3 +138,5 @@ bool TX11RootBackend::Apply(const std::string& file, TWallpaperMode mode)
     XCloseDisplay(dpy);
     return true;
 }
+
+}  // namespace minateru

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace minateru {
+
 bool TXfceBackend::Apply(const std::string& file, TWallpaperMode mode)
 {
     const std::string copy = FreshWallpaperCopy(file);
@@ -44,3 +46,5 @@ bool TXfceBackend::Apply(const std::string& file, TWallpaperMode mode)
     }
     return ok;
 }
+
+}  // namespace minateru

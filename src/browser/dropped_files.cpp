@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+namespace minateru {
+
 namespace {
 // The drop buffer holds 256 bytes with its terminating zero.
 constexpr std::size_t kMaxDroppedPath = 255;
@@ -34,3 +36,5 @@ void DropFiles(TFileListBox& fileList, const std::vector<std::string>& paths)
         return;
     fileList.SelectFilePath(paths.front().substr(0, kMaxDroppedPath));
 }
+
+}  // namespace minateru

@@ -6,6 +6,9 @@
 #include <vector>
 
 class QMimeData;
+
+namespace minateru {
+
 class TFileListBox;
 
 // The local file paths of a drop, in the order dropped, as 8-bit file names.
@@ -13,3 +16,5 @@ std::vector<std::string> DroppedFilePaths(const QMimeData& data);
 
 // Selects the first of paths with SelectFilePath; the others are ignored.
 void DropFiles(TFileListBox& fileList, const std::vector<std::string>& paths);
+
+}  // namespace minateru

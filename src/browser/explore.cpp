@@ -4,7 +4,11 @@
 #include "browser/navigation.h"
 #include "platform/process/shell_open.h"
 
+namespace minateru {
+
 void ExploreCurrentFolder(const TDirectoryListBox& dirList)
 {
     ShellOpen(CurrentFolder(dirList));
 }
+
+}  // namespace minateru

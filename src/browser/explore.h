@@ -2,7 +2,11 @@
 // whatever entry is merely highlighted.
 #pragma once
 
+namespace minateru {
+
 class TDirectoryListBox;
 
 // Opens CurrentFolder; a failure to start the file manager is ignored.
 void ExploreCurrentFolder(const TDirectoryListBox& dirList);
+
+}  // namespace minateru

@@ -4,6 +4,8 @@
 #include "platform/text/mbstring.h"
 #include "widgets/directory_list_box.h"
 
+namespace minateru {
+
 void ChangeFolder(TDirectoryListBox& dirList, const std::string& path)
 {
     dirList.SetDirectory(path);
@@ -13,3 +15,5 @@ std::string CurrentFolder(const TDirectoryListBox& dirList, TCodePage cp)
 {
     return IncludeTrailingDelimiter(dirList.Directory(), '/', cp);
 }
+
+}  // namespace minateru

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace minateru {
+
 class TDirectoryListBox;
 
 // Sets the folder list's folder from path by the rule for setting the folder;
@@ -14,3 +16,5 @@ void ChangeFolder(TDirectoryListBox& dirList, const std::string& path);
 
 // The folder list's folder with "/" appended unless its last character is one.
 std::string CurrentFolder(const TDirectoryListBox& dirList, TCodePage cp = SystemCodePage());
+
+}  // namespace minateru

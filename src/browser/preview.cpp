@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <exception>
 
+namespace minateru {
+
 namespace {
 
 // True while the invalid-picture box is open. Resizes still reach the frame then,
@@ -86,3 +88,5 @@ void UpdatePreview(TPreviewControls& c)
     // An empty picture (a zero-byte file) has nothing to apply or keep.
     EnableButtons(c, w > 0 && h > 0);
 }
+
+}  // namespace minateru

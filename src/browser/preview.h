@@ -8,6 +8,9 @@
 
 class QLabel;
 class QWidget;
+
+namespace minateru {
+
 class TFileListBox;
 class TFilterComboBox;
 class TImage;
@@ -34,3 +37,5 @@ std::string InvalidPictureText(std::string_view path);
 // error shows the message, then restores the filter's mask with SelectFilePath,
 // which may run the update again inside the call.
 void UpdatePreview(TPreviewControls& controls);
+
+}  // namespace minateru

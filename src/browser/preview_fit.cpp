@@ -5,6 +5,8 @@
 #include "platform/core/arith.h"
 #include "platform/text/mbstring.h"
 
+namespace minateru {
+
 TPreviewBounds FitPreview(int w, int h, int cw, int ch)
 {
     const int fw = cw - 2;
@@ -35,3 +37,5 @@ std::string PreviewInfoText(std::string_view path, int w, int h)
     text += "  " + std::to_string(w) + " X " + std::to_string(h);
     return text;
 }
+
+}  // namespace minateru

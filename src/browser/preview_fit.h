@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace minateru {
+
 struct TPreviewBounds {
     int left = 0;
     int top = 0;
@@ -21,3 +23,5 @@ TPreviewBounds FitPreview(int w, int h, int cw, int ch);
 
 // "%s  %d X %d" with the file name of path without its folders.
 std::string PreviewInfoText(std::string_view path, int w, int h);
+
+}  // namespace minateru

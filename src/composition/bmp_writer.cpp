@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+namespace minateru {
+
 namespace {
 
 void Put16(uint8_t* p, uint32_t v)
@@ -148,3 +150,5 @@ void SaveBitmapFile(const TBitmap& bitmap, const std::string& path)
         throw EWriteError(std::string(Msg::WriteError));
     }
 }
+
+}  // namespace minateru

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace minateru {
+
 struct TBMPLayout {
     int32_t width = 0;
     int32_t height = 0;
@@ -29,3 +31,5 @@ std::string EncodeBMP(const TBitmap& bitmap);
 // failed write leaves the old file as it was. A destination that cannot be created
 // raises EFCreateError with the path; a failed write raises EWriteError.
 void SaveBitmapFile(const TBitmap& bitmap, const std::string& path);
+
+}  // namespace minateru

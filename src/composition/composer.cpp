@@ -8,6 +8,8 @@
 #include "platform/core/arith.h"
 #include "platform/core/errors.h"
 
+namespace minateru {
+
 namespace {
 
 class TBusyCursor {
@@ -82,3 +84,5 @@ void ComposeWallpaper(const TGraphic* picture, TDisplayStyle style, int screenWi
     ComposeWallpaperBitmap(bitmap, picture, style, screenWidth, screenHeight, cursor);
     SaveBitmapFile(bitmap, destination);
 }
+
+}  // namespace minateru

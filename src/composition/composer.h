@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+namespace minateru {
+
 // Told true when the busy pointer should show and false when it should go; the
 // false always follows, also when the resampling fails.
 using TBusyCursorHook = std::function<void(bool busy)>;
@@ -25,3 +27,5 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplay
 void ComposeWallpaper(const TGraphic* picture, TDisplayStyle style, int screenWidth, int screenHeight,
                       const std::string& destination, const TProgressTextEvent& onProgress,
                       const TBusyCursorHook& cursor);
+
+}  // namespace minateru

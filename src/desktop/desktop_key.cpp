@@ -6,6 +6,10 @@
 
 #include <vector>
 
+namespace minateru {
+
+using namespace win32;
+
 TDesktopKey::~TDesktopKey()
 {
     if (handle_ != 0)
@@ -45,3 +49,5 @@ void WriteStringValue(const TDesktopKey& key, const std::string& name, const std
         ERROR_SUCCESS)
         throw ERegistryException(FormatText(Msg::RegSetFailed, {name}));
 }
+
+}  // namespace minateru

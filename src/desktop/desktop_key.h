@@ -7,11 +7,13 @@
 #include <string>
 #include <utility>
 
+namespace minateru {
+
 // An open desktop key, or not opened; closed when it goes out of scope on every path.
 class TDesktopKey {
 public:
     TDesktopKey() = default;
-    explicit TDesktopKey(HKEY handle) : handle_(handle) {}
+    explicit TDesktopKey(win32::HKEY handle) : handle_(handle) {}
     ~TDesktopKey();
     TDesktopKey(TDesktopKey&& other) noexcept : handle_(other.handle_) { other.handle_ = 0; }
     TDesktopKey& operator=(TDesktopKey&& other) noexcept
@@ -22,16 +24,16 @@ public:
     TDesktopKey(const TDesktopKey&) = delete;
 
     bool Opened() const { return handle_ != 0; }
-    HKEY Handle() const { return handle_; }
+    win32::HKEY Handle() const { return handle_; }
 
 private:
-    HKEY handle_ = 0;
+    win32::HKEY handle_ = 0;
 };
 
 // Not opened when the key is missing or the access is refused. A damaged hive file
 // raises ERegistryException naming the file and the fault, so it is not mistaken
 // for a missing key.
-TDesktopKey OpenDesktopKey(uint32_t access = KEY_ALL_ACCESS);
+TDesktopKey OpenDesktopKey(uint32_t access = win32::KEY_ALL_ACCESS);
 
 // "" when the value is missing or empty; ERegistryException when it cannot be read
 // or is not a string type. Expandable strings come back unexpanded.
@@ -39,3 +41,5 @@ std::string ReadStringValue(const TDesktopKey& key, const std::string& name);
 
 // REG_SZ, the text's bytes and one NUL; ERegistryException when refused.
 void WriteStringValue(const TDesktopKey& key, const std::string& name, const std::string& text);
+
+}  // namespace minateru

@@ -3,6 +3,8 @@
 
 #include "desktop/desktop_key.h"
 
+namespace minateru {
+
 void WriteDesktopStyle(TDisplayStyle Style)
 {
     const TDesktopKey key = OpenDesktopKey();
@@ -28,3 +30,5 @@ TDisplayStyle StyleOfValues(const std::function<std::string(const char* name)>& 
         return dsStretch;
     return dsCenter;
 }
+
+}  // namespace minateru

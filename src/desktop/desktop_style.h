@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace minateru {
+
 // Nothing is written, and nothing reported, when the desktop key does not open.
 void WriteDesktopStyle(TDisplayStyle Style);
 
@@ -17,3 +19,5 @@ TDisplayStyle ReadDesktopStyle();
 // stretches, else centred. Exact comparisons, byte for byte; WallpaperStyle is read
 // only when tiling does not decide.
 TDisplayStyle StyleOfValues(const std::function<std::string(const char* name)>& value);
+
+}  // namespace minateru

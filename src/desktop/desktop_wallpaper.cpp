@@ -4,6 +4,10 @@
 #include "desktop/desktop_key.h"
 #include "desktop/system_parameters.h"
 
+namespace minateru {
+
+using namespace win32;
+
 bool ReadDesktopWallpaper(std::string& Path)
 {
     const TDesktopKey key = OpenDesktopKey();
@@ -17,3 +21,5 @@ void SetDesktopWallpaper(const std::string& Path)
 {
     SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(Path.c_str()), SPIF_UPDATEINIFILE);
 }
+
+}  // namespace minateru

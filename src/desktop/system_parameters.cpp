@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace minateru {
+
 namespace {
 
 // The desktop resolves nothing against our working folder, so it gets a full path;
@@ -53,7 +55,7 @@ TWallpaperMode ModeOfStyle(TDisplayStyle style)
 
 }  // namespace
 
-bool SystemParametersInfoA(uint32_t uiAction, uint32_t, void* pvParam, uint32_t fWinIni)
+bool win32::SystemParametersInfoA(uint32_t uiAction, uint32_t, void* pvParam, uint32_t fWinIni)
 {
     if (uiAction != SPI_SETDESKWALLPAPER || !pvParam)
         return false;
@@ -80,3 +82,5 @@ bool SystemParametersInfoA(uint32_t uiAction, uint32_t, void* pvParam, uint32_t 
     const auto backend = PickWallpaperBackend(TDesktopSession::FromEnvironment());
     return backend && backend->Apply(path, mode);
 }
+
+}  // namespace minateru

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace minateru::win32 {
+
 inline constexpr uint32_t SPI_SETDESKWALLPAPER = 20;
 inline constexpr uint32_t SPIF_UPDATEINIFILE = 1;
 inline constexpr uint32_t SPIF_SENDWININICHANGE = 2;
@@ -11,3 +13,5 @@ inline constexpr uint32_t SPIF_SENDWININICHANGE = 2;
 // SPI_SETDESKWALLPAPER only: pvParam is the NUL-terminated path. With
 // SPIF_UPDATEINIFILE the path is recorded as Wallpaper. False when nothing was shown.
 bool SystemParametersInfoA(uint32_t uiAction, uint32_t uiParam, void* pvParam, uint32_t fWinIni);
+
+}  // namespace minateru::win32

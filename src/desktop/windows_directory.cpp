@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <vector>
 
+namespace minateru {
+
+using namespace win32;
+
 std::string WindowsDirectory()
 {
     std::vector<char> buffer(261, '\0');
@@ -22,3 +26,5 @@ std::string WindowsDirectory()
 }
 
 std::string DefaultDestination() { return WindowsDirectory() + "ミナテル.bmp"; }
+
+}  // namespace minateru

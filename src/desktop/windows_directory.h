@@ -4,8 +4,12 @@
 
 #include <string>
 
+namespace minateru {
+
 // Ends with "/"; a last byte "/" that belongs to a multibyte character does not count.
 std::string WindowsDirectory();
 
 // WindowsDirectory + "ミナテル.bmp".
 std::string DefaultDestination();
+
+}  // namespace minateru

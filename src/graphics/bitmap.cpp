@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace minateru {
+
 namespace {
 
 int DeviceDepthFor(int displayDepth)
@@ -332,3 +334,5 @@ void TBitmap::StretchDraw(const QRect& rect, const TGraphic* graphic)
         PaintImage(rect.x(), rect.y(), stretched);
     }
 }
+
+}  // namespace minateru

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace minateru {
+
 enum class TPixelFormat { pfDevice, pf24bit };
 
 class TBitmap {
@@ -91,3 +93,5 @@ private:
     mutable bool white_ = false;
     mutable QImage image_;
 };
+
+}  // namespace minateru

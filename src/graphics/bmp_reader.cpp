@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace minateru {
+
 namespace {
 
 enum : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
@@ -389,3 +391,5 @@ QImage ReadIconDib(std::string_view data)
         throw EInvalidGraphic(std::string(Msg::InvalidIcon));
     }
 }
+
+}  // namespace minateru

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <string_view>
 
+namespace minateru {
+
 // A whole .bmp file, file header first: 1, 4, 8, 16, 24 and 32 bits a pixel, RLE4,
 // RLE8, bit fields, bottom-up or top-down rows, the 12-byte core header and the 40-byte
 // to V5 info headers. Gives Format_RGB32: an alpha channel is ignored, as the desktop
@@ -25,3 +27,5 @@ bool ReadIconDibInfo(std::string_view dib, TDibInfo& info);
 // a 32-bit image's own alpha when it has any, else the AND mask (a missing mask is
 // opaque). Raises EInvalidGraphic (Msg::InvalidIcon).
 QImage ReadIconDib(std::string_view dib);
+
+}  // namespace minateru

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace minateru {
+
 namespace {
 
 // Indexed as the platform numbers them (scroll bar 0 ... menu bar 30).
@@ -27,3 +29,5 @@ TColor ColorToRGB(TColor color)
     const uint32_t index = static_cast<uint32_t>(color) & 0xFFu;
     return index < SystemColors.size() ? SystemColors[index] : clBlack;
 }
+
+}  // namespace minateru

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace minateru {
+
 using TColor = int32_t;
 
 constexpr TColor clBlack = 0x000000;
@@ -36,3 +38,5 @@ inline constexpr QRgb QRgbFromColor(TColor color)
 {
     return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
+
+}  // namespace minateru

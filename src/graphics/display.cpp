@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace minateru {
+
 namespace {
 
 int overrideWidth = 0;
@@ -77,3 +79,5 @@ void SetDisplayDepthOverride(int depth)
 {
     overrideDepth = depth > 0 ? depth : 0;
 }
+
+}  // namespace minateru

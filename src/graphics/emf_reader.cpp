@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+namespace minateru {
+
 namespace {
 
 constexpr std::uint32_t kHeaderRecord = 1;
@@ -113,3 +115,5 @@ QImage ReadEmf(std::string_view data)
     painter.end();
     return image;
 }
+
+}  // namespace minateru

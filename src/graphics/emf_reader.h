@@ -5,6 +5,8 @@
 #include <QImage>
 #include <string_view>
 
+namespace minateru {
+
 // The picture's pixel size is the header's frame (in 0.01 mm) at 96 dots per inch,
 // rounded; a header with an empty frame gives its bounds in device pixels instead.
 // Rendered on a transparent ground, as Format_ARGB32_Premultiplied; EMF+ records are
@@ -12,3 +14,5 @@
 // are checked before the converter sees them; a malformed file, a failed conversion
 // or a size beyond the limit raise EInvalidGraphic (Msg::InvalidMetafile).
 QImage ReadEmf(std::string_view data);
+
+}  // namespace minateru

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+namespace minateru {
+
 class TGraphic {
 public:
     virtual ~TGraphic() = default;
@@ -41,3 +43,5 @@ public:
 private:
     QImage image_;
 };
+
+}  // namespace minateru

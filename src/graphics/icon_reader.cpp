@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+namespace minateru {
+
 namespace {
 
 constexpr std::size_t kDirHeaderSize = 6;
@@ -92,3 +94,5 @@ QImage ReadIcon(std::string_view data)
     }
     return ReadIconDib(best);
 }
+
+}  // namespace minateru

@@ -5,9 +5,13 @@
 #include <QImage>
 #include <string_view>
 
+namespace minateru {
+
 // The image that shows the icon best: the largest, and of those the deepest colour
 // depth (a PNG image counts as 32 bits), the first in the directory on a tie. Images
 // whose headers cannot be read are passed over. Gives Format_ARGB32_Premultiplied.
 // A malformed file, a damaged chosen image or one beyond the size limit raise
 // EInvalidGraphic (Msg::InvalidIcon).
 QImage ReadIcon(std::string_view data);
+
+}  // namespace minateru

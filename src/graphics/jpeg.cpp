@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace minateru {
+
 struct TJPEGImage::TState {
     std::string data;
     int width = 0;
@@ -141,3 +143,5 @@ QImage TJPEGImage::PreviewImage(int width, int height) const
     }
     return FullImage();
 }
+
+}  // namespace minateru

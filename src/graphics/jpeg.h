@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace minateru {
+
 class TJPEGImage : public TGraphic {
 public:
     TJPEGImage();
@@ -31,3 +33,5 @@ private:
     struct TState;
     TState* state_;
 };
+
+}  // namespace minateru

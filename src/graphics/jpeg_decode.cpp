@@ -8,6 +8,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+namespace minateru {
+
 namespace {
 
 struct TErrorManager {
@@ -158,3 +160,5 @@ int DecodeJPEG(const uint8_t* data, std::size_t size, const TJPEGOptions* option
     jpeg_destroy_decompress(&cinfo);
     return 0;
 }
+
+}  // namespace minateru

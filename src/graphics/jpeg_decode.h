@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace minateru {
+
 struct TJPEGHeader {
     int width = 0;
     int height = 0;
@@ -34,3 +36,5 @@ int ReadJPEGHeader(const uint8_t* data, std::size_t size, TJPEGHeader* header);
 // The output size of a decode at 1/scaleDenom.
 int ScaledJPEGSize(const uint8_t* data, std::size_t size, int scaleDenom, TJPEGHeader* header);
 int DecodeJPEG(const uint8_t* data, std::size_t size, const TJPEGOptions* options, TJPEGTarget* target);
+
+}  // namespace minateru

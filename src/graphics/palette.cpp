@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace minateru {
+
 namespace {
 
 const QList<QRgb> VGA16 = {
@@ -56,3 +58,5 @@ int NearestPaletteIndex(const QList<QRgb>& palette, QRgb colour)
     }
     return best;
 }
+
+}  // namespace minateru

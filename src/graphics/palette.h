@@ -5,6 +5,10 @@
 #include <QList>
 #include <QRgb>
 
+namespace minateru {
+
 // 2 entries at 1 bit, 16 at 4 bits, 256 at 8 bits.
 const QList<QRgb>& DevicePalette(int depth);
 int NearestPaletteIndex(const QList<QRgb>& palette, QRgb colour);
+
+}  // namespace minateru

@@ -11,6 +11,8 @@
 #include "platform/files/files.h"
 #include "platform/text/mbstring.h"
 
+namespace minateru {
+
 namespace {
 
 using TLoader = std::unique_ptr<TGraphic> (*)(std::string data);
@@ -101,3 +103,5 @@ void TPicture::LoadFromFile(const std::string& path)
         throw EFOpenError(FormatText(Msg::FOpenError, {path}));
     SetGraphic(load(std::move(data)));
 }
+
+}  // namespace minateru

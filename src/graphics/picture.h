@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace minateru {
+
 class TPicture {
 public:
     TPicture();
@@ -42,3 +44,5 @@ private:
 // The text after the last "." of the file name, without its folders; empty when the
 // name has none. Multibyte-aware, so a trail byte is never taken for "/" or ".".
 std::string PictureExtension(std::string_view path);
+
+}  // namespace minateru

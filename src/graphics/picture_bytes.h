@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace minateru {
+
 class TBytes {
 public:
     explicit TBytes(std::string_view data) : data_(data) {}
@@ -54,3 +56,5 @@ public:
 private:
     std::string_view data_;
 };
+
+}  // namespace minateru

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace minateru {
+
 // 32767 on a side keeps every row length and coordinate inside 32-bit arithmetic
 // (the composer and the resampler work in it); 2^28 pixels is 1 GiB at 4 bytes a pixel.
 inline constexpr std::int64_t kMaxPictureSide = 32767;
@@ -14,3 +16,5 @@ inline bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
     return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
            width * height <= kMaxPicturePixels;
 }
+
+}  // namespace minateru

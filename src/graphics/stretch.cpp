@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace minateru {
+
 TStretchAxis StretchAxis(int sourceSize, int targetSize)
 {
     TStretchAxis axis;
@@ -192,3 +194,5 @@ QImage AreaAverageStretch(const QImage& source, int width, int height, QImage::F
                                                     : TStretchLoops::Portable;
     return AreaAverageStretchWith(source, width, height, format, loops);
 }
+
+}  // namespace minateru

@@ -4,6 +4,10 @@
 
 #include <QImage>
 
+namespace minateru {
+
 // source is Format_RGB32; the result is width × height in Format_RGB32 or
 // Format_BGR888. Each channel is rounded to the nearest value.
 QImage AreaAverageStretch(const QImage& source, int width, int height, QImage::Format format);
+
+}  // namespace minateru

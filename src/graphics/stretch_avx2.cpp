@@ -9,6 +9,8 @@
 #define MINATERU_STRETCH_AVX2 1
 #endif
 
+namespace minateru {
+
 namespace {
 
 int32_t OverlapAt(const TStretchAxis& x, std::size_t t, int32_t pixel)
@@ -225,3 +227,5 @@ void FinishRowAVX2(const float* sums, float inverse, int width, bool bgr, uint8_
 }
 
 #endif
+
+}  // namespace minateru

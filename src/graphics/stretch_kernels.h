@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace minateru {
+
 // One axis of the stretch: a target pixel covers sourceSize units of a source laid
 // out at targetSize units a pixel, so every overlap is a whole number.
 struct TStretchAxis {
@@ -68,3 +70,5 @@ void FinishRowAVX2(const float* sums, float inverse, int width, bool bgr, uint8_
 enum class TStretchLoops { Portable, SSE2, AVX2 };
 QImage AreaAverageStretchWith(const QImage& source, int width, int height, QImage::Format format,
                               TStretchLoops loops);
+
+}  // namespace minateru

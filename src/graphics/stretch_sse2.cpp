@@ -6,6 +6,11 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
+namespace minateru {
+
+#if defined(__SSE2__)
 
 bool HaveStretchSSE2()
 {
@@ -70,3 +75,5 @@ void AddWeightedSSE2(float* sums, const float* reduced, float weight, std::size_
 }
 
 #endif
+
+}  // namespace minateru

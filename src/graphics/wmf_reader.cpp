@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace minateru {
+
 namespace {
 
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
@@ -213,3 +215,5 @@ QImage ReadWmf(std::string_view data)
         Fail();
     return image.convertToFormat(QImage::Format_RGB32);
 }
+
+}  // namespace minateru

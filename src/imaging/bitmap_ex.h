@@ -7,9 +7,13 @@
 #include <functional>
 #include <string>
 
+namespace minateru {
+
 using TProgressTextEvent = std::function<void(const std::string& text)>;
 
 class TBitmapEx : public TBitmap {
 public:
     TProgressTextEvent OnProgress;
 };
+
+}  // namespace minateru

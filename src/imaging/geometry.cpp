@@ -5,6 +5,8 @@
 #include "graphics/bitmap.h"
 #include "platform/core/arith.h"
 
+namespace minateru {
+
 void IntersectRange(int32_t A1, int32_t B1, int32_t A2, int32_t B2, int32_t& Lo, int32_t& Hi)
 {
     Hi = B1 < B2 ? B1 : B2;
@@ -40,3 +42,5 @@ void FitBitmapSize(TBitmap& bitmap, int32_t MaxW, int32_t MaxH)
     bitmap.SetWidth(w);
     bitmap.SetHeight(h);
 }
+
+}  // namespace minateru

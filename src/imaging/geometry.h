@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace minateru {
+
 class TBitmap;
 
 // Covers Left ≤ x < Right and Top ≤ y < Bottom.
@@ -23,3 +25,5 @@ int32_t RectOverlapArea(const TRect& R1, const TRect& R2);
 void FitSize(int32_t MaxW, int32_t MaxH, int32_t& W, int32_t& H);
 // The bitmap resized to its fitted size: the width first, then the height.
 void FitBitmapSize(TBitmap& bitmap, int32_t MaxW, int32_t MaxH);
+
+}  // namespace minateru

@@ -4,6 +4,8 @@
 
 #include "graphics/bitmap.h"
 
+namespace minateru {
+
 void SplitColor(TColor color, int32_t& R, int32_t& G, int32_t& B)
 {
     const uint32_t c = static_cast<uint32_t>(ColorToRGB(color));
@@ -46,3 +48,5 @@ void SetPixelRGB(TBitmap& bitmap, int32_t X, int32_t Y, const TRGBValues& V)
 {
     SetPixelColor(bitmap, X, Y, RGBColor(V.R, V.G, V.B));
 }
+
+}  // namespace minateru

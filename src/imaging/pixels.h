@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace minateru {
+
 class TBitmap;
 
 // One sample: red, green, blue, in this order.
@@ -22,3 +24,5 @@ TColor GetPixelColor(const TBitmap& bitmap, int32_t X, int32_t Y);
 // No bounds test: callers stay inside the bitmap.
 void SetPixelColor(TBitmap& bitmap, int32_t X, int32_t Y, TColor color);
 void SetPixelRGB(TBitmap& bitmap, int32_t X, int32_t Y, const TRGBValues& V);
+
+}  // namespace minateru

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace minateru {
+
 namespace {
 
 constexpr std::string_view ProgressPattern = "線形補完処理中 %d %%";
@@ -122,3 +124,5 @@ void ResampleBitmap(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAspect)
     ResampleFast(copy, bitmap, sx, sy, [&](int32_t y) { ReportRow(bitmap, y, height); });
     Report(bitmap, std::string(ResampleDoneText));
 }
+
+}  // namespace minateru

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace minateru {
+
 // The sample at (X, Y) in source pixel units: a one-pixel box around the point,
 // weighted over the four pixels under it; outside the source counts as black.
 void SampleBilinear(const TBitmap& source, TRGBValues& V, double X, double Y);
@@ -26,3 +28,5 @@ void ResampleBitmapLiteral(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAsp
 std::string ResampleProgressText(int32_t y, int32_t height);
 // The text that ends every resampling that succeeds.
 inline constexpr std::string_view ResampleDoneText = "完了";
+
+}  // namespace minateru

@@ -17,6 +17,8 @@
 #define MINATERU_HAVE_AVX2_PATH 1
 #endif
 
+namespace minateru {
+
 namespace {
 
 // One axis of one target pixel: the two source indices (clamped into the source)
@@ -271,3 +273,5 @@ void ResampleFast(const TBitmap& source, TBitmap& target, double sx, double sy,
     else if (!ResampleRowsWide(source, target, columns, rows, beforeRow))
         ResampleRows<4>(source, target, columns, rows, beforeRow);
 }
+
+}  // namespace minateru

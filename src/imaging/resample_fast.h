@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace minateru {
+
 // True when the fast path can read and write the bitmap's rows directly: a 32-bit
 // device bitmap or a 24-bit one, with pixels. The target keeps the source's format.
 bool CanResampleFast(const TBitmap& bitmap);
@@ -14,3 +16,5 @@ bool CanResampleFast(const TBitmap& bitmap);
 // the start of each row.
 void ResampleFast(const TBitmap& source, TBitmap& target, double sx, double sy,
                   const std::function<void(int32_t row)>& beforeRow);
+
+}  // namespace minateru

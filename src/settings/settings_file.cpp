@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <vector>
 
+namespace minateru {
+
+using namespace win32;
+
 namespace {
 
 constexpr const char* BookMarksSection = "BookMarks";
@@ -67,3 +71,5 @@ void SaveSettings(TSettingsWindow& window, const std::string& fileName)
     ini.UpdateFile();
     window.BookMarkDelete(0);
 }
+
+}  // namespace minateru

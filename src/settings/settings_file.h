@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace minateru {
+
 // Fills the bookmark list (the fixed entry, then the stored bookmarks) and restores
 // the folder shown last. A missing file, section or key reads as the defaults.
 void LoadSettings(TSettingsWindow& window, const std::string& fileName);
@@ -14,3 +16,5 @@ void LoadSettings(TSettingsWindow& window, const std::string& fileName);
 // list. A failed write raises EIniFileException and stops the save; the list is
 // then left whole, so a later save can still store every bookmark.
 void SaveSettings(TSettingsWindow& window, const std::string& fileName);
+
+}  // namespace minateru

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+namespace minateru {
+
 std::string ChangeExtToIni(std::string_view path, TCodePage cp)
 {
     const std::size_t stop = FindLastOf(path, "./:", cp);
@@ -37,3 +39,5 @@ std::string SettingsFileName()
     }
     return name;
 }
+
+}  // namespace minateru

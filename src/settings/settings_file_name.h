@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace minateru {
+
 // path with the extension replaced by ".ini", or ".ini" appended when the name has
 // none. The extension starts at the last "." that no "/" or ":" follows; a byte of a
 // multibyte character is never taken for one of them.
@@ -19,3 +21,5 @@ std::string SettingsFileNameFor(const std::string& exePath, const std::string& c
 // The settings file of the running executable. The configuration folder is created
 // when the file goes there, as the profile functions create no folders.
 std::string SettingsFileName();
+
+}  // namespace minateru

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace minateru {
+
 // Entry 0 of the bookmark list: it jumps to the current wallpaper and is never stored.
 inline constexpr std::string_view CurrentWallpaperEntry = "( 現在設定されている壁紙 )";
 
@@ -26,3 +28,5 @@ public:
     // The shown folder, ending with "/".
     virtual std::string CurrentFolder() = 0;
 };
+
+}  // namespace minateru

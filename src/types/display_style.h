@@ -2,6 +2,8 @@
 // other representation; everything compares the index itself.
 #pragma once
 
+namespace minateru {
+
 using TDisplayStyle = int;
 
 inline constexpr TDisplayStyle dsFitCenter = 0;    // fitted keeping the aspect ratio, halftone
@@ -9,3 +11,5 @@ inline constexpr TDisplayStyle dsCenter = 1;       // unchanged, centred
 inline constexpr TDisplayStyle dsTile = 2;         // unchanged, tiled
 inline constexpr TDisplayStyle dsStretch = 3;      // unchanged, stretched by the desktop
 inline constexpr TDisplayStyle dsFitCenterHQ = 4;  // fitted keeping the aspect ratio, own resampler
+
+}  // namespace minateru

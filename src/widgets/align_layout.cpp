@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <algorithm>
 
+namespace minateru {
+
 QRect AnchoredBounds(QRect design, TAnchors anchors, int dx, int dy)
 {
     int left = design.left(), width = design.width();
@@ -169,3 +171,5 @@ bool TAlignLayout::eventFilter(QObject* watched, QEvent* event)
         Realign();
     return QObject::eventFilter(watched, event);
 }
+
+}  // namespace minateru

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace minateru {
+
 enum class TAlign { None, Top, Bottom, Left, Right, Client };
 
 enum TAnchor : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
@@ -65,3 +67,5 @@ private:
 // The position and size of a control anchored in a client area that has changed
 // from the design size by (dx, dy).
 QRect AnchoredBounds(QRect design, TAnchors anchors, int dx, int dy);
+
+}  // namespace minateru

@@ -8,6 +8,8 @@
 #include <QCursor>
 #include <stdexcept>
 
+namespace minateru {
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     Application::Initialize();
@@ -75,3 +77,5 @@ bool BusyCursor()
 }
 
 }  // namespace Application
+
+}  // namespace minateru

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+namespace minateru {
+
 class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
@@ -54,3 +56,5 @@ void SetBusyCursor(bool busy);
 bool BusyCursor();
 
 }  // namespace Application
+
+}  // namespace minateru

@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+namespace minateru {
+
 TBevel::TBevel(TBevelShape shape, QWidget* parent) : QWidget(parent), shape_(shape)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -18,3 +20,5 @@ void TBevel::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(QPalette::Light));
     painter.drawLine(0, y + 1, width() - 1, y + 1);
 }
+
+}  // namespace minateru

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace minateru {
+
 enum class TBevelShape { TopLine, BottomLine };
 
 class TBevel : public QWidget {
@@ -16,3 +18,5 @@ protected:
 private:
     TBevelShape shape_;
 };
+
+}  // namespace minateru

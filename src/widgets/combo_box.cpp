@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
+namespace minateru {
+
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
@@ -32,3 +34,5 @@ void TComboBox::wheelEvent(QWheelEvent* event)
     before_ = currentIndex();
     QComboBox::wheelEvent(event);
 }
+
+}  // namespace minateru

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 
+namespace minateru {
+
 class TComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -22,3 +24,5 @@ private:
     // already chosen, which is no change.
     int before_ = -1;
 };
+
+}  // namespace minateru

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QStyle>
 
+namespace minateru {
+
 TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent), directory_(CurrentDirectory())
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -134,3 +136,5 @@ void TDirectoryListBox::Follow()
     if (fileList_)
         fileList_->SetDirectory(directory_);
 }
+
+}  // namespace minateru

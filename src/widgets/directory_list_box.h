@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace minateru {
+
 class TDriveComboBox;
 class TFileListBox;
 
@@ -49,3 +51,5 @@ private:
     std::string directory_;
     std::vector<std::string> paths_;  // the folder each row opens
 };
+
+}  // namespace minateru

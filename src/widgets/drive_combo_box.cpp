@@ -7,6 +7,8 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+namespace minateru {
+
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
@@ -72,3 +74,5 @@ void TDriveComboBox::UserChose(int index)
     // A drive that could not be entered leaves the selector on the folder's drive.
     SetDrive(dirList_->Drive());
 }
+
+}  // namespace minateru

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace minateru {
+
 class TDirectoryListBox;
 
 class TDriveComboBox : public QComboBox {
@@ -34,3 +36,5 @@ private:
     TDirectoryListBox* dirList_ = nullptr;
     std::vector<std::string> drives_;
 };
+
+}  // namespace minateru

@@ -16,6 +16,8 @@
 #include <QStyle>
 #include <sys/stat.h>
 
+namespace minateru {
+
 class TFileListModel : public QAbstractListModel {
 public:
     TFileListModel(QObject* parent, QStyle* style)
@@ -276,3 +278,5 @@ int TFileListBox::FindEntry(const std::string& name)
     }
     return caseBlind;
 }
+
+}  // namespace minateru

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace minateru {
+
 class TDirectoryListBox;
 class TFileListModel;
 
@@ -76,3 +78,5 @@ private:
     bool read_ = false;
     bool programSelects_ = false;
 };
+
+}  // namespace minateru

@@ -6,6 +6,8 @@
 
 #include <QSignalBlocker>
 
+namespace minateru {
+
 std::vector<TFilterItem> ParseFilter(std::string_view filter, TCodePage cp)
 {
     std::vector<TFilterItem> items;
@@ -61,3 +63,5 @@ void TFilterComboBox::UserChose(int)
     if (fileList_)
         fileList_->SetMask(Mask());
 }
+
+}  // namespace minateru

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace minateru {
+
 class TFileListBox;
 
 struct TFilterItem {
@@ -50,3 +52,5 @@ private:
     std::string filter_;
     std::vector<TFilterItem> items_;
 };
+
+}  // namespace minateru

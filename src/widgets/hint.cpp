@@ -7,6 +7,8 @@
 #include <QToolTip>
 #include <QWidget>
 
+namespace minateru {
+
 QString HintFor(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
@@ -50,3 +52,5 @@ void InstallHints()
     if (!dynamic_cast<THintStyle*>(QApplication::style()))
         QApplication::setStyle(new THintStyle(QApplication::style()->name()));
 }
+
+}  // namespace minateru

@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace minateru {
+
 inline constexpr int HintPause = 500;
 inline constexpr int HintHidePause = 2500;
 
@@ -34,3 +36,5 @@ protected:
 
 // Installs both on the application (idempotent).
 void InstallHints();
+
+}  // namespace minateru

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QTimer>
 
+namespace minateru {
+
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -111,3 +113,5 @@ void TImage::ReportLater(std::exception_ptr error)
         }
     });
 }
+
+}  // namespace minateru

@@ -11,6 +11,8 @@
 #include <exception>
 #include <string>
 
+namespace minateru {
+
 class TImage : public QWidget {
 public:
     explicit TImage(QWidget* parent = nullptr);
@@ -52,3 +54,5 @@ private:
     TFailure reported_;
     QImage drawing_;
 };
+
+}  // namespace minateru

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+namespace minateru {
+
 namespace {
 TMessageBoxRecorder* recorder = nullptr;
 
@@ -46,3 +48,5 @@ void MessageBox(std::string_view text, TMsgIcon icon)
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
+
+}  // namespace minateru

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace minateru {
+
 enum class TMsgIcon { None, Stop, Information, Warning };
 
 struct TMessageBoxRecord {
@@ -34,3 +36,5 @@ private:
     std::vector<TMessageBoxRecord> records_;
     TMessageBoxRecorder* previous_;
 };
+
+}  // namespace minateru

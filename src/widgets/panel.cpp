@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+namespace minateru {
+
 TPanel::TPanel(QWidget* parent) : QFrame(parent)
 {
     setFrameShape(QFrame::NoFrame);
@@ -48,3 +50,5 @@ void TPanel::resizeEvent(QResizeEvent* event)
     QFrame::resizeEvent(event);
     emit Resized();
 }
+
+}  // namespace minateru

@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QString>
 
+namespace minateru {
+
 class TPanel : public QFrame {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ protected:
 private:
     QString caption_;
 };
+
+}  // namespace minateru

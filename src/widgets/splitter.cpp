@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace minateru {
+
 namespace {
 // The hatched line, drawn over the siblings of the splitter.
 class TSplitLine : public QWidget {
@@ -132,3 +134,5 @@ void TSplitter::EndDrag()
     line_ = nullptr;
     pane_ = nullptr;
 }
+
+}  // namespace minateru

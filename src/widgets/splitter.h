@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace minateru {
+
 class TAlignLayout;
 
 class TSplitter : public QWidget {
@@ -40,3 +42,5 @@ private:
     int startSize_ = 0;
     int newSize_ = 0;
 };
+
+}  // namespace minateru

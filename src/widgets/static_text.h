@@ -4,8 +4,12 @@
 
 #include <QLabel>
 
+namespace minateru {
+
 class TStaticText : public QLabel {
 public:
     TStaticText(const QString& caption, QWidget* parent = nullptr);
     void SetFocusControl(QWidget* control) { setBuddy(control); }
 };
+
+}  // namespace minateru

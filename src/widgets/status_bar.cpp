@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 
+namespace minateru {
+
 TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -32,3 +34,5 @@ void TStatusBar::paintEvent(QPaintEvent*)
     painter.drawText(field.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size())));
 }
+
+}  // namespace minateru

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace minateru {
+
 class TStatusBar : public QWidget {
 public:
     explicit TStatusBar(QWidget* parent = nullptr);
@@ -20,3 +22,5 @@ protected:
 private:
     std::string text_;
 };
+
+}  // namespace minateru

@@ -6,9 +6,13 @@
 #include <X11/Xlib.h>
 #include <qguiapplication_platform.h>
 
+namespace minateru {
+
 void FlushWindowSystem()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (x11 && x11->display())
         XFlush(x11->display());
 }
+
+}  // namespace minateru

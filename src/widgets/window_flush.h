@@ -2,4 +2,8 @@
 // made while the event loop is not running.
 #pragma once
 
+namespace minateru {
+
 void FlushWindowSystem();
+
+}  // namespace minateru

@@ -2,7 +2,7 @@
 // with real folders and pictures and the user's choices made by mouse and keyboard.
 #include "app/bookmark_list.h"
 #include "app/main_form.h"
-#include "hive.h"
+#include "support/hive_file.h"
 #include "support/temp_dir.h"
 #include "widgets/combo_box.h"
 #include "widgets/file_list_box.h"
@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+
+namespace minateru {
 
 namespace {
 using TList = std::vector<std::string>;
@@ -253,3 +255,5 @@ TEST_F(Bookmarks, SteppingThroughTheClosedBoxJumpsAtEveryStep)
     EXPECT_EQ(form.BookMark->currentIndex(), 2);
     EXPECT_EQ(Selected(), a + "one.bmp");
 }
+
+}  // namespace minateru

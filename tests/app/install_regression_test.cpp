@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+namespace minateru {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -88,3 +90,5 @@ TEST_F(InstallTest, RunsFromAFolderItCannotWrite)
     EXPECT_TRUE(fs::equivalent(ReadFileBytes(opened), Installed("share/minateru/readme.txt"), error))
         << ReadFileBytes(opened);
 }
+
+}  // namespace minateru

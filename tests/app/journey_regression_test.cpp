@@ -20,6 +20,8 @@
 #include <sstream>
 #include <thread>
 
+namespace minateru {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -301,3 +303,5 @@ TEST_F(JourneyTest, BrowsePreviewApplyBookmarkDropCloseAndRestore)
     Close();
     EXPECT_EQ(ReadFileBytes(program + ".ini"), settings) << "nothing changed, nothing lost";
 }
+
+}  // namespace minateru

@@ -6,7 +6,7 @@
 #include "desktop/desktop_wallpaper.h"
 #include "graphics/display.h"
 #include "graphics/graphic.h"
-#include "hive.h"
+#include "support/hive_file.h"
 #include "platform/files/files.h"
 #include "support/temp_dir.h"
 #include "widgets/application.h"
@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+
+namespace minateru {
 
 namespace {
 uint32_t Field(const std::string& bytes, std::size_t at, int size)
@@ -190,3 +192,5 @@ TEST_F(ApplyTest, FailuresEndInTheErrorBoxAndChangeNothing)
     }
     EXPECT_TRUE(form.isVisible());
 }
+
+}  // namespace minateru

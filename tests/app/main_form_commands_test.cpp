@@ -12,6 +12,8 @@
 
 #include <filesystem>
 
+namespace minateru {
+
 namespace {
 // The settings file of the test, in a temporary folder.
 class TSettingsFileScope {
@@ -64,3 +66,5 @@ TEST(Help, OpensTheReadmeBesideTheProgramAndReportsNothingItself)
     EXPECT_TRUE(boxes.Records().empty());
     EXPECT_TRUE(form.isVisible());
 }
+
+}  // namespace minateru

@@ -7,7 +7,7 @@
 #include "desktop/desktop_wallpaper.h"
 #include "graphics/display.h"
 #include "graphics/graphic.h"
-#include "hive.h"
+#include "support/hive_file.h"
 #include "platform/files/files.h"
 #include "support/temp_dir.h"
 #include "widgets/application.h"
@@ -29,6 +29,8 @@
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+namespace minateru {
 
 namespace fs = std::filesystem;
 
@@ -440,3 +442,5 @@ TEST_F(FaultTest, FifoNamedAsAPictureDoesNotHang)
     form->SelectFilePath(pictures.File("real.bmp"));
     EXPECT_EQ(form->Image1->Picture().Width(), 3);
 }
+
+}  // namespace minateru

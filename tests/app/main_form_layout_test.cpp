@@ -16,6 +16,8 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 namespace {
 struct TPlace {
     const char* name;
@@ -240,3 +242,5 @@ TEST_F(MainFormTest, EveryControlButTheStatusBarUsesTheFormsFont)
     EXPECT_EQ(form.FileListBox->font(), form.font());
     EXPECT_NE(form.StatusBar1->font(), form.font());
 }
+
+}  // namespace minateru

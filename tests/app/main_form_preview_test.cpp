@@ -16,6 +16,8 @@
 
 #include <unistd.h>
 
+namespace minateru {
+
 namespace {
 class PreviewInWindowTest : public ::testing::Test {
 protected:
@@ -58,3 +60,5 @@ TEST_F(PreviewInWindowTest, ResizeWithNoFileKeepsTheImagesBounds)
     EXPECT_EQ(form.Image1->geometry().width(), form.Panel1->contentsRect().width() - 2);
     EXPECT_TRUE(boxes.Records().empty());
 }
+
+}  // namespace minateru

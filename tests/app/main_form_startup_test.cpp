@@ -1,7 +1,7 @@
 // The start-up sequence: what the window shows once it has run, and which control
 // takes the focus.
 #include "app/main_form.h"
-#include "hive.h"
+#include "support/hive_file.h"
 #include "widgets/message_box.h"
 #include "widgets/combo_box.h"
 #include "widgets/file_list_box.h"
@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+namespace minateru {
 
 TEST(StartUp, LeavesTheControlsAsTheSequenceSetsThem)
 {
@@ -86,3 +88,5 @@ TEST(StartUp, AFailingLastStepShowsTheErrorBoxAndTheWindowStillOpens)
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     RemoveHive();
 }
+
+}  // namespace minateru

@@ -15,6 +15,9 @@
 
 extern char** environ;
 
+namespace minateru {
+
+
 namespace {
 std::vector<std::string> Environment(const std::map<std::string, std::string>& extra)
 {
@@ -150,3 +153,5 @@ std::string FindProgramWindow(const std::string& display)
         RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "ナギテラ 1.2"}, {{"DISPLAY", display}});
     return found.output.substr(0, found.output.find('\n'));
 }
+
+}  // namespace minateru

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace minateru {
+
 struct TToolResult {
     int status = -1;  // exit status, -1 when it could not run or was killed
     std::string output;
@@ -34,3 +36,5 @@ std::map<std::string, std::string> ProgramEnvironment(const std::string& display
 // The id of the program's visible main window on display, waiting for it to appear;
 // empty when none appeared.
 std::string FindProgramWindow(const std::string& display);
+
+}  // namespace minateru

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <thread>
 
+namespace minateru {
+
 namespace {
 class ProgramTest : public ::testing::Test {
 protected:
@@ -100,3 +102,5 @@ TEST_F(ProgramTest, AppliesAWallpaperWithTheKeyboardOnly)
     const std::string settings = ReadFileBytes(SettingsPath());
     EXPECT_NE(settings.find("Lastshow=" + pictures.Path() + "/"), std::string::npos) << settings;
 }
+
+}  // namespace minateru

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+namespace minateru {
+
 namespace {
 class TQtEnvironment : public ::testing::Environment {
 public:
@@ -35,3 +37,5 @@ private:
 [[maybe_unused]] ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
 }  // namespace
+
+}  // namespace minateru

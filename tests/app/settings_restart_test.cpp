@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace minateru {
+
 namespace {
 using TList = std::vector<std::string>;
 const std::string Fixed = "( 現在設定されている壁紙 )";
@@ -135,3 +137,5 @@ TEST_F(SettingsThroughTheWindow, AReadOnlyFileKeepsTheWindowOpenWithEveryBookmar
     EXPECT_EQ(Entries(*next), all);
     EXPECT_EQ(next->CurrentFolder(), a);
 }
+
+}  // namespace minateru

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+namespace minateru {
+
 namespace {
 
 class WallpaperGSettings : public ::testing::Test {
@@ -82,3 +84,5 @@ TEST_F(WallpaperGSettings, MissingFileOrSchemaIsRefused)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 namespace {
 
 TEST(WallpaperPick, BackEndForTheSession)
@@ -34,3 +36,5 @@ TEST(WallpaperPick, BackEndForTheSession)
 }
 
 }  // namespace
+
+}  // namespace minateru

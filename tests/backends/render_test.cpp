@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 namespace {
 
 // 3 x 2: row 0 = A B C, row 1 = D E F.
@@ -137,3 +139,5 @@ TEST(WallpaperBmp, RefusalLeavesThePictureAlone)
 }
 
 }  // namespace
+
+}  // namespace minateru

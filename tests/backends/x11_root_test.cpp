@@ -2,6 +2,7 @@
 // _XROOTPMAP_ID and checked pixel by pixel for each mode.
 #include "desktop/system_parameters.h"
 #include "backends/backends.h"
+#include "support/hive_file.h"
 #include "support/env_var.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
@@ -15,6 +16,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+namespace minateru {
+
+using namespace win32;
 
 namespace {
 
@@ -160,7 +165,7 @@ TEST_F(WallpaperX11, ActivationCallUsesTheRecordedStyle)
     TEnvVar session("DESKTOP_SESSION", std::nullopt);
     dir.MakeDir("config/minateru");
     dir.Write("config/minateru/registry.reg",
-              "REGEDIT4\r\n\r\n[HKEY_USERS\\.Default\\Control Panel\\Desktop]\r\n\"TileWallpaper\"=\"1\"\r\n"
+              "REGEDIT4\r\n\r\n" + DesktopSection() + "\"TileWallpaper\"=\"1\"\r\n"
               "\"WallpaperStyle\"=\"0\"\r\n");
     const std::string file = dir.Write("w.bmp", PictureBmp());
     std::string path = file;
@@ -190,3 +195,5 @@ TEST_F(WallpaperX11, UnreadablePictureLeavesTheRootAlone)
 }
 
 }  // namespace
+
+}  // namespace minateru

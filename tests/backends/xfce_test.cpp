@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+namespace minateru {
+
 namespace {
 
 constexpr int kToolMs = 5000;
@@ -192,3 +194,5 @@ TEST_F(WallpaperXfce, MissingFileChangesNothing)
 }
 
 }  // namespace
+
+}  // namespace minateru

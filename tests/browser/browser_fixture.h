@@ -16,6 +16,8 @@
 #include <memory>
 #include <unistd.h>
 
+namespace minateru {
+
 inline const std::string kPictureFilter =
     "全ての画像(*.bmp,*.jpeg)|*.bmp;*.jpeg;*.jpg|ビットマップ(*.bmp)|*.bmp|JPEG画像(*.jpeg,*jpg)|*.jpeg;*jpg";
 
@@ -77,3 +79,5 @@ protected:
     std::unique_ptr<TFilterComboBox> filter;
     int changes = 0;
 };
+
+}  // namespace minateru

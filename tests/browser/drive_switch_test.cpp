@@ -3,6 +3,8 @@
 
 #include "browser/navigation.h"
 
+namespace minateru {
+
 namespace {
 
 class DriveSwitchTest : public BrowserTest {
@@ -72,3 +74,5 @@ TEST_F(DriveSwitchTest, DriveThatCannotBeEnteredLeavesTheFolder)
 }
 
 }  // namespace
+
+}  // namespace minateru

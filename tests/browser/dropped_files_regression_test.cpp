@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 TEST(DroppedFilesRegression, PathBytesSurviveTheUrl)
 {
     struct {
@@ -23,3 +25,5 @@ TEST(DroppedFilesRegression, PathBytesSurviveTheUrl)
         EXPECT_EQ(DroppedFilePaths(data), std::vector<std::string>{c.path}) << c.url;
     }
 }
+
+}  // namespace minateru

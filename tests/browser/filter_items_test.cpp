@@ -1,6 +1,8 @@
 // The file list under each item of the picture filter.
 #include "browser_fixture.h"
 
+namespace minateru {
+
 namespace {
 
 using FilterItemsTest = BrowserTest;
@@ -33,3 +35,5 @@ TEST_F(FilterItemsTest, ChoosingAnItemClearsTheSelectionOnce)
 }
 
 }  // namespace
+
+}  // namespace minateru

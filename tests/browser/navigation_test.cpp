@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+namespace minateru {
+
 namespace {
 
 using NavigationTest = BrowserTest;
@@ -94,3 +96,5 @@ TEST_F(NavigationTest, ExploreOpensTheCurrentFolderNotTheHighlightedOne)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 namespace {
 
 struct TFitCase {
@@ -48,3 +50,5 @@ TEST(PreviewInfoText, NameWithoutFoldersThenTheSize)
 }
 
 }  // namespace
+
+}  // namespace minateru

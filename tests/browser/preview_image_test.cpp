@@ -12,6 +12,8 @@
 
 #include <jerror.h>
 
+namespace minateru {
+
 using namespace testpictures;
 
 namespace {
@@ -135,3 +137,5 @@ TEST_F(PreviewImageTest, FatalDecodeErrorReachesTheErrorBoxOnce)
 }
 
 }  // namespace
+
+}  // namespace minateru

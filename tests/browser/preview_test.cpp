@@ -23,6 +23,8 @@
 #include <memory>
 #include <unistd.h>
 
+namespace minateru {
+
 using namespace testpictures;
 
 namespace {
@@ -125,7 +127,7 @@ protected:
         image->setGeometry(3, 2, 116, 69);
         controls = std::make_unique<TPreviewControls>(TPreviewControls{
             *fileList, *filter, *panel, *image, label, doButton, addFileButton, [this](std::string_view text) {
-                ::MessageBox(text);
+                minateru::MessageBox(text);
                 messages.emplace_back(text);
                 if (duringMessage)
                     duringMessage();
@@ -381,3 +383,5 @@ TEST_F(PreviewTest, EmptyPictureIsShownEmptyWithNothingToApply)
 }
 
 }  // namespace
+
+}  // namespace minateru

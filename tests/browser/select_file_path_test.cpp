@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+namespace minateru {
+
 namespace {
 
 using SelectFilePathTest = BrowserTest;
@@ -129,3 +131,5 @@ TEST_F(SelectFilePathTest, ChangeHandlerMaySelectAgainInside)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+namespace minateru {
+
 namespace {
 
 uint32_t U32(const std::string& d, std::size_t at)
@@ -189,3 +191,5 @@ TEST(BMPWriter, OverwritesAnExistingFile)
 }
 
 }  // namespace
+
+}  // namespace minateru

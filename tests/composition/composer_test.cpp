@@ -17,6 +17,8 @@
 #include <csignal>
 #include <unistd.h>
 
+namespace minateru {
+
 namespace {
 
 uint32_t U32(const std::string& d, std::size_t at)
@@ -258,3 +260,5 @@ TEST(Compose, WriteFailingPartWayKeepsThePreviousWallpaper)
 }
 
 }  // namespace
+
+}  // namespace minateru

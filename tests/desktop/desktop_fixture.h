@@ -3,12 +3,15 @@
 #pragma once
 
 #include "support/env_var.h"
+#include "support/hive_file.h"
 #include "support/temp_dir.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+
+namespace minateru {
 
 class DesktopTest : public ::testing::Test {
 protected:
@@ -28,6 +31,8 @@ protected:
     // The desktop key with these value lines.
     void WriteDesktopValues(const std::string& lines)
     {
-        WriteHive("REGEDIT4\r\n\r\n[HKEY_USERS\\.Default\\Control Panel\\Desktop]\r\n" + lines);
+        WriteHive("REGEDIT4\r\n\r\n" + DesktopSection() + lines);
     }
 };
+
+}  // namespace minateru

@@ -8,6 +8,10 @@
 
 #include <sys/stat.h>
 
+namespace minateru {
+
+using namespace win32;
+
 namespace {
 
 using namespace std::string_literals;
@@ -17,7 +21,7 @@ protected:
     std::string Stored(const std::string& name)
     {
         const TRegHive h = ParseRegFile(ReadFileBytes(hive));
-        const TRegValue* v = h.FindKey("HKEY_USERS\\.Default\\Control Panel\\Desktop")->FindValue(name);
+        const TRegValue* v = h.FindKey(kDesktopKeyPath)->FindValue(name);
         if (!v)
             return "<missing>";
         EXPECT_EQ(v->Type, REG_SZ);
@@ -103,7 +107,7 @@ TEST_F(DesktopStyle, KeyThatDoesNotOpenIsLeftAlone)
         {"REGEDIT4\r\n\r\n[HKEY_USERS\\.Default\\Software]\r\n", 0644},
         {"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"TileWallpaper\"=\"1\"\r\n", 0644},
         // Readable but not writable: full access is refused, for root as well.
-        {"REGEDIT4\r\n\r\n[HKEY_USERS\\.Default\\Control Panel\\Desktop]\r\n\"TileWallpaper\"=\"1\"\r\n", 0444},
+        {"REGEDIT4\r\n\r\n" + DesktopSection() + "\"TileWallpaper\"=\"1\"\r\n", 0444},
     };
     for (const Case& c : cases) {
         WriteHive(c.text);
@@ -117,7 +121,7 @@ TEST_F(DesktopStyle, KeyThatDoesNotOpenIsLeftAlone)
 
 TEST_F(DesktopStyle, DamagedHiveIsAClearErrorAndStaysAsItWas)
 {
-    const std::string text = "REGEDIT4\r\n\r\n[HKEY_USERS\\.Default\\Control Panel\\Desktop]\r\n\"TileWallpaper\"=\"1\r\n";
+    const std::string text = "REGEDIT4\r\n\r\n" + DesktopSection() + "\"TileWallpaper\"=\"1\r\n";
     WriteHive(text);
     try {
         ReadDesktopStyle();
@@ -144,3 +148,5 @@ TEST_F(DesktopStyle, RefusedWriteNamesTheValue)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace minateru {
+
 namespace {
 
 using DesktopWallpaper = DesktopTest;
@@ -57,7 +59,7 @@ TEST_F(DesktopWallpaper, ActivationRecordsTheFullPath)
 
 TEST_F(DesktopWallpaper, ActivationWithoutTheKeyChangesNothing)
 {
-    const std::string text = "REGEDIT4\r\n\r\n[HKEY_USERS\\.Default\\Control Panel\\Desktop]\r\n\"Wallpaper\"=\"/old.bmp\"\r\n";
+    const std::string text = "REGEDIT4\r\n\r\n" + DesktopSection() + "\"Wallpaper\"=\"/old.bmp\"\r\n";
     WriteHive(text);
     chmod(hive.c_str(), 0444);
     EXPECT_NO_THROW(SetDesktopWallpaper(dir.Write("a.bmp", "x")));
@@ -115,3 +117,5 @@ TEST_F(DesktopWallpaper, ReadsAnExportedHiveAndKeepsItsValues)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 namespace {
 
 TEST(Bitmap, NewBitmapIsEmptyInTheDeviceFormat)
@@ -166,3 +168,5 @@ TEST(Bitmap, DrawingAWholePictureSharesItUntilWritten)
 }
 
 }  // namespace
+
+}  // namespace minateru

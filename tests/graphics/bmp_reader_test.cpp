@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+namespace minateru {
+
 namespace {
 
 std::string Le16(unsigned v)
@@ -298,3 +300,5 @@ TEST(BmpDamaged, TruncationsAndByteFlipsNeverReadOutside)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 namespace {
 
 TEST(Display, ReadsThePrimaryScreenAndHonoursOverrides)
@@ -35,3 +37,5 @@ TEST(Display, ReadsThePrimaryScreenAndHonoursOverrides)
 }
 
 }  // namespace
+
+}  // namespace minateru

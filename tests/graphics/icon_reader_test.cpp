@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+namespace minateru {
+
 namespace {
 
 std::string Le16(unsigned v)
@@ -172,3 +174,5 @@ TEST(IconDamaged, TruncationsAndByteFlipsNeverReadOutside)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -15,6 +15,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+namespace minateru {
+
 using namespace testpictures;
 
 namespace {
@@ -191,3 +193,5 @@ TEST(JPEGImage, EightBitDisplayQuantisesTo236Colours)
 }
 
 }  // namespace
+
+}  // namespace minateru

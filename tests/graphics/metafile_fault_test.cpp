@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 namespace {
 std::string Data(const char* name) { return ReadFileBytes(TestDataDir() + "/" + name); }
 
@@ -62,3 +64,5 @@ TEST(WmfFault, CrashInsideTheLibraryIsAnInvalidPicture)
     EXPECT_THROW((void)ReadWmf(Data("wmf-text-stretched-mapping.wmf")), EInvalidGraphic);
     EXPECT_FALSE(ReadWmf(Data("placeable.wmf")).isNull());
 }
+
+}  // namespace minateru

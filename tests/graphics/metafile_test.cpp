@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+namespace minateru {
+
 namespace {
 
 std::string Le16(unsigned v)
@@ -169,3 +171,5 @@ TEST(MetafileDamaged, TruncationsAndByteFlipsNeverCrash)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -11,6 +11,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+namespace minateru {
+
 namespace {
 // The address space this process uses now, from /proc/self/statm.
 rlim_t CurrentAddressSpace()
@@ -45,3 +47,5 @@ TEST(PictureMemoryFault, LargestRlePictureFitsInOneCopy)
     EXPECT_EQ(SizeWithin1536MiB(ReadBmp, ReadFileBytes(TestDataDir() + "/bmp-rle4-largest.bmp")), "16384x16384");
     EXPECT_EQ(SizeWithin1536MiB(ReadIcon, ReadFileBytes(TestDataDir() + "/ico-rle8-largest.ico")), "16384x16384");
 }
+
+}  // namespace minateru

@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 namespace {
 
 std::string Le16(unsigned v)
@@ -215,3 +217,5 @@ TEST(Picture, ZeroByteBitmapsAndJpegsAreEmptyPictures)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace minateru {
+
 namespace {
 
 QImage Row(std::initializer_list<int> greys)
@@ -217,3 +219,5 @@ TEST(AreaAverage, ExtremesRoundLikeThePlainForm)
 }
 
 }  // namespace
+
+}  // namespace minateru

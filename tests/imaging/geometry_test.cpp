@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 namespace {
 
 TEST(Geometry, IntersectRangeNeverNegative)
@@ -99,3 +101,5 @@ TEST_P(PixelPaths, BoundsAndRoundTrip)
 INSTANTIATE_TEST_SUITE_P(Formats, PixelPaths, ::testing::Values(TPixelFormat::pfDevice, TPixelFormat::pf24bit));
 
 }  // namespace
+
+}  // namespace minateru

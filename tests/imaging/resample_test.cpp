@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace minateru {
+
 namespace {
 
 // A device bitmap of the size, every pixel the colour.
@@ -215,3 +217,5 @@ TEST(ResampleFormats, ShallowDisplaysTakeTheLiteralPathAndKeepTheirFormat)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 namespace {
 
 std::vector<std::string> Texts(const std::vector<TDirEntry>& entries)
@@ -116,3 +118,5 @@ TEST(FolderText, JoinsWithOneDelimiter)
 }
 
 }  // namespace
+
+}  // namespace minateru

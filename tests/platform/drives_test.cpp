@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace minateru {
+
 namespace {
 
 TEST(Drives, MountTableGivesRootAndVolumes)
@@ -76,3 +78,5 @@ TEST(Drives, SystemDrivesBeginWithRoot)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 namespace {
 
 TEST(Arith, DivisionTruncatesAndRaisesOnZero)
@@ -30,3 +32,5 @@ TEST(Format, Patterns)
 }
 
 }  // namespace
+
+}  // namespace minateru

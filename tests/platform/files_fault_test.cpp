@@ -10,6 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace minateru {
+
+using namespace win32;
+
 TEST(FilesFault, FifoAndDeviceAreNotRead)
 {
     TTempDir dir;
@@ -37,3 +41,5 @@ TEST(FilesFault, FifoAndDeviceAreNotRead)
     ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
+
+}  // namespace minateru

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace minateru {
+
 namespace {
 
 TEST(Files, FileAndFolderTests)
@@ -88,3 +90,5 @@ TEST(Files, ReadWholeFile)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+namespace minateru {
+
 TEST(IsolatedFault, ResultComesBackWhole)
 {
     std::string big(3 << 20, '\0');
@@ -38,3 +40,5 @@ TEST(IsolatedFault, CrashThrowAndHangAreFailures)
         EXPECT_EQ(result, "kept") << c.name;
     }
 }
+
+}  // namespace minateru

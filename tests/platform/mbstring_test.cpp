@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 namespace {
 
 const std::string kHyo = "\x95\x5C";    // Shift-JIS 表: trail byte is "\"
@@ -84,3 +86,5 @@ TEST(MbString, CaseFoldingLeavesMultibyteBytesAlone)
 }
 
 }  // namespace
+
+}  // namespace minateru

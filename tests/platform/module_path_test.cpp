@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace minateru {
+
 namespace {
 
 constexpr const char* ChildVariable = "MINATERU_TEST_MODULE_PATH_CHILD";
@@ -54,3 +56,5 @@ TEST(ModulePath, RemovedExecutableKeepsItsPath)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 namespace {
 
 TEST(NameMatch, PatternsMatchWholeNamesIgnoringCase)
@@ -60,3 +62,5 @@ TEST(NameMatch, MasksSplitAtSemicolons)
 }
 
 }  // namespace
+
+}  // namespace minateru

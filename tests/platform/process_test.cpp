@@ -5,6 +5,8 @@
 #include <chrono>
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 namespace {
 
 TEST(Process, ArgumentsReachTheProgramUnchanged)
@@ -34,3 +36,5 @@ TEST(Process, HangingToolIsKilledAtTheLimit)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace minateru {
+
 namespace {
 
 TEST(IniFile, ReadsCutValuesAndIntegers)
@@ -47,3 +49,5 @@ TEST(IniFile, WritesAndRaisesWithThePath)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 namespace {
 
 TEST(ProfileInteger, TakesWholeNumbersOnly)
@@ -26,3 +28,5 @@ TEST(ProfileInteger, TakesWholeNumbersOnly)
 }
 
 }  // namespace
+
+}  // namespace minateru

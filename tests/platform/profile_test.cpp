@@ -10,6 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace minateru {
+
+using namespace win32;
+
 namespace {
 
 std::string Get(const char* section, const char* key, const std::string& file, const char* def = "default",
@@ -309,3 +313,5 @@ TEST_F(ProfileWrite, UnreadableFileIsNotReplaced)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 TEST(RegFileFault, LongHexDigitRunIsRefusedOnItsLine)
 {
     EXPECT_THROW((void)ParseRegFile(ReadFileBytes(TestDataDir() + "/hive-long-hex-byte.reg")), ERegFileError);
@@ -18,3 +20,5 @@ TEST(RegFileFault, LongHexDigitRunIsRefusedOnItsLine)
         }
     }
 }
+
+}  // namespace minateru

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 namespace {
 
 using namespace std::string_literals;
@@ -231,3 +233,5 @@ TEST(RegFile, WriterRefusesNamesWithLineBreaks)
 }
 
 }  // namespace
+
+}  // namespace minateru

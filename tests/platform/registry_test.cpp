@@ -11,6 +11,10 @@
 #include <optional>
 #include <sys/stat.h>
 
+namespace minateru {
+
+using namespace win32;
+
 namespace {
 
 using namespace std::string_literals;
@@ -203,3 +207,5 @@ TEST_F(Registry, RelativeConfigHomeFallsBackToHome)
 }
 
 }  // namespace
+
+}  // namespace minateru

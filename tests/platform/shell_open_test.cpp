@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <thread>
 
+namespace minateru {
+
 namespace {
 
 // A stand-in xdg-open first on PATH that records its arguments, one a line.
@@ -75,3 +77,5 @@ TEST_F(ShellOpenTest, MissingHandlerReportsFailure)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -6,6 +6,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace minateru {
+
 namespace {
 
 TEST(UserFolders, ConfigAndDataFromTheEnvironment)
@@ -39,3 +41,5 @@ TEST(UserFolders, ConfigAndDataFromTheEnvironment)
 }
 
 }  // namespace
+
+}  // namespace minateru

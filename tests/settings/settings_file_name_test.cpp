@@ -9,6 +9,8 @@
 #include <optional>
 #include <sys/stat.h>
 
+namespace minateru {
+
 namespace {
 
 TEST(SettingsFileName, ExtensionRule)
@@ -52,3 +54,5 @@ TEST(SettingsFileName, RunningExecutable)
 }
 
 }  // namespace
+
+}  // namespace minateru

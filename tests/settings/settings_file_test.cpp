@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace minateru {
+
 namespace {
 
 using TList = std::vector<std::string>;
@@ -234,3 +236,5 @@ TEST_F(SettingsFile, FolderAsSettingsPath)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+namespace minateru {
+
 // Hands read every prefix of seed, then `copies` copies of it with `flips` bytes at
 // or after `from` replaced at random. A read may refuse with EInvalidGraphic; any
 // other error fails the test, and under the sanitizer build so does a bad access.
@@ -31,3 +33,5 @@ void ReadDamagedCopies(const std::string& seed, std::mt19937& random, Read&& rea
         }
     }
 }
+
+}  // namespace minateru

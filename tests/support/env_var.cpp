@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+namespace minateru {
+
 TEnvVar::TEnvVar(const char* name) : name_(name)
 {
     if (const char* old = std::getenv(name))
@@ -31,3 +33,5 @@ void TEnvVar::Set(const char* value)
 {
     Set(value ? std::optional<std::string>(value) : std::nullopt);
 }
+
+}  // namespace minateru

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace minateru {
+
 class TEnvVar {
 public:
     // Keeps the present value to put back; changes nothing yet.
@@ -23,3 +25,5 @@ private:
     const char* name_;
     std::optional<std::string> old_;
 };
+
+}  // namespace minateru

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <string>
 
+namespace minateru {
+
 inline void EnsureApplication(const char* program)
 {
     if (QApplication::instance())
@@ -16,3 +18,5 @@ inline void EnsureApplication(const char* program)
     static char* argv[] = {name.data(), nullptr};
     new QApplication(argc, argv);
 }
+
+}  // namespace minateru

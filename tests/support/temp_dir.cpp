@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <sys/stat.h>
 
+namespace minateru {
+
 TTempDir::TTempDir()
 {
     const char* base = std::getenv("TMPDIR");
@@ -58,3 +60,5 @@ std::string TestDataDir()
     const char* dir = std::getenv("MINATERU_TEST_DATA");
     return dir ? dir : "tests/data";
 }
+
+}  // namespace minateru

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace minateru {
+
 class TTempDir {
 public:
     TTempDir();
@@ -28,3 +30,5 @@ std::string ReadFileBytes(const std::string& path);
 
 // The folder of files kept in tests/data/.
 std::string TestDataDir();
+
+}  // namespace minateru

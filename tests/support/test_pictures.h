@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace minateru {
+
 namespace testpictures {
 
 // Runs argv[0] from PATH with the arguments, stdout to outPath when given; the exit
@@ -123,3 +125,5 @@ inline bool BreakSecondScan(std::string& jpeg)
 }
 
 }  // namespace testpictures
+
+}  // namespace minateru

@@ -17,6 +17,9 @@
 
 extern char** environ;
 
+namespace minateru {
+
+
 bool TXvfbServer::Start(int width, int height, int depth)
 {
     Stop();
@@ -82,3 +85,5 @@ void TXvfbServer::Stop()
     pid_ = -1;
     display_.clear();
 }
+
+}  // namespace minateru

@@ -5,6 +5,8 @@
 #include <string>
 #include <sys/types.h>
 
+namespace minateru {
+
 class TXvfbServer {
 public:
     TXvfbServer() = default;
@@ -24,3 +26,5 @@ private:
     pid_t pid_ = -1;
     std::string display_;
 };
+
+}  // namespace minateru

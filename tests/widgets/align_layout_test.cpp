@@ -6,6 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 TEST(AnchoredBounds, FollowsTheAnchoredEdges)
 {
     const QRect design(10, 20, 100, 30);
@@ -92,3 +94,5 @@ TEST(Splitter, ResizesThePaneOnReleaseWhileALineFollowsThePointer)
     EXPECT_EQ(f.parent.findChild<QWidget*>("SplitLine"), nullptr);
     EXPECT_EQ(f.splitter->cursor().shape(), Qt::SizeHorCursor);
 }
+
+}  // namespace minateru

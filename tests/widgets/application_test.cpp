@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 TEST(ErrorBoxText, AppendsAFullStopAfterCharactersThatSortAfterIt)
 {
     struct {
@@ -69,3 +71,5 @@ TEST(BusyCursor, SetsAndRestoresTheOverrideCursorOnce)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(Application::BusyCursor());
 }
+
+}  // namespace minateru

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 TEST(ComboBox, ChangeFiresOnlyForTheUsersChanges)
 {
     TComboBox box;
@@ -27,3 +29,5 @@ TEST(ComboBox, ChangeFiresOnlyForTheUsersChanges)
     EXPECT_EQ(changes.count(), 2);
     box.hidePopup();
 }
+
+}  // namespace minateru

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace minateru {
+
 namespace {
 
 class DirectoryListBoxTest : public ::testing::Test {
@@ -151,3 +153,5 @@ TEST_F(DirectoryListBoxTest, OpensAFolderWhoseNameHoldsWildcards)
 }
 
 }  // namespace
+
+}  // namespace minateru

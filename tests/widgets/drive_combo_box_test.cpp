@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace minateru {
+
 namespace {
 
 TEST(DriveComboBoxTest, ListsTheDrivesAndFollowsTheFolder)
@@ -31,3 +33,5 @@ TEST(DriveComboBoxTest, ListsTheDrivesAndFollowsTheFolder)
 }
 
 }  // namespace
+
+}  // namespace minateru

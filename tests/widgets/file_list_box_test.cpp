@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace minateru {
+
 namespace {
 
 class FileListBoxTest : public ::testing::Test {
@@ -207,3 +209,5 @@ TEST_F(FileListBoxTest, LargeFolderIsShownWhole)
 
 }  // namespace
 
+
+}  // namespace minateru

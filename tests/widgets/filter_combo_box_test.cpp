@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace minateru {
+
 namespace {
 
 const std::string kFilter =
@@ -79,3 +81,5 @@ TEST_F(FilterComboBoxTest, OnlyTheUsersChoiceSetsTheFileListMask)
 }
 
 }  // namespace
+
+}  // namespace minateru

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace minateru {
+
 TEST(Hint, TakesTheNearestEnclosingHint)
 {
     QWidget window, panel(&window), image(&panel), other(&window);
@@ -22,3 +24,5 @@ TEST(Hint, ShowsAfterTheHintPause)
     InstallHints();
     EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), HintPause);
 }
+
+}  // namespace minateru

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+namespace minateru {
+
 namespace {
 class TQtEnvironment : public ::testing::Environment {
 public:
@@ -25,3 +27,5 @@ private:
 [[maybe_unused]] ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
 }  // namespace
+
+}  // namespace minateru

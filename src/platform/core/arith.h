@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace minateru {
+
 inline int32_t Mul32(int32_t a, int32_t b)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
@@ -28,3 +30,5 @@ inline double DivFloat(double a, double b)
         throw EZeroDivide(std::string(Msg::ZeroDivide));
     return a / b;
 }
+
+}  // namespace minateru

@@ -1,6 +1,8 @@
 // Message formatting for the platform's error classes.
 #include "platform/core/errors.h"
 
+namespace minateru {
+
 std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args)
 {
     std::string out;
@@ -44,3 +46,5 @@ std::string FormatInt(std::string_view pattern, long long value)
     }
     return out;
 }
+
+}  // namespace minateru

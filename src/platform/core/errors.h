@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace minateru {
+
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
@@ -57,3 +59,5 @@ inline constexpr std::string_view InvalidIcon = "アイコン イメージは有
 inline constexpr std::string_view InvalidMetafile = "メタファイルは有効ではありません";
 inline constexpr std::string_view OutOfMemory = "メモリが不足しています";
 }  // namespace Msg
+
+}  // namespace minateru

@@ -8,6 +8,8 @@
 #include "platform/text/mbstring.h"
 #include "platform/text/name_match.h"
 
+namespace minateru {
+
 namespace {
 
 struct TSortKey {
@@ -113,3 +115,5 @@ TEntryGlyph EntryGlyph(std::string_view name, bool folder, TCodePage cp)
     }
     return TEntryGlyph::File;
 }
+
+}  // namespace minateru

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace minateru {
+
 struct TDirEntry {
     std::string name;
     bool folder = false;
@@ -32,3 +34,5 @@ enum class TEntryGlyph { Folder, Program, File };
 
 // The glyph of a file-list entry: programs are ".exe", ".com", ".bat" and ".pif".
 TEntryGlyph EntryGlyph(std::string_view name, bool folder, TCodePage cp = SystemCodePage());
+
+}  // namespace minateru

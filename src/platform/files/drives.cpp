@@ -10,6 +10,8 @@
 
 #include "platform/files/files.h"
 
+namespace minateru {
+
 namespace {
 
 // The mount table writes blanks, tabs, newlines and backslashes as octal escapes.
@@ -143,3 +145,5 @@ bool EnterFolder(const std::string& folder)
     kept.Keep(DriveOf(folder, SystemDrives()), folder);
     return true;
 }
+
+}  // namespace minateru

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace minateru {
+
 // The drive roots that a mount table (the text of /proc/self/mounts) gives for user:
 // "/" first, then the volumes in the order mounted, each once.
 std::vector<std::string> ParseDriveRoots(std::string_view mounts, std::string_view user);
@@ -41,3 +43,5 @@ std::string CurrentDirectory();
 // Makes folder the working directory and keeps it as its drive's folder; false
 // (nothing changed) when the folder cannot be entered.
 bool EnterFolder(const std::string& folder);
+
+}  // namespace minateru

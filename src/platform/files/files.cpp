@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace minateru {
+
 bool FileExists(const std::string& path)
 {
     struct stat st;
@@ -207,3 +209,5 @@ bool SaveFileAtomically(const std::string& path, std::string_view data)
     TAtomicFile file;
     return file.Open(path) && file.Write(data.data(), data.size()) && file.Commit();
 }
+
+}  // namespace minateru

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace minateru {
+
 // True only for an existing file that is not a folder; false for the empty text.
 bool FileExists(const std::string& path);
 
@@ -51,3 +53,5 @@ private:
 
 // Writes data to path with TAtomicFile; false with errno set on any failure.
 bool SaveFileAtomically(const std::string& path, std::string_view data);
+
+}  // namespace minateru

@@ -6,6 +6,8 @@
 #include "platform/text/mbstring.h"
 #include "platform/text/name_match.h"
 
+namespace minateru {
+
 std::string NormalFolder(std::string_view path, const std::string& base)
 {
     std::string full = !path.empty() && path[0] == '/' ? std::string(path) : base + "/" + std::string(path);
@@ -53,3 +55,5 @@ TFolderText SplitFolderText(std::string_view text, const std::string& currentFol
     parts.drive = DriveOf(parts.folder, drives);
     return parts;
 }
+
+}  // namespace minateru

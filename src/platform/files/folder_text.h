@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace minateru {
+
 struct TFolderText {
     std::string drive;   // drive root of the folder part
     std::string folder;  // absolute folder, without a trailing "/" except at "/"
@@ -26,3 +28,5 @@ std::string NormalFolder(std::string_view path, const std::string& base);
 
 // folder and name joined by one "/".
 std::string JoinPath(std::string_view folder, std::string_view name, TCodePage cp = SystemCodePage());
+
+}  // namespace minateru

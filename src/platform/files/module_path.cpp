@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace minateru {
+
 namespace {
 
 // The kernel names an executable whose file has been removed (replaced by an upgrade
@@ -35,3 +37,5 @@ std::string GetModuleFileName()
     }
     return std::string();
 }
+
+}  // namespace minateru

@@ -4,7 +4,11 @@
 
 #include <string>
 
+namespace minateru {
+
 // The full path of the executable (from /proc/self/exe); empty when it cannot be told.
 // Unlike the 261-byte buffer of the original call, the path is never cut short. An
 // executable removed while it runs keeps the path it was started from.
 std::string GetModuleFileName();
+
+}  // namespace minateru

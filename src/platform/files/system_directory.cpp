@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+namespace minateru::win32 {
+
 uint32_t GetWindowsDirectoryA(char* buffer, uint32_t size)
 {
     const std::string folder = ProgramDataFolder();
@@ -16,3 +18,5 @@ uint32_t GetWindowsDirectoryA(char* buffer, uint32_t size)
     std::memcpy(buffer, folder.c_str(), folder.size() + 1);
     return length;
 }
+
+}  // namespace minateru::win32

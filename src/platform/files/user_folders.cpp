@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace minateru {
+
 namespace {
 
 const char* AbsoluteOrNull(const char* value) { return value && value[0] == '/' ? value : nullptr; }
@@ -49,3 +51,5 @@ void MakeFolders(const std::string& path)
         if (i == path.size() || path[i] == '/')
             mkdir(path.substr(0, i).c_str(), 0700);
 }
+
+}  // namespace minateru

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace minateru {
+
 // HOME when it is an absolute path, else the password entry's home, else "/".
 // A relative or empty HOME counts as unset: it would move with the working folder.
 std::string HomeFolder();
@@ -22,3 +24,5 @@ std::string ProgramConfigFolder();
 
 // Makes the folder and its missing parents, mode 0700; existing folders are fine.
 void MakeFolders(const std::string& path);
+
+}  // namespace minateru

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace minateru {
+
 namespace {
 
 bool WriteAll(int fd, const std::string& data)
@@ -99,3 +101,5 @@ bool RunIsolated(const std::function<std::string()>& work, int timeoutMs, std::s
     result = std::move(data);
     return true;
 }
+
+}  // namespace minateru

@@ -5,7 +5,11 @@
 #include <functional>
 #include <string>
 
+namespace minateru {
+
 // Forks; the child runs work and hands back the bytes it returns. True with result
 // set when the child finished in time and returned normally; false when work threw,
 // the child crashed, or it was killed at the time limit.
 bool RunIsolated(const std::function<std::string()>& work, int timeoutMs, std::string& result);
+
+}  // namespace minateru

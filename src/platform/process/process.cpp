@@ -13,6 +13,9 @@
 
 extern char** environ;
 
+namespace minateru {
+
+
 namespace {
 
 constexpr std::size_t kMaxOutput = 1 << 20;
@@ -122,3 +125,5 @@ int RunProcess(const std::vector<std::string>& argv, int timeoutMs, std::string*
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+}  // namespace minateru

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace minateru {
+
 bool ShellOpen(const std::string& target)
 {
     if (target.empty())
@@ -46,3 +48,5 @@ bool ShellOpen(const std::string& target)
     close(status[0]);
     return WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0 && got == 0;
 }
+
+}  // namespace minateru

@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace minateru {
+
 // Starts xdg-open with target as its one argument. Returns whether the handler
 // could be started; the caller may ignore it, as a failing open shows nothing.
 bool ShellOpen(const std::string& target);
+
+}  // namespace minateru

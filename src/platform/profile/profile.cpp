@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace minateru::win32 {
+
 namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
@@ -264,3 +266,5 @@ int WritePrivateProfileString(const char* section, const char* key, const char* 
     }
     return SaveFileAtomically(fileName, updated) ? 1 : 0;
 }
+
+}  // namespace minateru::win32

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace minateru::win32 {
+
 // Copies the value of key in section of fileName into buffer, cut to size - 1 bytes
 // and ended with a NUL, and returns the bytes copied. The default (its trailing blanks
 // dropped, null as "") stands in for a missing file, section or key. A null key lists
@@ -24,3 +26,5 @@ uint32_t GetPrivateProfileString(const char* section, const char* key, const cha
 // (an empty name, a line end inside).
 int WritePrivateProfileString(const char* section, const char* key, const char* value,
                               const std::string& fileName, TCodePage cp = SystemCodePage());
+
+}  // namespace minateru::win32

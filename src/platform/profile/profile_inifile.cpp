@@ -5,13 +5,15 @@
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_integer.h"
 
+namespace minateru {
+
 TIniFile::~TIniFile() { UpdateFile(); }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const
 {
     char buffer[2048];
-    const uint32_t n = GetPrivateProfileString(section.c_str(), key.c_str(), defaultValue.c_str(), buffer,
+    const uint32_t n = win32::GetPrivateProfileString(section.c_str(), key.c_str(), defaultValue.c_str(), buffer,
                                                sizeof buffer, fileName_);
     return std::string(buffer, n);
 }
@@ -25,7 +27,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
 {
     // A NUL would cut the value short unnoticed.
     if (value.find('\0') != std::string::npos ||
-        WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), fileName_) == 0)
+        win32::WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), fileName_) == 0)
         throw EIniFileException(FormatText(Msg::IniWriteError, {fileName_}));
 }
 
@@ -34,4 +36,6 @@ void TIniFile::WriteInteger(const std::string& section, const std::string& key, 
     WriteString(section, key, std::to_string(value));
 }
 
-void TIniFile::UpdateFile() { WritePrivateProfileString(nullptr, nullptr, nullptr, fileName_); }
+void TIniFile::UpdateFile() { win32::WritePrivateProfileString(nullptr, nullptr, nullptr, fileName_); }
+
+}  // namespace minateru

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace minateru {
+
 class TIniFile {
 public:
     // Only records the path: a missing file is no error.
@@ -31,3 +33,5 @@ public:
 private:
     std::string fileName_;
 };
+
+}  // namespace minateru

@@ -3,6 +3,8 @@
 
 #include "platform/text/hex_digit.h"
 
+namespace minateru {
+
 bool TryStrToInt(std::string_view text, int32_t& value)
 {
     std::size_t i = 0;
@@ -56,3 +58,5 @@ int32_t StrToIntDef(std::string_view text, int32_t defaultValue)
     int32_t value;
     return TryStrToInt(text, value) ? value : defaultValue;
 }
+
+}  // namespace minateru

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+namespace minateru {
+
 std::string HivePath()
 {
     return ProgramConfigFolder() + "/registry.reg";
@@ -49,3 +51,5 @@ bool SaveHive(const std::string& path, const TRegHive& hive)
         MakeFolders(path.substr(0, slash));
     return SaveFileAtomically(path, text);
 }
+
+}  // namespace minateru

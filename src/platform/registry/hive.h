@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace minateru {
+
 // The desktop key that Windows always has, under its root and as a sub-key of
 // HKEY_USERS; the sub-key's text is NUL-terminated, being the literal's tail.
 inline constexpr std::string_view kDesktopKeyPath = "HKEY_USERS\\.Default\\Control Panel\\Desktop";
@@ -26,3 +28,5 @@ THiveLoad LoadHive(const std::string& path, TRegHive& hive, std::string& error);
 // Replaces the file atomically, making its folder when needed. False when the hive
 // cannot be written or the file cannot be replaced; the old file then stays.
 bool SaveHive(const std::string& path, const TRegHive& hive);
+
+}  // namespace minateru

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace minateru {
+
 namespace {
 
 // path equals parent or lies below it
@@ -87,3 +89,5 @@ std::string CanonicalRootName(std::string_view root)
             return r;
     return {};
 }
+
+}  // namespace minateru

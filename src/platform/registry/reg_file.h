@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace minateru {
+
 // Data is what the A functions see: code-page bytes for the string types (with
 // their NULs), raw bytes for everything else.
 struct TRegValue {
@@ -64,3 +66,5 @@ TRegHive ParseRegFile(std::string_view bytes);
 // The REGEDIT4 text of the hive, CRLF line ends. False (and nothing written) when
 // a name cannot be put into the format (it holds a line break).
 bool WriteRegFile(const TRegHive& hive, std::string& text);
+
+}  // namespace minateru

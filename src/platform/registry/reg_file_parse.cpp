@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace minateru {
+
 namespace {
 
 constexpr std::string_view kHeader5 = "Windows Registry Editor Version 5.00";
@@ -318,3 +320,5 @@ TRegHive ParseRegFile(std::string_view bytes)
         throw ERegFileError(1, "見出しが不正です");
     return TParser(text, header == kHeader5).Run();
 }
+
+}  // namespace minateru

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace minateru {
+
 namespace {
 
 void AppendUtf8(std::string& out, uint32_t cp)
@@ -53,3 +55,5 @@ bool Utf16LeToUtf8(std::string_view in, std::string& out)
     }
     return true;
 }
+
+}  // namespace minateru

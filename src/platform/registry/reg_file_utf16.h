@@ -5,5 +5,9 @@
 #include <string>
 #include <string_view>
 
+namespace minateru {
+
 // False for an odd byte count or a lone surrogate.
 bool Utf16LeToUtf8(std::string_view utf16, std::string& utf8);
+
+}  // namespace minateru

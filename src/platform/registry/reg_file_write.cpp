@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace minateru {
+
 namespace {
 
 constexpr std::string_view kEol = "\r\n";
@@ -97,3 +99,5 @@ bool WriteRegFile(const TRegHive& hive, std::string& text)
     text = std::move(out);
     return true;
 }
+
+}  // namespace minateru

@@ -11,6 +11,8 @@
 #include <map>
 #include <mutex>
 
+namespace minateru::win32 {
+
 namespace {
 
 constexpr uint32_t kWriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | 0x0020 /* KEY_CREATE_LINK */ |
@@ -147,6 +149,10 @@ int32_t RegCloseKey(HKEY key)
     return gKeys.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
+}  // namespace minateru::win32
+
+namespace minateru {
+
 std::string RegHiveFault()
 {
     const std::string path = HivePath();
@@ -158,3 +164,5 @@ std::string RegHiveFault()
     default: return {};
     }
 }
+
+}  // namespace minateru

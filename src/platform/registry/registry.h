@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-using HKEY = std::uintptr_t;
+namespace minateru {
 
-// Value types.
+// Value types, as the hive file stores them too.
 enum : uint32_t {
     REG_NONE = 0,
     REG_SZ = 1,
@@ -19,6 +19,11 @@ enum : uint32_t {
     REG_QWORD = 11,
 };
 
+// The calls in the shape of the old platform's API, for the code that the
+// program's rules describe with them.
+namespace win32 {
+
+using HKEY = std::uintptr_t;
 
 inline constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000;
 inline constexpr HKEY HKEY_CURRENT_USER = 0x80000001;
@@ -59,7 +64,11 @@ int32_t RegSetValueExA(HKEY key, const char* valueName, uint32_t reserved, uint3
 
 int32_t RegCloseKey(HKEY key);
 
+}  // namespace win32
+
 // Why the hive file cannot be read ("" when it can): the file, the line, the fault.
 std::string RegHiveFault();
 
 inline constexpr std::string_view kHiveDamagedMessage = "レジストリ ファイル %s は壊れています (%s)";
+
+}  // namespace minateru

@@ -1,6 +1,8 @@
 // Code pages of 8-bit text: lead-byte tests and character lengths.
 #include "platform/text/codepage.h"
 
+namespace minateru {
+
 TCodePage SystemCodePage() { return TCodePage::Utf8; }
 
 bool IsLeadByte(TCodePage cp, unsigned char b)
@@ -27,3 +29,5 @@ std::size_t CharLength(std::string_view text, std::size_t pos, TCodePage cp)
             return 1;
     return want;
 }
+
+}  // namespace minateru

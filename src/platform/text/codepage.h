@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace minateru {
+
 enum class TCodePage { Utf8 = 65001, ShiftJis = 932 };
 
 // The code page every text of the program is in.
@@ -16,3 +18,5 @@ bool IsLeadByte(TCodePage cp, unsigned char byte);
 // Length in bytes of the character that starts at pos (at least 1, clipped to the text).
 // Malformed sequences count one byte a character, so no byte is ever skipped unseen.
 std::size_t CharLength(std::string_view text, std::size_t pos, TCodePage cp = SystemCodePage());
+
+}  // namespace minateru

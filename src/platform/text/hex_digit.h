@@ -2,6 +2,8 @@
 // and the registry file reader.
 #pragma once
 
+namespace minateru {
+
 // 0 to 15 for "0"-"9", "a"-"f" and "A"-"F"; -1 for any other character.
 constexpr int HexDigit(char c)
 {
@@ -13,3 +15,5 @@ constexpr int HexDigit(char c)
         return c - 'A' + 10;
     return -1;
 }
+
+}  // namespace minateru

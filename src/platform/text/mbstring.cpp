@@ -1,6 +1,8 @@
 // Multibyte-aware text operations.
 #include "platform/text/mbstring.h"
 
+namespace minateru {
+
 std::size_t LastCharStart(std::string_view text, TCodePage cp)
 {
     std::size_t last = std::string_view::npos;
@@ -66,3 +68,5 @@ int CompareText(std::string_view a, std::string_view b, TCodePage cp)
     const int c = la.compare(lb);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
+
+}  // namespace minateru

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace minateru {
+
 // Start of the last character; npos for the empty text.
 std::size_t LastCharStart(std::string_view text, TCodePage cp = SystemCodePage());
 
@@ -32,3 +34,5 @@ bool SameText(std::string_view a, std::string_view b, TCodePage cp = SystemCodeP
 
 // Ordering ignoring ASCII letter case: negative, 0 or positive.
 int CompareText(std::string_view a, std::string_view b, TCodePage cp = SystemCodePage());
+
+}  // namespace minateru

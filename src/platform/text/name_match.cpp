@@ -3,6 +3,8 @@
 
 #include "platform/text/mbstring.h"
 
+namespace minateru {
+
 namespace {
 
 bool SameChar(std::string_view a, std::string_view b)
@@ -70,3 +72,5 @@ bool HasWildcard(std::string_view text, TCodePage cp)
 {
     return FindChar(text, '*', 0, cp) != std::string_view::npos || FindChar(text, '?', 0, cp) != std::string_view::npos;
 }
+
+}  // namespace minateru

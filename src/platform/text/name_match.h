@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace minateru {
+
 // True when name matches pattern. A trailing ".*" also matches a name that ends
 // before it, as the file system's search does, so "*.*" matches every name.
 bool MatchesPattern(std::string_view name, std::string_view pattern, TCodePage cp = SystemCodePage());
@@ -17,3 +19,5 @@ std::vector<std::string> SplitMask(std::string_view mask, TCodePage cp = SystemC
 
 // True when text holds "*" or "?" as a character of its own.
 bool HasWildcard(std::string_view text, TCodePage cp = SystemCodePage());
+
+}  // namespace minateru
