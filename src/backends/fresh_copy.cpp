@@ -5,6 +5,7 @@
 #include "platform/files/user_folders.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -14,20 +15,60 @@ namespace minateru {
 
 namespace {
 
-constexpr std::string_view kPrefix = "wallpaper-";
+// Copies carry this form, and only files of exactly this form are removed: no
+// user picks such a name, so a destination chosen in that folder stays.
+constexpr std::string_view kPrefix = "minateru-fresh-";
 constexpr std::string_view kSuffix = ".bmp";
+constexpr std::size_t kDigits = 16;
 
-void RemoveCopiesBut(const std::string& folder, const std::string& keep)
+bool IsCopyName(std::string_view name)
 {
+    if (name.size() != kPrefix.size() + kDigits + kSuffix.size() || !name.starts_with(kPrefix) ||
+        !name.ends_with(kSuffix))
+        return false;
+    for (const char c : name.substr(kPrefix.size(), kDigits))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+bool SameFile(const struct stat& a, const std::string& path)
+{
+    struct stat b;
+    return lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+void RemoveCopiesBut(const std::string& folder, const std::string& keep, const std::string& source)
+{
+    struct stat sourceStat;
+    const bool haveSource = stat(source.c_str(), &sourceStat) == 0;
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return;
     while (const dirent* entry = readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (name.starts_with(kPrefix) && name.ends_with(kSuffix) && name != keep)
-            unlink((folder + "/" + std::string(name)).c_str());
+        if (!IsCopyName(name) || name == keep)
+            continue;
+        const std::string path = folder + "/" + std::string(name);
+        if (haveSource && SameFile(sourceStat, path))
+            continue;
+        unlink(path.c_str());
     }
     closedir(dir);
+}
+
+uint64_t RandomStamp()
+{
+    uint64_t value = 0;
+    if (FILE* random = std::fopen("/dev/urandom", "rb")) {
+        if (std::fread(&value, sizeof value, 1, random) != 1)
+            value = 0;
+        std::fclose(random);
+    }
+    if (value == 0)
+        value = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                (static_cast<uint64_t>(getpid()) << 40);
+    return value;
 }
 
 }  // namespace
@@ -39,15 +80,14 @@ std::string FreshWallpaperCopy(const std::string& file)
         return {};
     const std::string folder = ProgramDataFolder() + "/desktop";
     mkdir(folder.c_str(), 0700);
-    const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
-    char name[64];
-    std::snprintf(name, sizeof name, "%.*s%llx-%d%.*s", static_cast<int>(kPrefix.size()), kPrefix.data(),
-                  static_cast<unsigned long long>(stamp), static_cast<int>(getpid()),
-                  static_cast<int>(kSuffix.size()), kSuffix.data());
+    char digits[kDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(RandomStamp()));
+    const std::string name = std::string(kPrefix) + digits + std::string(kSuffix);
     const std::string copy = folder + "/" + name;
+    // A full or unwritable data folder still shows the picture, from the file itself.
     if (!SaveFileAtomically(copy, data))
-        return {};
-    RemoveCopiesBut(folder, name);
+        return file;
+    RemoveCopiesBut(folder, name, file);
     return copy;
 }
 
