@@ -15,8 +15,7 @@ namespace minateru {
 
 namespace {
 
-// Copies carry this form, and only files of exactly this form are removed: no
-// user picks such a name, so a destination chosen in that folder stays.
+// Copies carry this form, which no user picks.
 constexpr std::string_view kPrefix = "minateru-fresh-";
 constexpr std::string_view kSuffix = ".bmp";
 constexpr std::size_t kDigits = 16;
@@ -38,23 +37,33 @@ bool SameFile(const struct stat& a, const std::string& path)
     return lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The copies written, one name a line: what is removed must be both of the copies'
+// form and on this record, so a file the user put there under such a name stays.
+constexpr std::string_view kRecord = ".minateru-copies";
+
+// Removes the recorded copies but keep and source, and records keep alone.
 void RemoveCopiesBut(const std::string& folder, const std::string& keep, const std::string& source)
 {
     struct stat sourceStat;
     const bool haveSource = stat(source.c_str(), &sourceStat) == 0;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view name = entry->d_name;
+    const std::string record = folder + "/" + std::string(kRecord);
+    std::string names;
+    ReadWholeFile(record, names);
+    std::size_t start = 0;
+    while (start < names.size()) {
+        std::size_t end = names.find('\n', start);
+        if (end == std::string::npos)
+            end = names.size();
+        const std::string name = names.substr(start, end - start);
+        start = end + 1;
         if (!IsCopyName(name) || name == keep)
             continue;
-        const std::string path = folder + "/" + std::string(name);
+        const std::string path = folder + "/" + name;
         if (haveSource && SameFile(sourceStat, path))
             continue;
         unlink(path.c_str());
     }
-    closedir(dir);
+    SaveFileAtomically(record, keep + "\n");
 }
 
 uint64_t RandomStamp()
