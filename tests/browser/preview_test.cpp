@@ -4,7 +4,6 @@
 
 #include "platform/files/drives.h"
 #include "support/bmp_files.h"
-#include "support/qt_application.h"
 #include "support/temp_dir.h"
 #include "support/test_pictures.h"
 #include "widgets/directory_list_box.h"
@@ -83,8 +82,6 @@ std::string Emf(int w, int h)
 
 class PreviewTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureApplication("test_browser"); }
-
     void SetUp() override
     {
         before = CurrentDirectory();
