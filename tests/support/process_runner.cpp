@@ -98,8 +98,7 @@ int StartProcess(const std::vector<std::string>& args, const std::map<std::strin
     return Spawn(args, env, -1, workingDir);
 }
 
-TToolResult RunTool(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-                    int timeoutMs)
+TToolResult RunTool(const std::vector<std::string>& args, const std::map<std::string, std::string>& env, int timeoutMs)
 {
     TToolResult result;
     int fds[2];
