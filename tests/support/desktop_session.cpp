@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -141,7 +143,7 @@ bool TTestDesktop::Installed(const std::string& program)
     return false;
 }
 
-pid_t TTestDesktop::Spawn(const std::vector<std::string>& argv, int outFd, int errFd)
+pid_t TTestDesktop::Spawn(const std::vector<std::string>& argv, int outFd, int errFd, int keepFd)
 {
     std::vector<std::string> args = argv;
     if (userNamespace_ && !args.empty()) {
@@ -160,6 +162,8 @@ pid_t TTestDesktop::Spawn(const std::vector<std::string>& argv, int outFd, int e
     dup2(null, 0);
     dup2(outFd >= 0 ? outFd : null, 1);
     dup2(errFd >= 0 ? errFd : null, 2);
+    if (keepFd >= 0)
+        fcntl(keepFd, F_SETFD, 0);
     execvpe(argp[0], argp.data(), envp.data());
     _exit(127);
 }
@@ -263,6 +267,94 @@ std::string TTestDesktop::StartX(int width, int height, const std::vector<TMonit
                 10000) != 0)
             return "xrandr --setmonitor failed (x11-xserver-utils missing?)";
     }
+    return {};
+}
+
+std::string TTestDesktop::StartXorg(const std::vector<TMonitorRect>& outputs)
+{
+    if (!Installed("Xorg") || access("/usr/lib/xorg/modules/drivers/dummy_drv.so", F_OK) != 0)
+        return "Xorg or its dummy driver is not installed (scripts/desktop-packages.txt)";
+    // Only root may hand Xorg a configuration file of its own by an absolute path.
+    if (getuid() != 0)
+        return "Xorg with a configuration of the test's own needs root";
+    int width = 0, height = 0;
+    for (const TMonitorRect& m : outputs) {
+        width = std::max(width, m.X + m.Width);
+        height = std::max(height, m.Y + m.Height);
+    }
+    const std::string config = root_ + "/xorg.conf";
+    std::ofstream(config) << "Section \"ServerFlags\"\n"
+                             "  Option \"AutoAddDevices\" \"false\"\n"
+                             "  Option \"AutoAddGPU\" \"false\"\n"
+                             "  Option \"DontVTSwitch\" \"true\"\n"
+                             "EndSection\n"
+                             "Section \"Device\"\n  Identifier \"dummy\"\n  Driver \"dummy\"\n"
+                             "  VideoRam 65536\nEndSection\n"
+                             "Section \"Monitor\"\n  Identifier \"monitor\"\n"
+                             "  HorizSync 5.0-1000.0\n  VertRefresh 5.0-200.0\n"
+                             "  Modeline \"640x480\" 25.175 640 656 752 800 480 490 492 525\nEndSection\n"
+                             "Section \"Screen\"\n  Identifier \"screen\"\n  Device \"dummy\"\n"
+                             "  Monitor \"monitor\"\n  DefaultDepth 24\n  SubSection \"Display\"\n"
+                             "    Depth 24\n    Virtual "
+                          << width << " " << height << "\n  EndSubSection\nEndSection\n";
+    // -displayfd: the server picks a free display and writes its number there.
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return "no pipe for Xorg";
+    const int log = open((root_ + "/xorg-output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const pid_t xorg = Spawn({"Xorg", "-displayfd", std::to_string(fds[1]), "-config", config, "-logfile",
+                              root_ + "/xorg.log", "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts"},
+                             log, log, fds[1]);
+    if (log >= 0)
+        close(log);
+    close(fds[1]);
+    if (xorg < 0) {
+        close(fds[0]);
+        return "Xorg did not start";
+    }
+    started_.insert(started_.begin(), xorg);
+    std::string number;
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < deadline) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        char c;
+        if (read(fds[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty())
+        return "Xorg with the dummy driver did not come up (see its log)";
+    env_["DISPLAY"] = ":" + number;
+    env_["XDG_SESSION_TYPE"] = "x11";
+    env_["QT_QPA_PLATFORM"] = "xcb";
+    // The driver offers outputs DUMMY0...; the ones past the first have no modes yet.
+    std::vector<std::string> layout = {"xrandr"};
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const TMonitorRect& m = outputs[i];
+        const std::string output = "DUMMY" + std::to_string(i);
+        const std::string mode = std::to_string(m.Width) + "x" + std::to_string(m.Height);
+        if (mode != "640x480")
+            return "the dummy outputs are made of 640x480 modes only";
+        if (i > 0 && Run({"xrandr", "--addmode", output, mode}, 10000) != 0)
+            return "xrandr --addmode failed";
+        layout.insert(layout.end(), {"--output", output, "--mode", mode, "--pos",
+                                     std::to_string(m.X) + "x" + std::to_string(m.Y)});
+        if (i == 0)
+            layout.push_back("--primary");
+    }
+    if (Run(layout, 10000) != 0)
+        return "xrandr could not lay out the dummy outputs";
+    // The driver reports the new outputs connected only once they are probed again, as
+    // a real server does after a hot-plug; until then toolkits see one monitor.
+    std::string listing;
+    if (Run({"xrandr", "--query"}, 10000, &listing) != 0)
+        return "xrandr --query failed";
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (listing.find("DUMMY" + std::to_string(i) + " connected") == std::string::npos)
+            return "the dummy output DUMMY" + std::to_string(i) + " did not connect";
     return {};
 }
 

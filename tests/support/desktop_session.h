@@ -43,6 +43,11 @@ public:
     // Each start gives "" when it worked, else why not (for GTEST_SKIP).
     // Xvfb of the size; with monitors, each becomes a RandR monitor.
     std::string StartX(int width, int height, const std::vector<TMonitorRect>& monitors = {});
+    // Xorg with its dummy driver, one output per rect (the first primary): monitors
+    // that toolkits see as real ones, not only what asks RandR for monitors.
+    std::string StartXorg(const std::vector<TMonitorRect>& outputs);
+    // After the X server: the services the bus starts take the session's environment
+    // as it is then.
     std::string StartSessionBus();
     // A bus standing in for the system bus, for desktops that give up without one.
     std::string StartSystemBus();
@@ -81,7 +86,7 @@ public:
     TScreenShot Capture();
 
 private:
-    pid_t Spawn(const std::vector<std::string>& argv, int outFd, int errFd);
+    pid_t Spawn(const std::vector<std::string>& argv, int outFd, int errFd, int keepFd = -1);
     std::string StartBus(const char* variable, const std::string& socket);
     void EndLeftovers();
 

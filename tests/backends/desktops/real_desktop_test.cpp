@@ -1,7 +1,8 @@
 // The program on the real desktop programs, each started headless in a session of
-// its own: every style applied with the command line, what the desktop draws
-// compared with the composed BMP placed in that style on each monitor, a second
-// picture at the same destination, and the desktop program restarted.
+// its own, one test per desktop and style: the style applied with the command line,
+// what the desktop draws compared with the composed BMP placed in that style on each
+// monitor, a second picture at the same destination, and the desktop program
+// restarted (or, where nothing keeps the wallpaper, a new login and --restore).
 #include "backends/render.h"
 #include "support/desktop_session.h"
 #include "support/temp_dir.h"
@@ -9,12 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <sstream>
+#include <tuple>
+#include <utility>
 #include <unistd.h>
 
 namespace minateru {
@@ -63,10 +68,17 @@ std::string BlockBmp(int w, int h, const uint32_t colours[4])
 const uint32_t kFirst[4] = {0xE01010, 0x10C020, 0x2040E0, 0xE0D020};
 const uint32_t kSecond[4] = {0x20E0E0, 0xE020E0, 0x808080, 0xF08000};
 
-TWallpaperMode ModeOfStyle(int style)
+enum class TPlacement { Centre, Tile, Stretch };
+enum class TTileGrid { MonitorCorner, MonitorCentre, ScreenCorner };
+
+// The composed BMP is at the primary screen's size for both fit styles, so the
+// desktop shows it centred as well.
+TPlacement PlacementOfStyle(int style)
 {
-    return style == 2 ? TWallpaperMode::Tile : style == 3 ? TWallpaperMode::Stretch : TWallpaperMode::Center;
+    return style == 2 ? TPlacement::Tile : style == 3 ? TPlacement::Stretch : TPlacement::Centre;
 }
+
+const std::array<const char*, 5> kStyleNames = {"Fit", "Centre", "Tile", "Stretch", "FitResampled"};
 
 bool Near(uint32_t a, uint32_t b)
 {
@@ -78,34 +90,98 @@ bool Near(uint32_t a, uint32_t b)
     return true;
 }
 
-// What the screen shows against the BMP placed in the mode on each monitor: probes
-// on a grid, away from colour edges (desktops filter when they scale) and, when
-// centred, inside the picture (outside is the desktop's own colour). "" when all
-// match, else the first difference.
-std::string Compare(const TScreenShot& shot, const TWallpaperImage& bmp, TWallpaperMode mode,
-                    const std::vector<TMonitorRect>& monitors)
+// One desktop: how to start it and restart its program in a session, and what of
+// the screen is its own drawing rather than the wallpaper.
+struct TDesktop {
+    using TStep = std::function<std::string(TTestDesktop&)>;
+    TDesktop(const char* name, const char* currentDesktop, std::vector<TMonitorRect> monitors, TStep start,
+             TStep restart)
+        : Name(name), CurrentDesktop(currentDesktop), Monitors(std::move(monitors)), Start(std::move(start)),
+          Restart(std::move(restart))
+    {
+    }
+
+    const char* Name;
+    const char* CurrentDesktop;
+    std::vector<TMonitorRect> Monitors;
+    // "" when it runs, else why it cannot (the test skips with it).
+    TStep Start;
+    // Ends the program that draws the desktop and starts it again; "" when done.
+    TStep Restart;
+    // Rows of the first monitor that its panels cover.
+    int PanelTop = 0;
+    int PanelBottom = 0;
+    // Where the desktop starts its tile grid: each monitor's corner, unless it centres
+    // the grid on each monitor or draws one grid over the whole screen.
+    TTileGrid Tiles = TTileGrid::MonitorCorner;
+    // Before each look at the screen (for a shell that opens over the desktop).
+    std::function<void(TTestDesktop&)> Settle;
+    // Styles whose picture the desktop lays out its own way, with why: not compared.
+    std::map<int, std::string> OwnLayout;
+};
+
+void PrintTo(const TDesktop& desktop, std::ostream* out) { *out << desktop.Name; }
+
+// What a monitor of w × h should show at (x, y) for the BMP placed as given; false
+// where the desktop's own colour shows (outside a centred picture).
+bool Expected(const TWallpaperImage& bmp, TPlacement placement, TTileGrid tiles, const TMonitorRect& m, int x,
+              int y, uint32_t& colour)
+{
+    auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
+    const int w = m.Width;
+    const int h = m.Height;
+    const int left = (w - bmp.Width) / 2;
+    const int top = (h - bmp.Height) / 2;
+    switch (placement) {
+    case TPlacement::Centre:
+        if (x < left || x >= left + bmp.Width || y < top || y >= top + bmp.Height)
+            return false;
+        colour = bmp.At(x - left, y - top);
+        return true;
+    case TPlacement::Tile:
+        if (tiles == TTileGrid::MonitorCentre)
+            colour = bmp.At(wrap(x - left, bmp.Width), wrap(y - top, bmp.Height));
+        else if (tiles == TTileGrid::ScreenCorner)
+            colour = bmp.At((m.X + x) % bmp.Width, (m.Y + y) % bmp.Height);
+        else
+            colour = bmp.At(x % bmp.Width, y % bmp.Height);
+        return true;
+    case TPlacement::Stretch:
+        colour = bmp.At(static_cast<int>(static_cast<long long>(x) * bmp.Width / w),
+                        static_cast<int>(static_cast<long long>(y) * bmp.Height / h));
+        return true;
+    }
+    return false;
+}
+
+// What the screen shows against the BMP placed on each monitor: probes on a grid,
+// away from colour edges (desktops filter when they scale), from the picture's edge
+// when centred and from the panels. "" when all match, else the first difference.
+std::string Compare(const TScreenShot& shot, const TWallpaperImage& bmp, TPlacement placement, const TDesktop& desktop)
 {
     if (shot.Width <= 0)
         return "no screen shot";
     int probes = 0;
-    for (const TMonitorRect& m : monitors) {
-        const TWallpaperImage expected = RenderWallpaper(bmp, mode, m.Width, m.Height);
-        const int left = (m.Width - bmp.Width) / 2;
-        const int top = (m.Height - bmp.Height) / 2;
+    for (std::size_t i = 0; i < desktop.Monitors.size(); ++i) {
+        const TMonitorRect& m = desktop.Monitors[i];
+        auto expected = [&](int x, int y, uint32_t& colour) {
+            return Expected(bmp, placement, desktop.Tiles, m, x, y, colour);
+        };
         for (int gy = 0; gy < 24; ++gy)
             for (int gx = 0; gx < 32; ++gx) {
                 const int x = (2 * gx + 1) * m.Width / 64;
                 const int y = (2 * gy + 1) * m.Height / 48;
-                if (mode == TWallpaperMode::Center &&
-                    (x < left + 4 || x >= left + bmp.Width - 4 || y < top + 4 || y >= top + bmp.Height - 4))
+                if (i == 0 && (y < desktop.PanelTop || y >= m.Height - desktop.PanelBottom))
                     continue;
-                const uint32_t want = expected.At(x, y);
+                uint32_t want = 0;
+                if (!expected(x, y, want))
+                    continue;
                 bool edge = false;
-                for (int d = -4; d <= 4 && !edge; d += 2)
-                    for (int e = -4; e <= 4 && !edge; e += 2) {
-                        const int nx = std::clamp(x + d, 0, m.Width - 1);
-                        const int ny = std::clamp(y + e, 0, m.Height - 1);
-                        edge = expected.At(nx, ny) != want;
+                for (int d = -6; d <= 6 && !edge; d += 2)
+                    for (int e = -6; e <= 6 && !edge; e += 2) {
+                        uint32_t near = 0;
+                        edge = !expected(std::clamp(x + d, 0, m.Width - 1), std::clamp(y + e, 0, m.Height - 1), near) ||
+                               near != want;
                     }
                 if (edge)
                     continue;
@@ -115,8 +191,8 @@ std::string Compare(const TScreenShot& shot, const TWallpaperImage& bmp, TWallpa
                 const uint32_t got = shot.At(m.X + x, m.Y + y);
                 if (!Near(got, want)) {
                     std::ostringstream why;
-                    why << std::hex << "at " << std::dec << m.X + x << "," << m.Y + y << std::hex << " shown "
-                        << got << ", expected " << want;
+                    why << "monitor " << i + 1 << " at " << x << "," << y << std::hex << ": shown " << got
+                        << ", expected " << want;
                     return why.str();
                 }
             }
@@ -131,17 +207,6 @@ bool ReadBmp(const std::string& path, TWallpaperImage& image)
     return ReadWallpaperImage(bytes, image);
 }
 
-// One desktop: how to start it and restart its program in a session.
-struct TDesktop {
-    const char* Name;
-    const char* CurrentDesktop;
-    std::vector<TMonitorRect> Monitors;
-    // "" when it runs, else why it cannot (the test skips with it).
-    std::function<std::string(TTestDesktop&)> Start;
-    // Ends the program that draws the desktop and starts it again; "" when done.
-    std::function<std::string(TTestDesktop&)> Restart;
-};
-
 std::string Missing(std::initializer_list<const char*> programs)
 {
     for (const char* p : programs)
@@ -154,12 +219,13 @@ std::string Missing(std::initializer_list<const char*> programs)
 pid_t gDesktopPid = -1;
 
 std::string StartProgram(TTestDesktop& s, const std::vector<std::string>& argv,
-                         const std::function<bool()>& ready, const char* what)
+                         const std::function<bool()>& ready, const char* what, int timeoutMs = 30000)
 {
     gDesktopPid = s.Start(argv);
     if (gDesktopPid < 0)
         return std::string(what) + " did not start";
-    if (!TTestDesktop::WaitFor([&] { return ready() || !s.Running(gDesktopPid); }, 30000) || !s.Running(gDesktopPid))
+    if (!TTestDesktop::WaitFor([&] { return ready() || !s.Running(gDesktopPid); }, timeoutMs, 200) ||
+        !s.Running(gDesktopPid))
         return std::string(what) + " did not come up";
     return {};
 }
@@ -175,17 +241,54 @@ bool BusName(TTestDesktop& s, const std::string& name)
 
 std::string Restart(TTestDesktop& s, const std::function<std::string(TTestDesktop&)>& start)
 {
-    s.Stop(gDesktopPid);
+    s.Stop(gDesktopPid, 5000);
     return start(s);
+}
+
+// Sessions where nothing keeps the wallpaper: a new login starts on a plain
+// background, and --restore brings the picture back.
+std::string LoginAgain(TTestDesktop& s, const std::vector<std::string>& plainBackground)
+{
+    if (s.Run(plainBackground, 10000) != 0)
+        return plainBackground.front() + " failed";
+    std::string err;
+    const int status = s.Run({ProgramPath(), "--restore"}, 30000, nullptr, &err);
+    return status == 0 && err.empty() ? std::string() : "--restore failed: " + err;
 }
 
 const std::vector<TMonitorRect> kOne = {{0, 0, 640, 480}};
 const std::vector<TMonitorRect> kTwo = {{0, 0, 640, 480}, {640, 0, 640, 480}};
 
+// An X server for the desktop: Xvfb for one monitor, Xorg's dummy driver for two
+// (GTK and Qt see Xvfb's RandR monitors as one).
+std::string StartDisplay(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
+{
+    if (monitors.size() == 1)
+        return s.StartX(monitors[0].Width, monitors[0].Height);
+    return s.StartXorg(monitors);
+}
+
 std::string StartXfdesktop(TTestDesktop& s)
 {
     return StartProgram(
         s, {"xfdesktop"}, [&] { return BusName(s, "org.xfce.xfdesktop"); }, "xfdesktop");
+}
+
+std::string StartXfce(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
+{
+    if (auto why = Missing({"xfdesktop", "xfconf-query", "dbus-daemon", "openbox"}); !why.empty())
+        return why;
+    if (auto why = StartDisplay(s, monitors); !why.empty())
+        return why;
+    if (auto why = s.StartSessionBus(); !why.empty())
+        return why;
+    // xfdesktop sizes its window to the screen only under a window manager.
+    if (s.Start({"openbox"}) < 0)
+        return std::string("openbox did not start");
+    // Desktop icons would cover parts of the picture.
+    s.Run({"xfconf-query", "-c", "xfce4-desktop", "-p", "/desktop-icons/style", "--create", "-t", "int", "-s", "0"},
+          10000);
+    return StartXfdesktop(s);
 }
 
 std::string StartPcmanfmQt(TTestDesktop& s)
@@ -195,102 +298,189 @@ std::string StartPcmanfmQt(TTestDesktop& s)
         "pcmanfm-qt");
 }
 
+std::string StartLxqt(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
+{
+    if (auto why = Missing({"pcmanfm-qt", "dbus-daemon"}); !why.empty())
+        return why;
+    if (auto why = StartDisplay(s, monitors); !why.empty())
+        return why;
+    if (auto why = s.StartSessionBus(); !why.empty())
+        return why;
+    return StartPcmanfmQt(s);
+}
+
 std::string StartCaja(TTestDesktop& s)
 {
     return StartProgram(
         s, {"caja", "--force-desktop", "--no-default-window"}, [&] { return BusName(s, "org.mate.Caja"); }, "caja");
 }
 
-std::vector<TDesktop> Desktops()
+std::string StartMate(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
 {
-    return {
-        {"BareX11TwoMonitors", "", kTwo,
-         [](TTestDesktop& s) {
-             if (auto why = s.StartX(1280, 480, kTwo); !why.empty())
-                 return why;
-             return std::string();
-         },
-         // Nothing draws the desktop: a new login is a blank root, and --restore brings it back.
-         [](TTestDesktop& s) {
-             if (s.Run({"xsetroot", "-solid", "#204060"}, 10000) != 0)
-                 return std::string("xsetroot failed");
-             std::string err;
-             const int status = s.Run({ProgramPath(), "--restore"}, 30000, nullptr, &err);
-             return status == 0 ? std::string() : "--restore failed: " + err;
-         }},
-        {"Xfce", "XFCE", kOne,
-         [](TTestDesktop& s) {
-             if (auto why = Missing({"xfdesktop", "xfconf-query", "dbus-daemon", "openbox"}); !why.empty())
-                 return why;
-             if (auto why = s.StartSessionBus(); !why.empty())
-                 return why;
-             if (auto why = s.StartX(640, 480); !why.empty())
-                 return why;
-             // xfdesktop sizes its window to the screen only under a window manager.
-             if (s.Start({"openbox"}) < 0)
-                 return std::string("openbox did not start");
-             // Desktop icons would cover parts of the picture.
-             s.Run({"xfconf-query", "-c", "xfce4-desktop", "-p", "/desktop-icons/style", "--create", "-t", "int", "-s",
-                    "0"},
-                   10000);
-             return StartXfdesktop(s);
-         },
-         [](TTestDesktop& s) { return Restart(s, StartXfdesktop); }},
-        {"Lxqt", "LXQt", kOne,
-         [](TTestDesktop& s) {
-             if (auto why = Missing({"pcmanfm-qt", "dbus-daemon"}); !why.empty())
-                 return why;
-             if (auto why = s.StartSessionBus(); !why.empty())
-                 return why;
-             if (auto why = s.StartX(640, 480); !why.empty())
-                 return why;
-             return StartPcmanfmQt(s);
-         },
-         [](TTestDesktop& s) {
-             // pcmanfm-qt 1.2.1 writes the mode it started with back on a clean exit,
-             // over the one kept for it; an end without that save (a crash, a lost
-             // session) must find the picture in its mode.
-             kill(-gDesktopPid, SIGKILL);
-             return Restart(s, StartPcmanfmQt);
-         }},
-        {"Mate", "MATE", kOne,
-         [](TTestDesktop& s) {
-             if (auto why = Missing({"caja", "dbus-daemon", "gsettings"}); !why.empty())
-                 return why;
-             if (auto why = s.StartSessionBus(); !why.empty())
-                 return why;
-             if (auto why = s.StartX(640, 480); !why.empty())
-                 return why;
-             // Desktop icons would cover parts of the picture.
-             for (const char* icon : {"computer-icon-visible", "home-icon-visible", "trash-icon-visible",
-                                      "volumes-visible"})
-                 s.Run({"gsettings", "set", "org.mate.caja.desktop", icon, "false"}, 10000);
-             return StartCaja(s);
-         },
-         [](TTestDesktop& s) { return Restart(s, StartCaja); }},
-        {"SwayTwoOutputs", "sway", kTwo,
-         [](TTestDesktop& s) {
-             if (auto why = Missing({"sway", "swaymsg", "swaybg", "grim"}); !why.empty())
-                 return why;
-             return s.StartSway(kTwo);
-         },
-         // sway keeps no wallpaper over a login without a line in its configuration:
-         // a plain background, then --restore.
-         [](TTestDesktop& s) {
-             if (s.Run({"swaymsg", "output * bg #204060 solid_color"}, 10000) != 0)
-                 return std::string("swaymsg failed");
-             std::string err;
-             const int status = s.Run({ProgramPath(), "--restore"}, 30000, nullptr, &err);
-             return status == 0 ? std::string() : "--restore failed: " + err;
-         }},
-    };
+    if (auto why = Missing({"caja", "dbus-daemon", "gsettings"}); !why.empty())
+        return why;
+    if (auto why = StartDisplay(s, monitors); !why.empty())
+        return why;
+    if (auto why = s.StartSessionBus(); !why.empty())
+        return why;
+    // Desktop icons would cover parts of the picture.
+    for (const char* icon : {"computer-icon-visible", "home-icon-visible", "trash-icon-visible", "volumes-visible"})
+        s.Run({"gsettings", "set", "org.mate.caja.desktop", icon, "false"}, 10000);
+    return StartCaja(s);
 }
 
-class RealDesktop : public ::testing::TestWithParam<TDesktop> {};
-
-TEST_P(RealDesktop, ShowsEveryStyleOnEveryMonitor)
+// The whole Cinnamon session: the shell itself draws the background.
+std::string StartCinnamonSession(TTestDesktop& s)
 {
-    const TDesktop& desktop = GetParam();
+    return StartProgram(
+        s, {"cinnamon-session", "--session", "cinnamon"}, [&] { return BusName(s, "org.Cinnamon"); }, "Cinnamon",
+        60000);
+}
+
+std::string StartCinnamon(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
+{
+    if (auto why = Missing({"cinnamon-session", "cinnamon", "dbus-daemon", "gsettings"}); !why.empty())
+        return why;
+    if (auto why = StartDisplay(s, monitors); !why.empty())
+        return why;
+    if (auto why = s.StartSessionBus(); !why.empty())
+        return why;
+    if (auto why = s.StartSystemBus(); !why.empty())
+        return why;
+    // nemo refuses to run as root otherwise; its icons would cover parts of the picture.
+    s.Run({"gsettings", "set", "org.nemo.preferences", "treat-root-as-normal", "true"}, 10000);
+    s.Run({"gsettings", "set", "org.nemo.desktop", "show-desktop-icons", "false"}, 10000);
+    return StartCinnamonSession(s);
+}
+
+std::string StartGnomeShell(TTestDesktop& s)
+{
+    return StartProgram(
+        s, {"gnome-shell", "--x11", "--replace"}, [&] { return BusName(s, "org.gnome.Shell"); }, "gnome-shell",
+        60000);
+}
+
+std::string StartGnome(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
+{
+    if (auto why = Missing({"gnome-shell", "dbus-daemon", "gsettings", "xdotool"}); !why.empty())
+        return why;
+    s.SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
+    if (auto why = StartDisplay(s, monitors); !why.empty())
+        return why;
+    if (auto why = s.StartSessionBus(); !why.empty())
+        return why;
+    // Without a system bus the shell's background code fails and nothing is drawn.
+    if (auto why = s.StartSystemBus(); !why.empty())
+        return why;
+    return StartGnomeShell(s);
+}
+
+bool PlasmaHasDesktops(TTestDesktop& s)
+{
+    std::string reply;
+    return s.Run({"dbus-send", "--session", "--print-reply", "--dest=org.kde.plasmashell", "/PlasmaShell",
+                  "org.kde.PlasmaShell.evaluateScript", "string:print(desktops().length > 0)"},
+                 5000, &reply) == 0 &&
+           reply.find("true") != std::string::npos;
+}
+
+std::string StartPlasmashell(TTestDesktop& s)
+{
+    return StartProgram(
+        s, {"plasmashell", "--no-respawn"}, [&] { return PlasmaHasDesktops(s); }, "plasmashell", 60000);
+}
+
+std::string StartPlasma(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
+{
+    if (auto why = Missing({"plasmashell", "dbus-daemon", "openbox"}); !why.empty())
+        return why;
+    s.SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
+    if (auto why = StartDisplay(s, monitors); !why.empty())
+        return why;
+    if (auto why = s.StartSessionBus(); !why.empty())
+        return why;
+    // No kwin_x11 in the packages: openbox manages the windows.
+    if (s.Start({"openbox"}) < 0)
+        return std::string("openbox did not start");
+    return StartPlasmashell(s);
+}
+
+std::vector<TDesktop> Desktops()
+{
+    std::vector<TDesktop> all;
+    all.push_back(TDesktop{"BareX11TwoMonitors", "", kTwo,
+                   [](TTestDesktop& s) { return s.StartX(1280, 480, kTwo); },
+                   [](TTestDesktop& s) { return LoginAgain(s, {"xsetroot", "-solid", "#204060"}); }});
+    for (const auto& monitors : {kOne, kTwo}) {
+        const bool two = monitors.size() == 2;
+        all.push_back(TDesktop{two ? "XfceTwoMonitors" : "Xfce", "XFCE", monitors,
+                       [monitors](TTestDesktop& s) { return StartXfce(s, monitors); },
+                       [](TTestDesktop& s) { return Restart(s, StartXfdesktop); }});
+        TDesktop mate{two ? "MateTwoMonitors" : "Mate", "MATE", monitors,
+                      [monitors](TTestDesktop& s) { return StartMate(s, monitors); },
+                      [](TTestDesktop& s) { return Restart(s, StartCaja); }};
+        // caja draws one background over the whole screen.
+        mate.Tiles = TTileGrid::ScreenCorner;
+        all.push_back(mate);
+        TDesktop cinnamon{two ? "CinnamonTwoMonitors" : "Cinnamon", "X-Cinnamon", monitors,
+                          [monitors](TTestDesktop& s) { return StartCinnamon(s, monitors); },
+                          [](TTestDesktop& s) { return Restart(s, StartCinnamonSession); }};
+        cinnamon.PanelBottom = 48;
+        // So does the Cinnamon shell.
+        cinnamon.Tiles = TTileGrid::ScreenCorner;
+        all.push_back(cinnamon);
+        TDesktop gnome{two ? "GnomeTwoMonitors" : "Gnome", "GNOME", monitors,
+                       [monitors](TTestDesktop& s) { return StartGnome(s, monitors); },
+                       [](TTestDesktop& s) { return Restart(s, StartGnomeShell); }};
+        gnome.PanelTop = 40;
+        // The shell starts in its overview, over the desktop.
+        gnome.Settle = [](TTestDesktop& s) { s.Run({"xdotool", "key", "Escape"}, 5000); };
+        gnome.OwnLayout[2] = "GNOME Shell 43 draws tiles enlarged under software rendering, also with a picture "
+                              "set by hand (its own drawing)";
+        all.push_back(gnome);
+        TDesktop plasma{two ? "PlasmaTwoMonitors" : "Plasma", "KDE", monitors,
+                        [monitors](TTestDesktop& s) { return StartPlasma(s, monitors); },
+                        [](TTestDesktop& s) { return Restart(s, StartPlasmashell); }};
+        plasma.PanelBottom = 52;
+        plasma.Tiles = TTileGrid::MonitorCentre;
+        all.push_back(plasma);
+        TDesktop lxqt{two ? "LxqtTwoMonitors" : "Lxqt", "LXQt", monitors,
+                      [monitors](TTestDesktop& s) { return StartLxqt(s, monitors); },
+                      [](TTestDesktop& s) {
+                          // pcmanfm-qt 1.2.1 writes the mode it started with back on a clean
+                          // exit, over the one kept for it; an end without that save (a crash,
+                          // a lost session) must find the picture in its mode.
+                          kill(-gDesktopPid, SIGKILL);
+                          return Restart(s, StartPcmanfmQt);
+                      }};
+        // One desktop window over the whole virtual screen.
+        lxqt.Tiles = TTileGrid::ScreenCorner;
+        if (two)
+            for (const int style : {0, 1, 3, 4})
+                lxqt.OwnLayout[style] = "pcmanfm-qt 1.2.1 lays one picture over the whole virtual screen unless its "
+                                        "own \"individual wallpaper for each monitor\" setting is on";
+        all.push_back(lxqt);
+    }
+    all.push_back(TDesktop{"SwayTwoOutputs", "sway", kTwo,
+                   [](TTestDesktop& s) {
+                       if (auto why = Missing({"sway", "swaymsg", "swaybg", "grim"}); !why.empty())
+                           return why;
+                       return s.StartSway(kTwo);
+                   },
+                   // sway keeps no wallpaper over a login without a line in its configuration.
+                   [](TTestDesktop& s) { return LoginAgain(s, {"swaymsg", "output * bg #204060 solid_color"}); }});
+    return all;
+}
+
+using TCase = std::tuple<TDesktop, int>;
+
+class RealDesktop : public ::testing::TestWithParam<TCase> {};
+
+TEST_P(RealDesktop, ShowsTheStyleOnEveryMonitor)
+{
+    const auto& [desktop, style] = GetParam();
+    if (const auto own = desktop.OwnLayout.find(style); own != desktop.OwnLayout.end())
+        GTEST_SKIP() << desktop.Name << ", " << kStyleNames[static_cast<std::size_t>(style)] << ": " << own->second;
     TTestDesktop session(desktop.CurrentDesktop);
     if (const std::string why = desktop.Start(session); !why.empty())
         GTEST_SKIP() << desktop.Name << ": " << why;
@@ -300,7 +490,7 @@ TEST_P(RealDesktop, ShowsEveryStyleOnEveryMonitor)
     std::ofstream(second, std::ios::binary) << BlockBmp(160, 200, kSecond);
     const std::string destination = session.DataHome() + "/shown.bmp";
 
-    auto apply = [&](const std::string& picture, int style) {
+    auto apply = [&](const std::string& picture) {
         std::string err;
         const int status = session.Run({ProgramPath(), "--set", picture, "--style", std::to_string(style),
                                         "--destination", destination},
@@ -310,44 +500,49 @@ TEST_P(RealDesktop, ShowsEveryStyleOnEveryMonitor)
         if (std::getenv("MINATERU_TEST_SHOW_LOG"))
             std::cerr << err;
     };
-    auto expectShown = [&](int style, const char* when) {
+    auto expectShown = [&](const char* when) {
         TWallpaperImage bmp;
         ASSERT_TRUE(ReadBmp(destination, bmp)) << when;
         std::string last;
         TScreenShot shot;
         const bool matched = TTestDesktop::WaitFor(
             [&] {
+                if (desktop.Settle)
+                    desktop.Settle(session);
                 shot = session.Capture();
-                last = Compare(shot, bmp, ModeOfStyle(style), desktop.Monitors);
+                last = Compare(shot, bmp, PlacementOfStyle(style), desktop);
                 return last.empty();
             },
-            20000, 200);
-        // MINATERU_TEST_SHOTS names a folder that keeps what a failed comparison saw.
-        if (const char* shots = std::getenv("MINATERU_TEST_SHOTS"); !matched && shots && shot.Width > 0) {
-            std::ofstream out(std::string(shots) + "/" + desktop.Name + "-" + std::to_string(style) + ".ppm",
-                              std::ios::binary);
+            30000, 250);
+        // MINATERU_TEST_SHOTS names a folder that keeps what each comparison saw.
+        if (const char* shots = std::getenv("MINATERU_TEST_SHOTS"); shots && shot.Width > 0) {
+            std::string name = std::string(shots) + "/" + desktop.Name + "-" +
+                               kStyleNames[static_cast<std::size_t>(style)] + "-" + when + ".ppm";
+            std::replace(name.begin() + static_cast<std::ptrdiff_t>(std::string(shots).size()), name.end(), ' ', '-');
+            std::ofstream out(name, std::ios::binary);
             out << "P6\n" << shot.Width << " " << shot.Height << "\n255\n";
             for (const uint32_t p : shot.Pixels)
                 out << static_cast<char>(p >> 16) << static_cast<char>(p >> 8) << static_cast<char>(p);
         }
-        EXPECT_TRUE(matched) << desktop.Name << ", style " << style << ", " << when << ": " << last;
+        EXPECT_TRUE(matched) << desktop.Name << ", " << when << ": " << last;
     };
 
-    for (const int style : {1, 2, 3, 0, 4}) {
-        SCOPED_TRACE("style " + std::to_string(style));
-        apply(first, style);
-        expectShown(style, "applied");
-    }
-    apply(second, 1);
-    expectShown(1, "a second picture at the same destination");
+    apply(first);
+    expectShown("applied");
+    apply(second);
+    expectShown("second picture");
     if (const std::string why = desktop.Restart(session); !why.empty())
         ADD_FAILURE() << desktop.Name << ": restart: " << why;
     else
-        expectShown(1, "after the desktop program restarted");
+        expectShown("restarted");
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, RealDesktop, ::testing::ValuesIn(Desktops()),
-                         [](const ::testing::TestParamInfo<TDesktop>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Desktops, RealDesktop, ::testing::Combine(::testing::ValuesIn(Desktops()),
+                                                                   ::testing::Range(0, 5)),
+                         [](const ::testing::TestParamInfo<TCase>& info) {
+                             return std::string(std::get<0>(info.param).Name) + "_" +
+                                    kStyleNames[static_cast<std::size_t>(std::get<1>(info.param))];
+                         });
 
 }  // namespace
 
