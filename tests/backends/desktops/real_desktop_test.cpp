@@ -270,8 +270,17 @@ std::string StartDisplay(TTestDesktop& s, const std::vector<TMonitorRect>& monit
 
 std::string StartXfdesktop(TTestDesktop& s)
 {
+    // Up once it has written its own backdrops: in a new profile it writes its defaults
+    // at start, over any set before.
     return StartProgram(
-        s, {"xfdesktop"}, [&] { return BusName(s, "org.xfce.xfdesktop"); }, "xfdesktop");
+        s, {"xfdesktop"},
+        [&] {
+            std::string listing;
+            return BusName(s, "org.xfce.xfdesktop") &&
+                   s.Run({"xfconf-query", "-c", "xfce4-desktop", "-l"}, 5000, &listing) == 0 &&
+                   listing.find("/last-image") != std::string::npos;
+        },
+        "xfdesktop");
 }
 
 std::string StartXfce(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
