@@ -114,8 +114,6 @@ struct TDesktop {
     // Where the desktop starts its tile grid: each monitor's corner, unless it centres
     // the grid on each monitor or draws one grid over the whole screen.
     TTileGrid Tiles = TTileGrid::MonitorCorner;
-    // Before each look at the screen (for a shell that opens over the desktop).
-    std::function<void(TTestDesktop&)> Settle;
     // Styles whose picture the desktop lays out its own way, with why: not compared.
     std::map<int, std::string> OwnLayout;
 };
@@ -362,16 +360,37 @@ std::string StartCinnamon(TTestDesktop& s, const std::vector<TMonitorRect>& moni
     return StartCinnamonSession(s);
 }
 
+std::string OverviewActive(TTestDesktop& s)
+{
+    std::string reply;
+    s.Run({"dbus-send", "--session", "--print-reply", "--dest=org.gnome.Shell", "/org/gnome/Shell",
+           "org.freedesktop.DBus.Properties.Get", "string:org.gnome.Shell", "string:OverviewActive"},
+          5000, &reply);
+    return reply.find("boolean true") != std::string::npos    ? "true"
+           : reply.find("boolean false") != std::string::npos ? "false"
+                                                               : "";
+}
+
+// The shell has started once it opens its overview over the desktop; then it is closed.
 std::string StartGnomeShell(TTestDesktop& s)
 {
-    return StartProgram(
-        s, {"gnome-shell", "--x11", "--replace"}, [&] { return BusName(s, "org.gnome.Shell"); }, "gnome-shell",
-        60000);
+    if (auto why = StartProgram(
+            s, {"gnome-shell", "--x11", "--replace"}, [&] { return OverviewActive(s) == "true"; }, "gnome-shell",
+            60000);
+        !why.empty())
+        return why;
+    s.Run({"dbus-send", "--session", "--print-reply", "--dest=org.gnome.Shell", "/org/gnome/Shell",
+           "org.freedesktop.DBus.Properties.Set", "string:org.gnome.Shell", "string:OverviewActive",
+           "variant:boolean:false"},
+          5000);
+    if (!TTestDesktop::WaitFor([&] { return OverviewActive(s) == "false"; }, 10000, 200))
+        return "the GNOME Shell overview did not close";
+    return {};
 }
 
 std::string StartGnome(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
 {
-    if (auto why = Missing({"gnome-shell", "dbus-daemon", "gsettings", "xdotool"}); !why.empty())
+    if (auto why = Missing({"gnome-shell", "dbus-daemon", "gsettings"}); !why.empty())
         return why;
     s.SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
     if (auto why = StartDisplay(s, monitors); !why.empty())
@@ -381,6 +400,9 @@ std::string StartGnome(TTestDesktop& s, const std::vector<TMonitorRect>& monitor
     // Without a system bus the shell's background code fails and nothing is drawn.
     if (auto why = s.StartSystemBus(); !why.empty())
         return why;
+    // Its notices (no screen lock without its display manager) would cover the picture.
+    s.Run({"gsettings", "set", "org.gnome.desktop.notifications", "show-banners", "false"}, 10000);
+    s.Run({"gsettings", "set", "org.gnome.desktop.screensaver", "lock-enabled", "false"}, 10000);
     return StartGnomeShell(s);
 }
 
@@ -442,8 +464,6 @@ std::vector<TDesktop> Desktops()
                        [monitors](TTestDesktop& s) { return StartGnome(s, monitors); },
                        [](TTestDesktop& s) { return Restart(s, StartGnomeShell); }};
         gnome.PanelTop = 40;
-        // The shell starts in its overview, over the desktop.
-        gnome.Settle = [](TTestDesktop& s) { s.Run({"xdotool", "key", "Escape"}, 5000); };
         gnome.OwnLayout[2] = "GNOME Shell 43 draws tiles enlarged under software rendering, also with a picture "
                               "set by hand (its own drawing)";
         all.push_back(gnome);
@@ -516,8 +536,6 @@ TEST_P(RealDesktop, ShowsTheStyleOnEveryMonitor)
         TScreenShot shot;
         const bool matched = TTestDesktop::WaitFor(
             [&] {
-                if (desktop.Settle)
-                    desktop.Settle(session);
                 shot = session.Capture();
                 last = Compare(shot, bmp, PlacementOfStyle(style), desktop);
                 return last.empty();
