@@ -237,6 +237,20 @@ bool BusName(TTestDesktop& s, const std::string& name)
            reply.find("boolean true") != std::string::npos;
 }
 
+// Once the desktop program has drawn over the whole screen, which the X servers leave
+// black: before that a picture set may be missed, or drawn over with the defaults.
+bool DrawnOver(TTestDesktop& s)
+{
+    const TScreenShot shot = s.Capture();
+    if (shot.Width <= 0)
+        return false;
+    for (int gy = 0; gy < 4; ++gy)
+        for (int gx = 0; gx < 8; ++gx)
+            if (shot.At((2 * gx + 1) * shot.Width / 16, (2 * gy + 1) * shot.Height / 8) == 0)
+                return false;
+    return true;
+}
+
 std::string Restart(TTestDesktop& s, const std::function<std::string(TTestDesktop&)>& start)
 {
     s.Stop(gDesktopPid, 5000);
@@ -276,7 +290,7 @@ std::string StartXfdesktop(TTestDesktop& s)
             std::string listing;
             return BusName(s, "org.xfce.xfdesktop") &&
                    s.Run({"xfconf-query", "-c", "xfce4-desktop", "-l"}, 5000, &listing) == 0 &&
-                   listing.find("/last-image") != std::string::npos;
+                   listing.find("/last-image") != std::string::npos && DrawnOver(s);
         },
         "xfdesktop");
 }
@@ -319,7 +333,8 @@ std::string StartLxqt(TTestDesktop& s, const std::vector<TMonitorRect>& monitors
 std::string StartCaja(TTestDesktop& s)
 {
     return StartProgram(
-        s, {"caja", "--force-desktop", "--no-default-window"}, [&] { return BusName(s, "org.mate.Caja"); }, "caja");
+        s, {"caja", "--force-desktop", "--no-default-window"},
+        [&] { return BusName(s, "org.mate.Caja") && DrawnOver(s); }, "caja");
 }
 
 std::string StartMate(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
