@@ -125,4 +125,20 @@ void ResampleBitmap(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAspect)
     Report(bitmap, std::string(ResampleDoneText));
 }
 
+void ResampleBitmapFromRows(TBitmapEx& bitmap, TPictureRows& picture, int32_t W, int32_t H, bool keepAspect)
+{
+    int32_t w = W, h = H;
+    if (keepAspect) {
+        w = bitmap.Width();
+        h = bitmap.Height();
+        FitSize(W, H, w, h);
+    }
+    bitmap.SetSizeWhite(w, h);
+    const double sx = DivFloat(static_cast<double>(picture.Width()), static_cast<double>(bitmap.Width()));
+    const double sy = DivFloat(static_cast<double>(picture.Height()), static_cast<double>(bitmap.Height()));
+    const int32_t height = bitmap.Height();
+    ResampleFastRows(picture, bitmap, sx, sy, [&](int32_t y) { ReportRow(bitmap, y, height); });
+    Report(bitmap, std::string(ResampleDoneText));
+}
+
 }  // namespace minateru

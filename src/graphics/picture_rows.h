@@ -1,0 +1,37 @@
+// A picture handed over a row at a time from the top, for the compositions that
+// read each source row once in order and so need not hold the whole picture.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <memory>
+
+namespace minateru {
+
+class TPictureRows {
+public:
+    virtual ~TPictureRows() = default;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    // Row y as Format_RGB32 words. Rows are asked for in increasing order, never below
+    // the last Release; a row stays valid until it is released. A decode error
+    // raises the picture's error (EJPEG).
+    virtual const uint32_t* Row(int y) = 0;
+    // Rows below y are not asked for again.
+    virtual void Release(int y) { (void)y; }
+};
+
+// The rows of an image in memory (Format_RGB32), read in place.
+class TImageRows : public TPictureRows {
+public:
+    explicit TImageRows(const QImage& image) : image_(image) {}
+    int Width() const override { return image_.width(); }
+    int Height() const override { return image_.height(); }
+    const uint32_t* Row(int y) override { return reinterpret_cast<const uint32_t*>(image_.constScanLine(y)); }
+
+private:
+    const QImage& image_;
+};
+
+}  // namespace minateru
