@@ -6,6 +6,7 @@
 #include "platform/files/files.h"
 
 #include <QImage>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -60,8 +61,12 @@ void EncodeRow(const TBitmap& bitmap, const TBMPLayout& l, int y, uint8_t* out)
     const int w = l.width;
     switch (l.bitsPerPixel) {
     case 32:
+        // The fourth byte is 0: one mask a pixel, which the compiler widens.
         for (int x = 0; x < w; ++x) {
-            std::memcpy(out + 4 * x, row + 4 * x, 3);  // the fourth byte stays 0
+            uint32_t v;
+            std::memcpy(&v, row + 4 * x, 4);
+            v = qToLittleEndian(qFromLittleEndian(v) & 0x00FFFFFFu);
+            std::memcpy(out + 4 * x, &v, 4);
         }
         break;
     case 24:

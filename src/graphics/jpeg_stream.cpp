@@ -14,14 +14,17 @@ namespace minateru {
 
 namespace {
 
+// Rows decoded before a waiting reader is woken; the ring holds several batches, so
+// the decoder never waits for room while the reader waits for a batch.
+constexpr int WakeBatch = 16;
+
 class TJPEGRows : public TPictureRows {
 public:
     TJPEGRows(const std::string& data, int width, int height, const TJPEGOptions& options)
         : width_(width), height_(height)
     {
-        // About 2 MiB of rows, enough to decode on while the reader reports progress.
+        // A few batches of rows, enough to decode on while the reader reports progress.
         const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-        slots_ = static_cast<int>(std::clamp<std::size_t>((std::size_t(2) << 20) / rowBytes, 8, 64));
         ring_.resize(rowBytes * static_cast<std::size_t>(slots_));
         scratch_.resize(rowBytes);
         discard_.resize(rowBytes);
@@ -54,7 +57,9 @@ public:
     bool Started(int& code)
     {
         std::unique_lock<std::mutex> lock(mutex_);
+        wanted_ = 1;
         changed_.wait(lock, [this] { return ready_ > 0 || finished_; });
+        wanted_ = 0;
         code = code_;
         return ready_ > 0;
     }
@@ -65,7 +70,13 @@ public:
     const uint32_t* Row(int y) override
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return ready_ > y || finished_; });
+        if (ready_ <= y && !finished_) {
+            // A reader waits for a batch of rows, so that the decoder wakes it once a
+            // batch and not at every row: a wake-up costs the decoder a system call.
+            wanted_ = std::min(height_, y + WakeBatch);
+            changed_.wait(lock, [&] { return ready_ > y || finished_; });
+            wanted_ = 0;
+        }
         if (ready_ <= y)
             throw EJPEG(FormatInt(Msg::JPEGError, code_ != 0 ? code_ : -1));
         return reinterpret_cast<const uint32_t*>(Slot(y));
@@ -76,7 +87,8 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         if (y > released_) {
             released_ = y;
-            changed_.notify_all();
+            if (decoderWaits_ >= 0 && decoderWaits_ - released_ < slots_ - WakeBatch)
+                changed_.notify_all();
         }
     }
 
@@ -88,7 +100,12 @@ private:
     {
         auto* self = static_cast<TJPEGRows*>(context);
         std::unique_lock<std::mutex> lock(self->mutex_);
-        self->changed_.wait(lock, [&] { return y - self->released_ < self->slots_ || self->stop_; });
+        if (y - self->released_ >= self->slots_ && !self->stop_) {
+            // Woken when a batch of slots is free again, not at every released row.
+            self->decoderWaits_ = y;
+            self->changed_.wait(lock, [&] { return y - self->released_ < self->slots_ || self->stop_; });
+            self->decoderWaits_ = -1;
+        }
         // A stopped reader wants nothing more: the row goes to scratch and the decode ends.
         return self->stop_ ? self->discard_.data() : self->Slot(y);
     }
@@ -98,13 +115,14 @@ private:
         auto* self = static_cast<TJPEGRows*>(context);
         std::lock_guard<std::mutex> lock(self->mutex_);
         self->ready_ = rows;
-        self->changed_.notify_all();
+        if (self->wanted_ > 0 && rows >= self->wanted_)
+            self->changed_.notify_all();
         return !self->stop_;
     }
 
     const int width_;
     const int height_;
-    int slots_ = 8;
+    const int slots_ = 4 * WakeBatch;
     std::vector<uint8_t> ring_;
     std::vector<uint8_t> scratch_;
     std::vector<uint8_t> discard_;
@@ -112,6 +130,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     int ready_ = 0;
+    int wanted_ = 0;           // the rows the waiting reader is woken for
+    int decoderWaits_ = -1;    // the row the decoder waits to put into the ring
     int released_ = 0;
     bool finished_ = false;
     bool stop_ = false;

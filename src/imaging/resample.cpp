@@ -6,6 +6,7 @@
 #include "imaging/geometry.h"
 #include "imaging/resample_fast.h"
 #include "platform/core/arith.h"
+#include "platform/core/errors.h"
 
 #include <cmath>
 
@@ -137,7 +138,14 @@ void ResampleBitmapFromRows(TBitmapEx& bitmap, TPictureRows& picture, int32_t W,
     const double sx = DivFloat(static_cast<double>(picture.Width()), static_cast<double>(bitmap.Width()));
     const double sy = DivFloat(static_cast<double>(picture.Height()), static_cast<double>(bitmap.Height()));
     const int32_t height = bitmap.Height();
-    ResampleFastRows(picture, bitmap, sx, sy, [&](int32_t y) { ReportRow(bitmap, y, height); });
+    // Every pixel is written, so the result need not be made white first; the
+    // bitmap then takes it over without a copy.
+    QImage result(bitmap.Width(), height, QImage::Format_RGB32);
+    if (result.isNull())
+        throw EOutOfMemory(std::string(Msg::OutOfMemory));
+    ResampleFastRows(picture, result, sx, sy, [&](int32_t y) { ReportRow(bitmap, y, height); });
+    const TImageGraphic resampled(std::move(result));
+    bitmap.Draw(0, 0, &resampled);
     Report(bitmap, std::string(ResampleDoneText));
 }
 

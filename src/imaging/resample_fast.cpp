@@ -315,10 +315,10 @@ void ResampleFast(const TBitmap& source, TBitmap& target, double sx, double sy,
         });
 }
 
-void ResampleFastRows(TPictureRows& source, TBitmap& target, double sx, double sy,
+void ResampleFastRows(TPictureRows& source, QImage& target, double sx, double sy,
                       const std::function<void(int32_t row)>& beforeRow)
 {
-    TResamplePlan p = MakePlan(source.Width(), source.Height(), 4, target.Width(), target.Height(), sx, sy);
+    TResamplePlan p = MakePlan(source.Width(), source.Height(), 4, target.width(), target.height(), sx, sy);
     // A neighbour of weight 0 adds nothing, so it may name the other row: the rows
     // asked for then never go down, as the stream wants.
     for (TTap& r : p.rows) {
@@ -327,12 +327,12 @@ void ResampleFastRows(TPictureRows& source, TBitmap& target, double sx, double s
         if (r.w1 == 0)
             r.i1 = r.i0;
     }
-    for (int32_t y = 0; y < target.Height(); ++y) {
+    for (int32_t y = 0; y < target.height(); ++y) {
         beforeRow(y);
         const TTap& r = p.rows[static_cast<std::size_t>(y)];
         const uint8_t* row0 = reinterpret_cast<const uint8_t*>(source.Row(r.i0));
         const uint8_t* row1 = reinterpret_cast<const uint8_t*>(source.Row(r.i1));
-        ResampleOneRow(p, row0, row1, r, target.ScanLine(y));
+        ResampleOneRow(p, row0, row1, r, target.scanLine(y));
         source.Release(std::min(r.i0, r.i1));
     }
 }

@@ -19,9 +19,9 @@ bool CanResampleFast(const TBitmap& bitmap);
 void ResampleFast(const TBitmap& source, TBitmap& target, double sx, double sy,
                   const std::function<void(int32_t row)>& beforeRow);
 
-// The same from a 32-bit source handed over a row at a time (target a 32-bit
-// device bitmap); beforeRow runs at the start of each row.
-void ResampleFastRows(TPictureRows& source, TBitmap& target, double sx, double sy,
+// The same from a 32-bit source handed over a row at a time into a Format_RGB32
+// image; beforeRow runs at the start of each row.
+void ResampleFastRows(TPictureRows& source, QImage& target, double sx, double sy,
                       const std::function<void(int32_t row)>& beforeRow);
 
 }  // namespace minateru
