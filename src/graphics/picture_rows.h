@@ -15,8 +15,10 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     // Row y as Format_RGB32 words. Rows are asked for in increasing order, never below
-    // the last Release; a row stays valid until it is released. A decode error
-    // raises the picture's error (EJPEG).
+    // the last Release. Asking for a row may move the rows before it: a reader that
+    // needs rows y − 1 and y together asks for y first, then for y − 1, and both stay
+    // valid until the next row is asked for. A decode error raises the picture's
+    // error (EJPEG).
     virtual const uint32_t* Row(int y) = 0;
     // Rows below y are not asked for again.
     virtual void Release(int y) { (void)y; }

@@ -168,14 +168,16 @@ void StretchBand(const TStretchPlan& p, Lines& lines, QImage& result, int y0, in
             int slot = reduced.Find(j);
             if (slot < 0) {
                 slot = reduced.Drop(-1);
-                const uint32_t* line = lines.Get(j);
                 if (avx2 && k + 1 < count && reduced.Find(j + 1) < 0) {
                     const int second = reduced.Drop(slot);
-                    ReduceTwoRowsAVX2(line, lines.Get(j + 1) - line, p.columns, p.plan, reduced.data[slot].data(),
+                    const uint32_t* next = lines.Get(j + 1);
+                    const uint32_t* line = lines.Get(j);
+                    ReduceTwoRowsAVX2(line, next - line, p.columns, p.plan, reduced.data[slot].data(),
                                       reduced.data[second].data());
                     reduced.held[second] = j + 1;
                     lines.Done(j + 2);
                 } else {
+                    const uint32_t* line = lines.Get(j);
                     if (avx2)
                         ReduceRowAVX2(line, p.columns, p.plan, reduced.data[slot].data());
                     else if (p.loops == TStretchLoops::SSE2)

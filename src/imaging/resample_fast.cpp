@@ -330,8 +330,12 @@ void ResampleFastRows(TPictureRows& source, QImage& target, double sx, double sy
     for (int32_t y = 0; y < target.height(); ++y) {
         beforeRow(y);
         const TTap& r = p.rows[static_cast<std::size_t>(y)];
-        const uint8_t* row0 = reinterpret_cast<const uint8_t*>(source.Row(r.i0));
-        const uint8_t* row1 = reinterpret_cast<const uint8_t*>(source.Row(r.i1));
+        // The later row first, so that asking for it cannot move the earlier one.
+        const int32_t later = std::max(r.i0, r.i1), earlier = std::min(r.i0, r.i1);
+        const uint8_t* last = reinterpret_cast<const uint8_t*>(source.Row(later));
+        const uint8_t* first = reinterpret_cast<const uint8_t*>(source.Row(earlier));
+        const uint8_t* row0 = r.i0 == later ? last : first;
+        const uint8_t* row1 = r.i1 == later ? last : first;
         ResampleOneRow(p, row0, row1, r, target.scanLine(y));
         source.Release(std::min(r.i0, r.i1));
     }
