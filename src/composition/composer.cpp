@@ -64,6 +64,15 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplay
     std::unique_ptr<TPictureRows> rows;
     if (hasPixels && (style == dsFitCenter || (style == dsFitCenterHQ && bitmap.IsDevice32())))
         rows = picture->Rows();
+    // A picture with transparency would be flattened over white into a bitmap of its
+    // own size before the resampler's working copy; flattened a band at a time as the
+    // resampler reads it instead, it costs no more than an opaque one, which the
+    // bitmap shares.
+    if (hasPixels && style == dsFitCenterHQ && bitmap.IsDevice32() && !rows) {
+        const QImage& full = picture->FullImage();
+        if (!full.isNull() && full.format() != QImage::Format_RGB32)
+            rows = std::make_unique<TRowsOverWhite>(full);
+    }
     if (style == dsFitCenter) {
         // The stretch reads the picture itself and covers every pixel, so the bitmap
         // stays without pixels until then: no picture-sized copy, no resize copies,

@@ -321,41 +321,6 @@ void TBitmap::PaintImage(int x, int y, const QImage& source)
     }
 }
 
-namespace {
-
-// The rows of a picture with transparency as drawn over white, made a band at a time
-// as they are asked for, so that no flattened copy of the whole picture is held. A
-// new band starts at the row before the one asked for, which may still be in use.
-class TRowsOverWhite : public TPictureRows {
-public:
-    explicit TRowsOverWhite(const QImage& source) : source_(source) {}
-    int Width() const override { return source_.width(); }
-    int Height() const override { return source_.height(); }
-    const uint32_t* Row(int y) override
-    {
-        if (band_.isNull() || y < first_ || y >= first_ + band_.height()) {
-            first_ = std::max(0, y - 1);
-            const int rows = std::min(BandRows, source_.height() - first_);
-            if (band_.height() != rows)
-                band_ = QImage(source_.width(), rows, QImage::Format_RGB32);
-            if (band_.isNull())
-                RaiseOutOfMemory();
-            band_.fill(0xFFFFFFFFu);
-            QPainter painter(&band_);
-            painter.drawImage(0, -first_, source_);
-        }
-        return reinterpret_cast<const uint32_t*>(band_.constScanLine(y - first_));
-    }
-
-private:
-    static constexpr int BandRows = 64;
-    const QImage& source_;
-    QImage band_;
-    int first_ = 0;
-};
-
-}  // namespace
-
 void TBitmap::StretchDraw(const QRect& rect, const TGraphic* graphic)
 {
     if (!graphic || graphic->Empty() || !HasPixels() || rect.isEmpty())

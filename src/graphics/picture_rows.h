@@ -36,4 +36,21 @@ private:
     const QImage& image_;
 };
 
+// The rows of an image with transparency as drawn over white, made a band at a time
+// as they are asked for, so that no flattened copy of the whole picture is held. A
+// new band starts at the row before the one asked for, which may still be in use.
+class TRowsOverWhite : public TPictureRows {
+public:
+    explicit TRowsOverWhite(const QImage& source) : source_(source) {}
+    int Width() const override { return source_.width(); }
+    int Height() const override { return source_.height(); }
+    const uint32_t* Row(int y) override;
+
+private:
+    static constexpr int BandRows = 64;
+    const QImage& source_;
+    QImage band_;
+    int first_ = 0;
+};
+
 }  // namespace minateru

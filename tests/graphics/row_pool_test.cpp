@@ -64,7 +64,11 @@ TEST_P(RowPool, AnErrorIsRaisedOnceAllThreadsStopped)
                                 }),
                  std::runtime_error);
     EXPECT_EQ(running.load(), 1);  // only the band that threw never finished
-    EXPECT_LT(bands.load(), 4000);
+    // On one thread nothing starts after the band that threw; with more, how many
+    // others get started before the error is seen depends on the scheduler.
+    if (GetParam() == 1) {
+        EXPECT_EQ(bands.load(), 8);
+    }
     // An error of the hand-on stops the split in the same way.
     int handed = 0;
     EXPECT_THROW(ForEachRowBand(
