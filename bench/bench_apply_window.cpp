@@ -9,6 +9,8 @@
 // The X server's screen should be 1920 x 1080 (Xvfb :N -screen 0 1920x1080x24); HOME
 // is a fresh temporary folder, so the user's own settings are left alone.
 #include "app/main_form.h"
+#include "desktop/desktop_style.h"
+#include "desktop/desktop_wallpaper.h"
 #include "graphics/display.h"
 #include "widgets/application.h"
 #include "widgets/combo_box.h"
@@ -185,7 +187,7 @@ int main(int argc, char** argv)
     TRenameWatch watch(dir, "wall.bmp");
     long rssEmpty, rssSelected, rssIdle = 0;
     double pictureMiB = 0;
-    std::vector<double> toFile, after, headless;
+    std::vector<double> toFile, after, headless, styleStep, desktopStep;
     {
         TMainForm form;
         form.show();
@@ -235,10 +237,22 @@ int main(int argc, char** argv)
         }
         Settle(500);
         rssIdle = RssKiB();
+        // The two steps after the write on their own: the style recorded, the desktop told.
+        for (int i = 0; i < kRuns; ++i) {
+            const auto a = Clock::now();
+            WriteDesktopStyle(style);
+            const auto b = Clock::now();
+            SetDesktopWallpaper(out);
+            const auto c = Clock::now();
+            styleStep.push_back(Ms(a, b));
+            desktopStep.push_back(Ms(b, c));
+        }
     }
     const double mFile = Median(toFile), mAfter = Median(after), mHeadless = Median(headless);
     std::printf("  click to the BMP in place:      %8.1f ms\n", mFile);
     std::printf("  then until the apply returns:   %8.1f ms  (the style recorded, the desktop told)\n", mAfter);
+    std::printf("    of which the style recorded:  %8.1f ms, the desktop told: %.1f ms\n", Median(styleStep),
+                Median(desktopStep));
     std::printf("  headless command (peer):        %8.1f ms\n", mHeadless);
     std::printf("  ratio click-to-file / headless: %8.2f (goal at most 1.10)\n", mFile / mHeadless);
     std::printf("  window memory: %.1f MiB empty, %.1f MiB with the picture in the preview, %.1f MiB idle after %d "
