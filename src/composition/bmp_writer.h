@@ -4,9 +4,11 @@
 #pragma once
 
 #include "graphics/bitmap.h"
+#include "platform/files/files.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace minateru {
 
@@ -31,5 +33,30 @@ std::string EncodeBMP(const TBitmap& bitmap);
 // failed write leaves the old file as it was. A destination that cannot be created
 // raises EFCreateError with the path; a failed write raises EWriteError.
 void SaveBitmapFile(const TBitmap& bitmap, const std::string& path);
+
+// The file of a 32-bit device bitmap written while its rows are made, from the top a
+// band at a time, into the temporary file, so the writing and the disk's work overlap
+// the composition. Anything it cannot do (the destination cannot be opened yet, a
+// write fails, rows out of order) ends the stream; Finish then says so, and the
+// caller saves the whole bitmap as before, which raises what a save raises.
+class TBMPRowStream {
+public:
+    explicit TBMPRowStream(std::string path) : path_(std::move(path)) {}
+    // Rows [first, end) of image (Format_RGB32, the bitmap's final size) are final.
+    bool Rows(const QImage& image, int first, int end);
+    // Puts the file in place when every row of the bitmap went out; false, with the
+    // temporary file removed, otherwise. A failed commit raises EWriteError.
+    bool Finish(const TBitmap& bitmap);
+
+private:
+    bool Fail();
+
+    std::string path_;
+    TAtomicFile file_;
+    TBMPLayout layout_;
+    std::vector<uint8_t> block_;
+    int done_ = 0;
+    bool failed_ = false;
+};
 
 }  // namespace minateru

@@ -51,7 +51,7 @@ void FitForStretch(TBitmap& bitmap, int32_t sw, int32_t sh)
 }  // namespace
 
 void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplayStyle style, int screenWidth,
-                            int screenHeight, const TBusyCursorHook& cursor)
+                            int screenHeight, const TBusyCursorHook& cursor, const TRowsDoneHook& rowsDone)
 {
     const int pictureWidth = picture ? picture->Width() : 0;
     const int pictureHeight = picture ? picture->Height() : 0;
@@ -95,7 +95,7 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplay
     if (style == dsFitCenterHQ) {
         TBusyCursor busy(cursor);
         if (rows)
-            ResampleBitmapFromRows(bitmap, *rows, screenWidth, screenHeight, true);
+            ResampleBitmapFromRows(bitmap, *rows, screenWidth, screenHeight, true, rowsDone);
         else
             ResampleBitmap(bitmap, screenWidth, screenHeight, true);
     }
@@ -110,8 +110,13 @@ void ComposeWallpaper(const TGraphic* picture, TDisplayStyle style, int screenWi
 {
     TBitmapEx bitmap;
     bitmap.OnProgress = onProgress;
-    ComposeWallpaperBitmap(bitmap, picture, style, screenWidth, screenHeight, cursor);
-    SaveBitmapFile(bitmap, destination);
+    // Rows the resampler finishes are written while it makes the next; where that
+    // could not be done, the whole bitmap is saved afterwards, as it always was.
+    TBMPRowStream stream(destination);
+    ComposeWallpaperBitmap(bitmap, picture, style, screenWidth, screenHeight, cursor,
+                           [&](const QImage& result, int32_t first, int32_t end) { stream.Rows(result, first, end); });
+    if (!stream.Finish(bitmap))
+        SaveBitmapFile(bitmap, destination);
 }
 
 }  // namespace minateru

@@ -5,6 +5,7 @@
 
 #include "graphics/graphic.h"
 #include "imaging/bitmap_ex.h"
+#include "imaging/resample.h"
 #include "types/display_style.h"
 
 #include <functional>
@@ -19,8 +20,11 @@ using TBusyCursorHook = std::function<void(bool busy)>;
 // Builds the composition bitmap for the style into bitmap, which must be
 // new. Raises what the composition raises; a composition without pixels raises
 // EInvalidGraphic.
+// rowsDone is told of the result's finished rows where the resampler makes them
+// from the picture's rows (style 4 of a JPEG), so they can be written meanwhile.
 void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplayStyle style,
-                            int screenWidth, int screenHeight, const TBusyCursorHook& cursor);
+                            int screenWidth, int screenHeight, const TBusyCursorHook& cursor,
+                            const TRowsDoneHook& rowsDone = {});
 
 // The apply operation's composition: the bitmap built, saved at destination and
 // released. On any failure the destination is left as it was.

@@ -126,7 +126,8 @@ void ResampleBitmap(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAspect)
     Report(bitmap, std::string(ResampleDoneText));
 }
 
-void ResampleBitmapFromRows(TBitmapEx& bitmap, TPictureRows& picture, int32_t W, int32_t H, bool keepAspect)
+void ResampleBitmapFromRows(TBitmapEx& bitmap, TPictureRows& picture, int32_t W, int32_t H, bool keepAspect,
+                            const TRowsDoneHook& rowsDone)
 {
     int32_t w = W, h = H;
     if (keepAspect) {
@@ -143,7 +144,17 @@ void ResampleBitmapFromRows(TBitmapEx& bitmap, TPictureRows& picture, int32_t W,
     QImage result(bitmap.Width(), height, QImage::Format_RGB32);
     if (result.isNull())
         throw EOutOfMemory(std::string(Msg::OutOfMemory));
-    ResampleFastRows(picture, result, sx, sy, [&](int32_t y) { ReportRow(bitmap, y, height); });
+    constexpr int32_t BandRows = 64;
+    int32_t told = 0;
+    ResampleFastRows(picture, result, sx, sy, [&](int32_t y) {
+        ReportRow(bitmap, y, height);
+        if (rowsDone && y - told == BandRows) {
+            rowsDone(result, told, y);
+            told = y;
+        }
+    });
+    if (rowsDone && told < height)
+        rowsDone(result, told, height);
     const TImageGraphic resampled(std::move(result));
     bitmap.Draw(0, 0, &resampled);
     Report(bitmap, std::string(ResampleDoneText));

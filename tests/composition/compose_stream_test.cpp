@@ -4,6 +4,7 @@
 // damaged one, and nothing of the picture kept afterwards.
 #include "composition/composer.h"
 
+#include "composition/bmp_writer.h"
 #include "graphics/jpeg.h"
 #include "graphics/row_pool.h"
 #include "imaging/resample.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <malloc.h>
 
 namespace minateru {
@@ -83,6 +85,8 @@ TEST_P(ComposeFromRows, GiveTheBytesTextsAndPointerOfTheWholePicture)
     } const sizes[] = {
         {1, 1, 16, 16},      {7, 5, 64, 48},        {640, 480, 1920, 1080}, {1000, 333, 320, 200},
         {333, 1000, 320, 200}, {3000, 2000, 320, 200}, {2, 300, 1920, 1080},
+        // Results of one band of rows, one more, and whole bands, as they are written.
+        {64, 64, 64, 64},      {65, 65, 65, 65},       {90, 128, 90, 128},
     };
     for (const TSize& s : sizes) {
         const std::string data = MakeFile(dir, GetParam(), s.w, s.h);
@@ -171,6 +175,60 @@ INSTANTIATE_TEST_SUITE_P(Damage, ComposeDamaged,
                          ::testing::Values(TDamage{"SecondScan", {"-progressive"}, testpictures::BreakSecondScan},
                                            TDamage{"FrameHeaderAtTheEnd", {}, testpictures::DuplicateFrameHeaderAtTheEnd}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+int FolderEntries(const TTempDir& dir)
+{
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++entries;
+    return entries;
+}
+
+TEST(ComposeFromRows, WrittenWhileMadeFailAsTheWholeSaveDoes)
+{
+    // Style 4 writes its rows while it makes them; the errors and what stays on disk
+    // are those of saving the whole bitmap afterwards.
+    if (!testpictures::HaveTool("/usr/bin/cjpeg"))
+        GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) is not installed";
+    TTempDir dir;
+    const std::string good = ReadFileBytes(testpictures::MakeJPEG(dir, "p.jpg", testpictures::Gradient(400, 300)));
+    std::string damaged = ReadFileBytes(testpictures::MakeJPEG(dir, "q.jpg", testpictures::Gradient(400, 300),
+                                                               {"-progressive"}));
+    ASSERT_TRUE(testpictures::BreakSecondScan(damaged));
+    const std::string missing = dir.File("missing/w.bmp");
+    const std::string folder = dir.MakeDir("folder.bmp");
+    const int entries = FolderEntries(dir);
+    struct TCase {
+        const std::string* data;
+        std::string destination;
+    } const cases[] = {{&good, missing}, {&good, folder}, {&damaged, missing}, {&damaged, dir.File("w.bmp")}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.destination);
+        std::string messages[2];
+        for (bool whole : {false, true}) {
+            TJPEGImage jpeg;
+            jpeg.LoadFromData(*c.data);
+            try {
+                if (whole) {
+                    // The reference: decoded whole at the first draw, saved afterwards.
+                    TBitmapEx bitmap;
+                    bitmap.SetWidth(jpeg.Width());
+                    bitmap.SetHeight(jpeg.Height());
+                    bitmap.Draw(0, 0, &jpeg);
+                    ResampleBitmap(bitmap, 320, 200, true);
+                    SaveBitmapFile(bitmap, c.destination);
+                } else {
+                    ComposeWallpaper(&jpeg, dsFitCenterHQ, 320, 200, c.destination, nullptr, nullptr);
+                }
+            } catch (const Exception& e) {
+                messages[whole] = e.Message();
+            }
+            EXPECT_EQ(FolderEntries(dir), entries) << "a file was left";
+        }
+        EXPECT_FALSE(messages[0].empty());
+        EXPECT_EQ(messages[0], messages[1]);
+    }
+}
 
 TEST(ComposeFromRows, ASecondApplyOfADamagedFileWritesWhatTheFirstDecoded)
 {

@@ -79,6 +79,19 @@ TEST(Files, AtomicSaveRefusesAndLeavesNoTrace)
     EXPECT_EQ(entries, 3);  // w.bmp, ro.ini, folder.bmp
 }
 
+TEST(Files, AtomicWritesAtPlacesInAnyOrderMakeTheFile)
+{
+    TTempDir dir;
+    const std::string path = dir.Write("w.bmp", "old");
+    TAtomicFile f;
+    ASSERT_TRUE(f.Open(path));
+    ASSERT_TRUE(f.WriteAt(6, "world", 5));
+    ASSERT_TRUE(f.WriteAt(0, "hello ", 6));
+    EXPECT_EQ(ReadFileBytes(path), "old");  // nothing shows before the commit
+    ASSERT_TRUE(f.Commit());
+    EXPECT_EQ(ReadFileBytes(path), "hello world");
+}
+
 TEST(Files, ReadWholeFile)
 {
     TTempDir dir;

@@ -160,6 +160,30 @@ bool TAtomicFile::Write(const void* data, std::size_t size)
     return true;
 }
 
+bool TAtomicFile::WriteAt(std::size_t offset, const void* data, std::size_t size)
+{
+    if (fd_ < 0) {
+        errno = EBADF;
+        return false;
+    }
+    const char* p = static_cast<const char*>(data);
+    const std::size_t start = offset;
+    for (std::size_t left = size; left > 0;) {
+        const ssize_t n = ::pwrite(fd_, p, left, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        offset += static_cast<std::size_t>(n);
+        left -= static_cast<std::size_t>(n);
+    }
+    // Only a hint: the commit's fsync is what makes the bytes safe.
+    sync_file_range(fd_, static_cast<off_t>(start), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+    return true;
+}
+
 bool TAtomicFile::Commit()
 {
     if (fd_ < 0) {

@@ -39,6 +39,9 @@ public:
     // cannot take a new file. A symbolic link is followed, so the link stays.
     bool Open(const std::string& path);
     bool Write(const void* data, std::size_t size);
+    // Writes at a place of the file, in any order, and starts putting those bytes on
+    // disk at once, so that the commit's sync has less left to wait for.
+    bool WriteAt(std::size_t offset, const void* data, std::size_t size);
     // Flushes, keeps the old file's mode, renames over the target and syncs the folder.
     bool Commit();
     // Removes the temporary file; the target is untouched.
