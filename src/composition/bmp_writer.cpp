@@ -167,10 +167,11 @@ void SaveBitmapFile(const TBitmap& bitmap, const std::string& path)
 
 bool TBMPRowStream::Rows(const QImage& image, int first, int end)
 {
-    if (failed_ || first != done_ || image.format() != QImage::Format_RGB32)
+    const int bits = image.format() == QImage::Format_RGB32 ? 32 : image.format() == QImage::Format_BGR888 ? 24 : 0;
+    if (failed_ || first != done_ || bits == 0)
         return Fail();
     if (done_ == 0) {
-        if (!LayoutFor(image.width(), image.height(), 32, layout_) || !file_.Open(path_))
+        if (!LayoutFor(image.width(), image.height(), bits, layout_) || !file_.Open(path_))
             return Fail();
         const std::vector<uint8_t> headers = Headers({}, layout_);
         if (!file_.WriteAt(0, headers.data(), headers.size()))
@@ -197,8 +198,10 @@ bool TBMPRowStream::Fail()
 
 bool TBMPRowStream::Finish(const TBitmap& bitmap)
 {
-    if (failed_ || done_ == 0 || !bitmap.IsDevice32() || bitmap.Width() != layout_.width ||
-        bitmap.Height() != layout_.height || done_ != layout_.height) {
+    const bool sameLayout = bitmap.Width() == layout_.width && bitmap.Height() == layout_.height &&
+                            bitmap.BitsPerPixel() == layout_.bitsPerPixel &&
+                            (bitmap.IsDevice32() || bitmap.PixelFormat() == TPixelFormat::pf24bit);
+    if (failed_ || done_ == 0 || !sameLayout || done_ != layout_.height) {
         file_.Discard();
         return false;
     }

@@ -34,15 +34,16 @@ std::string EncodeBMP(const TBitmap& bitmap);
 // raises EFCreateError with the path; a failed write raises EWriteError.
 void SaveBitmapFile(const TBitmap& bitmap, const std::string& path);
 
-// The file of a 32-bit device bitmap written while its rows are made, from the top a
-// band at a time, into the temporary file, so the writing and the disk's work overlap
+// The file of a 32-bit device or a 24-bit bitmap written while its rows are made,
+// from the top a band at a time, into the temporary file, so the writing and the disk's work overlap
 // the composition. Anything it cannot do (the destination cannot be opened yet, a
 // write fails, rows out of order) ends the stream; Finish then says so, and the
 // caller saves the whole bitmap as before, which raises what a save raises.
 class TBMPRowStream {
 public:
     explicit TBMPRowStream(std::string path) : path_(std::move(path)) {}
-    // Rows [first, end) of image (Format_RGB32, the bitmap's final size) are final.
+    // Rows [first, end) of image (Format_RGB32 or Format_BGR888, the bitmap's final
+    // size and storage) are final.
     bool Rows(const QImage& image, int first, int end);
     // Puts the file in place when every row of the bitmap went out; false, with the
     // temporary file removed, otherwise. A failed commit raises EWriteError.

@@ -85,7 +85,7 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplay
             bitmap.StretchDraw(QRect(0, 0, bitmap.Width(), bitmap.Height()), picture);
         } else if (bitmap.Width() > 0 && bitmap.Height() > 0) {
             const TImageGraphic stretched(
-                AreaAverageStretchRows(*rows, bitmap.Width(), bitmap.Height(), QImage::Format_BGR888));
+                AreaAverageStretchRows(*rows, bitmap.Width(), bitmap.Height(), QImage::Format_BGR888, rowsDone));
             rows.reset();
             bitmap.Draw(0, 0, &stretched);
         }

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace minateru {
@@ -23,6 +24,10 @@ public:
     // Rows below y are not asked for again.
     virtual void Release(int y) { (void)y; }
 };
+
+// Told that rows [first, end) of a result being made from the top are final, on the
+// thread that makes it, so they can be written while the next are made.
+using TRowsDoneHook = std::function<void(const QImage& result, int first, int end)>;
 
 // The rows of an image in memory (Format_RGB32), read in place.
 class TImageRows : public TPictureRows {

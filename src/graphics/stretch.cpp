@@ -154,8 +154,11 @@ TStretchPlan MakePlan(int sw, int sh, int width, int height, QImage::Format form
 // Target rows [y0, y1) from the source rows that lines gives; each source row is
 // asked for once, in increasing order, and lines.Done(j) says rows below j are used.
 template <class Lines>
-void StretchBand(const TStretchPlan& p, Lines& lines, QImage& result, int y0, int y1)
+void StretchBand(const TStretchPlan& p, Lines& lines, QImage& result, int y0, int y1,
+                 const TRowsDoneHook* rowsDone = nullptr)
 {
+    constexpr int DoneRows = 64;
+    int told = y0;
     const bool avx2 = p.loops == TStretchLoops::AVX2;
     const std::size_t n = static_cast<std::size_t>(p.width) * 4;
     TReducedRows reduced(n);
@@ -200,6 +203,10 @@ void StretchBand(const TStretchPlan& p, Lines& lines, QImage& result, int y0, in
             FinishRowAVX2(sums.data(), p.inverse, p.width, p.bgr, result.scanLine(y));
         else
             FinishRowPortable(sums.data(), p.inverse, p.width, p.bgr, result.scanLine(y));
+        if (rowsDone && *rowsDone && (y + 1 - told == DoneRows || y + 1 == y1)) {
+            (*rowsDone)(result, told, y + 1);
+            told = y + 1;
+        }
     }
 }
 
@@ -248,12 +255,13 @@ QImage AreaAverageStretchWith(const QImage& source, int width, int height, QImag
     return result;
 }
 
-QImage AreaAverageStretchRows(TPictureRows& source, int width, int height, QImage::Format format)
+QImage AreaAverageStretchRows(TPictureRows& source, int width, int height, QImage::Format format,
+                              const TRowsDoneHook& rowsDone)
 {
     QImage result = NewResult(width, height, format);
     const TStretchPlan p = MakePlan(source.Width(), source.Height(), width, height, format, BestLoops());
     TStreamLines lines{source};
-    StretchBand(p, lines, result, 0, height);
+    StretchBand(p, lines, result, 0, height, &rowsDone);
     return result;
 }
 

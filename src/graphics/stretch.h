@@ -14,6 +14,8 @@ QImage AreaAverageStretch(const QImage& source, int width, int height, QImage::F
 
 // The same from rows handed over one at a time (each asked for once, from the top),
 // so that only a few rows of the source are held at once.
-QImage AreaAverageStretchRows(TPictureRows& source, int width, int height, QImage::Format format);
+// rowsDone, when given, is told of each band of finished rows.
+QImage AreaAverageStretchRows(TPictureRows& source, int width, int height, QImage::Format format,
+                              const TRowsDoneHook& rowsDone = {});
 
 }  // namespace minateru

@@ -6,7 +6,6 @@
 #include "imaging/pixels.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,7 +25,6 @@ void ResampleBitmap(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAspect);
 // with the same pixels, texts and failures, while the picture is never held whole.
 // rowsDone(result, first, end), when given, is told of each band of finished rows
 // from the top, on the caller's thread, before the bitmap takes the result over.
-using TRowsDoneHook = std::function<void(const QImage& result, int32_t first, int32_t end)>;
 void ResampleBitmapFromRows(TBitmapEx& bitmap, TPictureRows& picture, int32_t W, int32_t H, bool keepAspect,
                             const TRowsDoneHook& rowsDone = {});
 

@@ -4,7 +4,6 @@
 // damaged one, and nothing of the picture kept afterwards.
 #include "composition/composer.h"
 
-#include "composition/bmp_writer.h"
 #include "graphics/jpeg.h"
 #include "graphics/row_pool.h"
 #include "imaging/resample.h"
@@ -186,8 +185,8 @@ int FolderEntries(const TTempDir& dir)
 
 TEST(ComposeFromRows, WrittenWhileMadeFailAsTheWholeSaveDoes)
 {
-    // Style 4 writes its rows while it makes them; the errors and what stays on disk
-    // are those of saving the whole bitmap afterwards.
+    // Styles 0 and 4 write their rows while they make them; the errors and what stays
+    // on disk are those of the whole picture saved afterwards.
     if (!testpictures::HaveTool("/usr/bin/cjpeg"))
         GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) is not installed";
     TTempDir dir;
@@ -202,31 +201,26 @@ TEST(ComposeFromRows, WrittenWhileMadeFailAsTheWholeSaveDoes)
         const std::string* data;
         std::string destination;
     } const cases[] = {{&good, missing}, {&good, folder}, {&damaged, missing}, {&damaged, dir.File("w.bmp")}};
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.destination);
-        std::string messages[2];
-        for (bool whole : {false, true}) {
-            TJPEGImage jpeg;
-            jpeg.LoadFromData(*c.data);
-            try {
-                if (whole) {
-                    // The reference: decoded whole at the first draw, saved afterwards.
-                    TBitmapEx bitmap;
-                    bitmap.SetWidth(jpeg.Width());
-                    bitmap.SetHeight(jpeg.Height());
-                    bitmap.Draw(0, 0, &jpeg);
-                    ResampleBitmap(bitmap, 320, 200, true);
-                    SaveBitmapFile(bitmap, c.destination);
-                } else {
-                    ComposeWallpaper(&jpeg, dsFitCenterHQ, 320, 200, c.destination, nullptr, nullptr);
+    for (TDisplayStyle style : {dsFitCenter, dsFitCenterHQ}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE("style " + std::to_string(style) + ", " + c.destination);
+            std::string messages[2];
+            for (bool whole : {false, true}) {
+                TJPEGImage jpeg;
+                jpeg.LoadFromData(*c.data);
+                try {
+                    // The reference: the whole decode first, then today's path.
+                    if (whole)
+                        (void)jpeg.FullImage();
+                    ComposeWallpaper(&jpeg, style, 320, 200, c.destination, nullptr, nullptr);
+                } catch (const Exception& e) {
+                    messages[whole] = e.Message();
                 }
-            } catch (const Exception& e) {
-                messages[whole] = e.Message();
+                EXPECT_EQ(FolderEntries(dir), entries) << "a file was left";
             }
-            EXPECT_EQ(FolderEntries(dir), entries) << "a file was left";
+            EXPECT_FALSE(messages[0].empty());
+            EXPECT_EQ(messages[0], messages[1]);
         }
-        EXPECT_FALSE(messages[0].empty());
-        EXPECT_EQ(messages[0], messages[1]);
     }
 }
 
