@@ -58,13 +58,15 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// The process's own data in memory (RssAnon): the code and fonts that the first
+// apply brings in from files are not the picture.
 long RssKiB()
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
+        if (line.rfind("RssAnon:", 0) == 0)
+            return std::atol(line.c_str() + 8);
     return -1;
 }
 
@@ -255,7 +257,7 @@ int main(int argc, char** argv)
                 Median(desktopStep));
     std::printf("  headless command (peer):        %8.1f ms\n", mHeadless);
     std::printf("  ratio click-to-file / headless: %8.2f (goal at most 1.10)\n", mFile / mHeadless);
-    std::printf("  window memory: %.1f MiB empty, %.1f MiB with the picture in the preview, %.1f MiB idle after %d "
+    std::printf("  window's own data (RssAnon): %.1f MiB empty, %.1f MiB with the picture in the preview, %.1f MiB idle after %d "
                 "applies (picture at 32 bits: %.1f MiB)\n",
                 rssEmpty / 1024.0, rssSelected / 1024.0, rssIdle / 1024.0, kRuns + 1, pictureMiB);
     std::error_code ignored;
