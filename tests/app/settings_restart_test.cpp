@@ -3,6 +3,7 @@
 #include "app/bookmark_list.h"
 #include "app/main_form.h"
 #include "platform/files/files.h"
+#include "platform/files/safe_save.h"
 #include "support/temp_dir.h"
 #include "widgets/combo_box.h"
 #include "widgets/file_list_box.h"
@@ -105,7 +106,7 @@ TEST_F(SettingsThroughTheWindow, TheNextStartRestoresWhatTheCloseSaved)
 
 TEST_F(SettingsThroughTheWindow, AReadOnlyFileKeepsTheWindowOpenWithEveryBookmark)
 {
-    ASSERT_TRUE(SaveFileAtomically(settings, "[BookMarks]\nCount=2\n0=" + a + "\n1=" + picture + "\n"));
+    ASSERT_TRUE(SaveFileSafely(settings, "[BookMarks]\nCount=2\n0=" + a + "\n1=" + picture + "\n"));
     auto form = Start();
     QTest::mouseClick(form->AddFolderButton, Qt::LeftButton);  // the start-up folder
     const TList all = Entries(*form);
