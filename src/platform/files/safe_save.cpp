@@ -20,7 +20,7 @@ namespace minateru {
 namespace {
 
 // A temporary file that nobody has locked for this long is left from a killed save.
-constexpr time_t kStaleSeconds = 5;
+constexpr time_t kStaleSeconds = 2;
 
 std::string FolderOf(const std::string& path)
 {
