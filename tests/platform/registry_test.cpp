@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <pwd.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace minateru {
@@ -210,6 +212,13 @@ TEST_F(Registry, RelativeConfigHomeFallsBackToHome)
     TEnvVar relative("XDG_CONFIG_HOME", "relative/config");
     TEnvVar home("HOME", dir.Path());
     EXPECT_EQ(HivePath(), dir.Path() + "/.config/minateru/registry.reg");
+    // A relative or empty HOME counts as unset: the hive never lands in the folder
+    // being browsed.
+    const std::string account = getpwuid(getuid())->pw_dir;
+    for (const char* value : {"relative/home", ""}) {
+        home.Set(value);
+        EXPECT_EQ(HivePath(), account + "/.config/minateru/registry.reg") << '"' << value << '"';
+    }
 }
 
 }  // namespace
