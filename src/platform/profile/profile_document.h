@@ -16,7 +16,7 @@ namespace minateru {
 
 class TProfileDocument {
 public:
-    // At most 4 GiB - 2 bytes; a longer text is taken as empty (see TooLarge).
+    // A text longer than MaxSize is taken as empty; the file layer refuses such files.
     explicit TProfileDocument(std::string text = {}, TCodePage cp = SystemCodePage());
     TProfileDocument(const TProfileDocument&) = delete;
     TProfileDocument& operator=(const TProfileDocument&) = delete;
