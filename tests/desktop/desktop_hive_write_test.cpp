@@ -61,6 +61,10 @@ TEST_F(DesktopHiveWrite, KeepsEveryLineTheWriteDoesNotChange)
                "\r\n\"TileWallpaper\"=hex(1):31,00,\\\r\n  00,00\r\n\"Wallpaper\"=\"/写真/a.bmp\"\r\n\r\n"),
          Utf16("Windows Registry Editor Version 5.00\r\n\r\n; exported\r\n" + desktop +
                "\r\n\"TileWallpaper\"=\"0\"\r\n\"Wallpaper\"=\"/写真/a.bmp\"\r\n\"WallpaperStyle\"=\"2\"\r\n\r\n")},
+        {"a wrapped value cut short by the end of the file",
+         "REGEDIT4\r\n\r\n" + desktop + "\r\n\"Bin\"=hex:01,02,\\\r\n; left over\r\n",
+         "REGEDIT4\r\n\r\n" + desktop +
+             "\r\n\"Bin\"=hex:01,02,\r\n\"TileWallpaper\"=\"0\"\r\n\"WallpaperStyle\"=\"2\"\r\n; left over\r\n"},
         {"the key only as a parent", "REGEDIT4\r\n\r\n" + desktop.substr(0, desktop.size() - 1) + "\\Sub]\r\n",
          "REGEDIT4\r\n\r\n" + desktop.substr(0, desktop.size() - 1) + "\\Sub]\r\n\r\n" + desktop +
              "\r\n\"TileWallpaper\"=\"0\"\r\n\"WallpaperStyle\"=\"2\"\r\n\r\n"},
@@ -71,6 +75,24 @@ TEST_F(DesktopHiveWrite, KeepsEveryLineTheWriteDoesNotChange)
         EXPECT_EQ(ReadFileBytes(hive), c.after) << c.label;
         EXPECT_EQ(ReadDesktopStyle(), dsStretch) << c.label;
     }
+}
+
+// Each write goes by the places the one before left in the hive it keeps, so a place
+// that came out wrong would make the next write cut or duplicate lines.
+TEST_F(DesktopHiveWrite, WritesInARowFindTheLinesTheEarlierOnesWrote)
+{
+    const std::string desktop = DesktopSection();
+    WriteHive("REGEDIT4\r\n\r\n" + desktop + "\"Wallpaper\"=\"/a.bmp\"\r\n; note\r\n\r\n[HKEY_USERS\\.Default\\X]\r\n");
+    WriteDesktopStyle(dsStretch);
+    WriteDesktopStyle(dsTile);
+    SetDesktopWallpaper("/pictures/longer name.bmp");
+    WriteDesktopStyle(dsCenter);
+    EXPECT_EQ(ReadFileBytes(hive), "REGEDIT4\r\n\r\n" + desktop +
+                                       "\"Wallpaper\"=\"/pictures/longer name.bmp\"\r\n\"TileWallpaper\"=\"0\"\r\n"
+                                       "\"WallpaperStyle\"=\"0\"\r\n; note\r\n\r\n[HKEY_USERS\\.Default\\X]\r\n");
+    std::string wallpaper;
+    ASSERT_TRUE(ReadDesktopWallpaper(wallpaper));
+    EXPECT_EQ(wallpaper, "/pictures/longer name.bmp");
 }
 
 TEST_F(DesktopHiveWrite, ValuesOfOneKeyReachTheFileTogetherWhenItCloses)

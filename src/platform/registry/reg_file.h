@@ -51,6 +51,9 @@ struct TRegHive {
     std::string Source;
     TRegEncoding Encoding = TRegEncoding::None;
     bool Version5 = false;
+    // The backslash of a hex value's continuation cut short by the end of the text,
+    // in Source: a line added after it would be read as the value's next line.
+    std::size_t OpenContinuation = kNoSource;
 
     bool KeyExists(std::string_view path) const;
     TRegKeyEntry* FindKey(std::string_view path);

@@ -15,7 +15,10 @@ namespace {
 
 constexpr std::string_view kEol = "\r\n";
 
-bool EndsWithLineEnd(std::string_view s) { return !s.empty() && (s.back() == '\r' || s.back() == '\n'); }
+bool EndsWithLineEnd(std::string_view s)
+{
+    return !s.empty() && (s.back() == '\r' || s.back() == '\n');
+}
 
 // One stretch of the old text [begin, end) and what replaces it (end == begin: an
 // insertion). The edits of one stretch keep their order.
@@ -27,10 +30,49 @@ struct TSplice {
     std::string newKey;                   // the path of a key block made here
 };
 
+// Where the line after the one holding at begins, as the reader splits lines.
+std::size_t NextLine(std::string_view text, std::size_t at)
+{
+    const std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos)
+        return text.size();
+    return text.substr(end, 2) == "\r\n" ? end + 2 : end + 1;
+}
+
+// True when an edit adds a line after the last one of the text.
+bool AddsAtTheEnd(const TRegHive& hive, const std::vector<TRegValueEdit>& edits)
+{
+    for (const TRegValueEdit& e : edits) {
+        const TRegKeyEntry* key = hive.FindKey(e.KeyPath);
+        const TRegValue* old = key ? key->FindValue(e.Value.Name) : nullptr;
+        if (old && old->SourceBegin != kNoSource)
+            continue;
+        if (!key || key->SourceEnd == kNoSource || key->SourceEnd == hive.Source.size())
+            return true;
+    }
+    return false;
+}
+
+// Ends the last line of the text with a line end, which it then owns: every place
+// at the end of the text moves past it.
+void EndLastLine(TRegHive& hive)
+{
+    const std::size_t end = hive.Source.size();
+    hive.Source += kEol;
+    for (TRegKeyEntry& key : hive.Keys) {
+        if (key.SourceEnd == end)
+            key.SourceEnd += kEol.size();
+        for (TRegValue& v : key.Values)
+            if (v.SourceEnd == end)
+                v.SourceEnd += kEol.size();
+    }
+}
+
 }  // namespace
 
-bool EditRegFile(TRegHive& hive, const std::vector<TRegValueEdit>& edits, std::string& bytes)
+bool EditRegFile(TRegHive& original, const std::vector<TRegValueEdit>& edits, std::string& bytes)
 {
+    TRegHive hive = original;
     if (hive.Encoding == TRegEncoding::None) {
         TRegHive whole = hive;
         for (const TRegValueEdit& e : edits)
@@ -38,12 +80,41 @@ bool EditRegFile(TRegHive& hive, const std::vector<TRegValueEdit>& edits, std::s
         std::string text;
         if (!WriteRegFile(whole, text))
             return false;
-        hive = ParseRegFile(text);
+        original = ParseRegFile(text);
         bytes = std::move(text);
         return true;
     }
 
+    const bool addsAtTheEnd = AddsAtTheEnd(hive, edits);
+    if (!hive.Source.empty() && !EndsWithLineEnd(hive.Source) && addsAtTheEnd)
+        EndLastLine(hive);
     const std::string& source = hive.Source;
+    // A continuation left open at the end takes every line after it as its own. When
+    // a line goes after it, or its value is written anew, it closes at the end of its
+    // own line, as a fresh read of the new text finds it; a line added after it needs
+    // its backslash gone, which leaves the value's bytes as they were.
+    const std::size_t open = hive.OpenContinuation;
+    std::size_t cutAt = kNoSource;
+    bool closed = false;
+    if (open != kNoSource) {
+        const bool rewritten = std::any_of(edits.begin(), edits.end(), [&](const TRegValueEdit& e) {
+            const TRegKeyEntry* key = hive.FindKey(e.KeyPath);
+            const TRegValue* old = key ? key->FindValue(e.Value.Name) : nullptr;
+            return old && old->SourceBegin != kNoSource && old->SourceBegin <= open && open < old->SourceEnd;
+        });
+        closed = rewritten || addsAtTheEnd;
+        if (closed) {
+            const std::size_t lineEnd = NextLine(source, open);
+            for (TRegKeyEntry& key : hive.Keys) {
+                key.SourceEnd = key.SourceEnd != kNoSource && key.SourceEnd > open ? lineEnd : key.SourceEnd;
+                for (TRegValue& v : key.Values)
+                    if (v.SourceEnd != kNoSource && v.SourceEnd > open)
+                        v.SourceEnd = lineEnd;
+            }
+            if (!rewritten)
+                cutAt = open;
+        }
+    }
     // Replacements by the begin of the line they replace; insertions after a key's
     // last line by that place; new key blocks at the end, one per key.
     std::map<std::size_t, TSplice> splices;
@@ -87,24 +158,31 @@ bool EditRegFile(TRegHive& hive, const std::vector<TRegValueEdit>& edits, std::s
         splice->text += line;
     }
 
+    if (cutAt != kNoSource) {
+        TSplice& cut = splices[cutAt];
+        cut.begin = cutAt;
+        cut.end = cutAt + 1;
+    }
+
     std::string text;
     text.reserve(source.size() + 256);
     std::size_t cursor = 0;
     // The new places: of each edit's line, and of the end of each key that grew.
     std::vector<std::pair<std::size_t, std::size_t>> placed(edits.size());
-    std::vector<std::pair<std::size_t, std::ptrdiff_t>> shifts;  // from an old place on, the shift
+    struct TShift {
+        std::size_t from;  // an old place; from there on, the text moved by
+        std::ptrdiff_t by;
+        bool insertion;
+    };
+    std::vector<TShift> shifts;
     std::ptrdiff_t shift = 0;
     auto emit = [&](TSplice& s) {
-        std::size_t start = text.size();
-        if (s.begin == source.size() && !EndsWithLineEnd(text) && !text.empty()) {
-            text += kEol;
-            start += kEol.size();
-        }
+        const std::size_t start = text.size();
         text += s.text;
         for (std::size_t k = 0; k < s.edits.size(); ++k)
             placed[s.edits[k]] = {start + s.lineStarts[k], start + s.lineStarts[k] + lineLength[s.edits[k]]};
         shift = static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(s.end);
-        shifts.emplace_back(s.end, shift);
+        shifts.push_back({s.end, shift, s.begin == s.end});
     };
     for (auto& [at, s] : splices) {
         text.append(source, cursor, s.begin - cursor);
@@ -113,8 +191,6 @@ bool EditRegFile(TRegHive& hive, const std::vector<TRegValueEdit>& edits, std::s
     }
     text.append(source, cursor, source.size() - cursor);
     for (TSplice& b : blocks) {
-        if (!text.empty() && !EndsWithLineEnd(text))
-            text += kEol;
         // An empty line between keys, as an export has.
         if (!text.empty() && !std::string_view(text).ends_with("\n\r\n") && !std::string_view(text).ends_with("\n\n") &&
             !std::string_view(text).ends_with("\r\r"))
@@ -136,19 +212,24 @@ bool EditRegFile(TRegHive& hive, const std::vector<TRegValueEdit>& edits, std::s
         encoded = (hive.Encoding == TRegEncoding::Utf8Bom ? "\xEF\xBB\xBF" : "") + text;
     }
 
-    // Everything not written here moves by the shift of the last change before it.
-    auto moved = [&](std::size_t place) {
+    // Everything not written here moves by the shift of the last change before it. An
+    // end at an insertion's place stays before what was inserted there; a begin there
+    // moves after it.
+    auto moved = [&](std::size_t place, bool end) {
         if (place == kNoSource)
             return place;
         auto it = std::upper_bound(shifts.begin(), shifts.end(), place,
-                                   [](std::size_t p, const auto& s) { return p < s.first; });
-        return it == shifts.begin() ? place : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(place) + std::prev(it)->second);
+                                   [](std::size_t p, const TShift& s) { return p < s.from; });
+        if (end && it != shifts.begin() && std::prev(it)->from == place && std::prev(it)->insertion)
+            --it;
+        return it == shifts.begin() ? place
+                                    : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(place) + std::prev(it)->by);
     };
     for (TRegKeyEntry& key : hive.Keys) {
-        key.SourceEnd = moved(key.SourceEnd);
+        key.SourceEnd = moved(key.SourceEnd, true);
         for (TRegValue& v : key.Values) {
-            v.SourceBegin = moved(v.SourceBegin);
-            v.SourceEnd = moved(v.SourceEnd);
+            v.SourceBegin = moved(v.SourceBegin, false);
+            v.SourceEnd = moved(v.SourceEnd, true);
         }
     }
     for (std::size_t i = 0; i < edits.size(); ++i) {
@@ -161,7 +242,9 @@ bool EditRegFile(TRegHive& hive, const std::vector<TRegValueEdit>& edits, std::s
         if (key.SourceEnd == kNoSource || key.SourceEnd < v->SourceEnd)
             key.SourceEnd = v->SourceEnd;
     }
+    hive.OpenContinuation = closed ? kNoSource : moved(open, false);
     hive.Source = std::move(text);
+    original = std::move(hive);
     bytes = std::move(encoded);
     return true;
 }

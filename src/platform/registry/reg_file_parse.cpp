@@ -200,10 +200,16 @@ std::string TParser::HexBytes(std::size_t pos)
             if (!afterComma)
                 Fail("継続の \\ の前にコンマがありません");
             EndOfData(line, pos + 1);
+            const std::size_t backslash = Begin(line_) + pos;
             for (;;) {
-                if (line_ + 1 == lines_.size())
+                if (line_ + 1 == lines_.size()) {
+                    hive_.OpenContinuation = backslash;
                     return data;
+                }
                 line = lines_[++line_];
+                // As on every other line, so that closing the value never uncovers one.
+                if (line.find('\0') != std::string_view::npos)
+                    Fail("NUL 文字があります");
                 pos = 0;
                 while (pos < line.size() && IsBlank(line[pos]))
                     ++pos;
