@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace minateru {
@@ -35,6 +36,8 @@ std::vector<std::string> Names(const std::string& folder)
     std::sort(names.begin(), names.end());
     return names;
 }
+
+ino_t linkTarget = 0;
 
 TEST(SafeSave, EveryKindOfTarget)
 {
@@ -69,15 +72,31 @@ TEST(SafeSave, EveryKindOfTarget)
         {"symlink to a file",
          [](const TTempDir& d) {
              d.MakeDir("elsewhere");
-             d.Write("elsewhere/real.bmp", "old old old");
+             linkTarget = Lstat(d.Write("elsewhere/real.bmp", "old old old")).st_ino;
              symlink("elsewhere/real.bmp", d.File("w.bmp").c_str());
              return d.File("w.bmp");
          },
          false,
          [](const TTempDir& d, const std::string& path) {
              EXPECT_TRUE(S_ISLNK(Lstat(path).st_mode));
+             // Written through the link by the kernel, not replaced by a file of ours.
+             EXPECT_EQ(Lstat(d.File("elsewhere/real.bmp")).st_ino, linkTarget);
              EXPECT_EQ(ReadFileBytes(d.File("elsewhere/real.bmp")), "new");
              EXPECT_EQ(Names(d.File("elsewhere")), std::vector<std::string>{"real.bmp"});
+         }},
+        {"character device",
+         [](const TTempDir& d) {
+             // A null device of our own where we may make one; else a link to the
+             // system's, which a process that cannot make one cannot replace either.
+             if (mknod(d.File("w.bmp").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                 symlink("/dev/null", d.File("w.bmp").c_str());
+             return d.File("w.bmp");
+         },
+         false,
+         [](const TTempDir&, const std::string& path) {
+             struct stat st {};
+             EXPECT_EQ(stat(path.c_str(), &st), 0);
+             EXPECT_TRUE(S_ISCHR(st.st_mode));
          }},
         {"writable file in a read-only folder",
          [](const TTempDir& d) {
@@ -100,7 +119,10 @@ TEST(SafeSave, EveryKindOfTarget)
         const std::string path = c.make(dir);
         const ino_t before = Lstat(path).st_ino;
         ASSERT_TRUE(SaveFileSafely(path, "new")) << c.label << ": " << std::strerror(errno);
-        EXPECT_EQ(ReadFileBytes(path), "new") << c.label;
+        struct stat named {};
+        if (stat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode)) {
+            EXPECT_EQ(ReadFileBytes(path), "new") << c.label;
+        }
         if (before != 0) {
             EXPECT_EQ(Lstat(path).st_ino != before, c.renamed) << c.label;
         }
