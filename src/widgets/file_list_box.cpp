@@ -13,6 +13,8 @@
 #include <QAbstractListModel>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <sys/stat.h>
 
@@ -87,6 +89,9 @@ TFileListBox::TFileListBox(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The glyphs are small icons: rows as tall as they and the font need, not the
+    // style's larger list-view icon size.
+    setIconSize(QSize(16, 16));
     model_->Reset(&entries_, &texts_);
     // The selection, not the current row, is what the list shows as chosen.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -217,8 +222,33 @@ void TFileListBox::keyPressEvent(QKeyEvent* event)
     QListView::keyPressEvent(event);
 }
 
+void TFileListBox::mousePressEvent(QMouseEvent* event)
+{
+    // Only the left button selects: the right one opens the context menu and moves
+    // neither the selection nor the focus frame, as in the platform's list box.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
+}
+
+void TFileListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListView::mouseReleaseEvent(event);
+}
+
 void TFileListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // Only the left button's double-click applies; another button's is no click.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     QListView::mouseDoubleClickEvent(event);
     emit DblClick();
 }
@@ -254,6 +284,9 @@ void TFileListBox::ReadFileNames()
     programSelects_ = true;
     model_->Reset(&entries_, &texts_);
     programSelects_ = false;
+    // The view keeps its scroll offset over a reset; a new reading starts at the top.
+    scrollToTop();
+    horizontalScrollBar()->setValue(0);
     itemIndex_ = -1;
     emit Change();
 }
