@@ -163,18 +163,22 @@ std::string TFileListBox::SelectedFilePath()
     return index < 0 ? std::string() : JoinPath(directory_, texts_[static_cast<std::size_t>(index)]);
 }
 
-void TFileListBox::SelectFilePath(const std::string& text)
+void TFileListBox::SelectFilePath(const std::string& text, TWildcardRule rule)
 {
     if (text.empty() || SameFileName(text, SelectedFilePath()))
         return;
     const TFolderText parts = SplitFolderText(text, directory_, SystemDrives());
+    // "*" and "?" are legal in a file's name here: a path that names an existing
+    // file, dropped by the user, is that file and not a mask.
+    const bool mask = HasWildcard(parts.last) &&
+                      !(rule == TWildcardRule::ExistingFileWins && FileExists(JoinPath(parts.folder, parts.last)));
     if (dirList_)
         dirList_->SetDirectory(text);
     else if (DirectoryExists(parts.folder))
         SetDirectory(parts.folder);
     if (parts.last.empty())
         return;
-    if (HasWildcard(parts.last)) {
+    if (mask) {
         SetMask(parts.last);
         return;
     }
