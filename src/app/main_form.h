@@ -120,9 +120,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateComponents();
+    void AcceptDroppedFiles();
     void ApplyLayout();
     void ApplyTexts();
     void ApplySettings();

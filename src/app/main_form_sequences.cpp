@@ -35,7 +35,7 @@ void TMainForm::FormCreate()
 {
     // A failing step skips the rest; the window opens all the same.
     Application::Guarded([this] {
-        setAcceptDrops(true);
+        AcceptDroppedFiles();
         LoadSettings();
         FilterComboBox->SetItemIndex(0);
         FileListBox->SetMask(FilterComboBox->Mask());
@@ -151,6 +151,32 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
+}
+
+void TMainForm::AcceptDroppedFiles()
+{
+    setAcceptDrops(true);
+    // Children that take drops of their own (the edit box takes text) would keep a
+    // dropped file as text: they hand file drops on to the window.
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->acceptDrops())
+            child->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!DroppedFilePaths(*drop->mimeData()).empty()) {
+            if (type == QEvent::Drop)
+                dropEvent(drop);
+            else
+                drop->acceptProposedAction();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TMainForm::dropEvent(QDropEvent* event)
