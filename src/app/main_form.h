@@ -133,5 +133,8 @@ private:
 
 // The window's font: the family list at 12 pixels.
 QFont FormFont();
+// The frame of the design around the client area, for as long as the window
+// system has not told the real one.
+QSize FormFrameSize();
 
 }  // namespace minateru

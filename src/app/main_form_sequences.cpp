@@ -15,6 +15,7 @@
 #include "platform/text/mbstring.h"
 #include "platform/files/module_path.h"
 #include "widgets/application.h"
+#include "widgets/byte_text.h"
 #include "widgets/combo_box.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"
@@ -39,7 +40,7 @@ void TMainForm::FormCreate()
         LoadSettings();
         FilterComboBox->SetItemIndex(0);
         FileListBox->SetMask(FilterComboBox->Mask());
-        Destination->setText(QString::fromStdString(DefaultDestination()));
+        Destination->setText(BytesToText(DefaultDestination()));
         ShowType->setCurrentIndex(0);
         ShowType->setCurrentIndex(ReadDesktopStyle());
     });
