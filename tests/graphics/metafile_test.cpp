@@ -4,6 +4,7 @@
 #include "graphics/wmf_reader.h"
 #include "platform/core/errors.h"
 #include "support/damaged_copies.h"
+#include "support/little_endian.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -12,15 +13,6 @@
 namespace minateru {
 
 namespace {
-
-std::string Le16(unsigned v)
-{
-    return {char(v & 0xFF), char(v >> 8 & 0xFF)};
-}
-std::string Le32(std::uint32_t v)
-{
-    return Le16(v & 0xFFFF) + Le16(v >> 16);
-}
 
 std::string WmfRecord(unsigned function, const std::vector<unsigned>& words)
 {
