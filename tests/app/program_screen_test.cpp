@@ -62,33 +62,27 @@ TEST(ProgramScreen, EightBitScreenIsRefusedWithoutACrash)
     if (!xvfb.Start(640, 480, 8))
         GTEST_SKIP() << "Xvfb could not start an 8-bit screen";
     TTempDir home;
-    const TToolResult run = RunProgram(ProgramEnvironment(xvfb.Display(), home.MakeDir("config"), home.MakeDir("data")));
+    const TToolResult run =
+        RunProgram(ProgramEnvironment(xvfb.Display(), home.MakeDir("config"), home.MakeDir("data")));
     ExpectOwnWordsOnly(run, UnpaintableScreenText(8), "8-bit screen");
 }
 
 // Under a window manager the frame, borders and title bar included, is centred.
 TEST(ProgramScreen, FrameIsCentredUnderAWindowManager)
 {
-    if (RunTool({"openbox", "--version"}).status != 0)
+    if (!HasWindowManager())
         GTEST_SKIP() << "openbox is not installed";
     TXvfbServer xvfb;
     if (!xvfb.Start(1024, 768, 24))
         GTEST_SKIP() << "Xvfb could not start";
     TTempDir home, pictures;
     const std::map<std::string, std::string> x{{"DISPLAY", xvfb.Display()}};
-    const int wm = StartProcess({"openbox"}, {{"DISPLAY", xvfb.Display()}, {"XDG_CONFIG_HOME", home.MakeDir("wm")}}, "");
-    ASSERT_GT(wm, 0);
-    bool managed = false;
-    for (int i = 0; i < 100 && !managed; ++i) {
-        managed = RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, x).output.find("window id") != std::string::npos;
-        if (!managed)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_TRUE(managed) << "openbox did not come up";
+    const int wm = StartWindowManager(xvfb.Display(), home.MakeDir("wm"));
+    ASSERT_GT(wm, 0) << "openbox did not come up";
 
-    const int pid = StartProcess({BuiltProgramPath()},
-                                 ProgramEnvironment(xvfb.Display(), home.MakeDir("config"), home.MakeDir("data")),
-                                 pictures.Path());
+    const int pid =
+        StartProcess({BuiltProgramPath()},
+                     ProgramEnvironment(xvfb.Display(), home.MakeDir("config"), home.MakeDir("data")), pictures.Path());
     ASSERT_GT(pid, 0);
     const std::string window = FindProgramWindow(xvfb.Display());
     ASSERT_FALSE(window.empty());
