@@ -110,6 +110,8 @@ private:
 void CentreFrameOnScreen(QWidget& window, QSize guessedFrame)
 {
     const QRect area = ScreenArea(window);
+    if (area.isEmpty())
+        return;
     const QSize outer = window.size() + guessedFrame;
     // Before it is framed, a window's position is its frame's.
     window.move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
