@@ -9,6 +9,7 @@
 #include "imaging/resample.h"
 #include "platform/core/memory.h"
 #include "widgets/application.h"
+#include "widgets/byte_text.h"
 #include "widgets/combo_box.h"
 #include "widgets/image.h"
 #include "widgets/status_bar.h"
@@ -29,10 +30,10 @@ void TMainForm::ApplyWallpaper()
     } const returnFreed;
     ComposeWallpaper(
         Image1->Picture().Graphic(), ShowType->currentIndex(), ScreenWidth(), ScreenHeight(),
-        Destination->text().toStdString(), [this](const std::string& text) { ShowProgress(text); },
+        TextToBytes(Destination->text()), [this](const std::string& text) { ShowProgress(text); },
         [](bool busy) { Application::SetBusyCursor(busy); });
     WriteDesktopStyle(ShowType->currentIndex());
-    SetDesktopWallpaper(Destination->text().toStdString());
+    SetDesktopWallpaper(TextToBytes(Destination->text()));
 }
 
 namespace {

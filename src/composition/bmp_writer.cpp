@@ -3,7 +3,7 @@
 #include "composition/bmp_writer.h"
 
 #include "platform/core/errors.h"
-#include "platform/files/files.h"
+#include "platform/files/safe_save.h"
 
 #include <QImage>
 #include <QtEndian>
@@ -154,8 +154,8 @@ std::string EncodeBMP(const TBitmap& bitmap)
 void SaveBitmapFile(const TBitmap& bitmap, const std::string& path)
 {
     const TBMPLayout l = BMPLayoutOf(bitmap);
-    TAtomicFile file;
-    if (!file.Open(path))
+    TSafeFile file;
+    if (!file.Open(path, l.fileSize))
         throw EFCreateError(FormatText(Msg::FCreateError, {path}));
     bool ok = true;
     EmitBMP(bitmap, l, [&](const uint8_t* p, std::size_t n) { ok = ok && file.Write(p, n); });
@@ -171,7 +171,7 @@ bool TBMPRowStream::Rows(const QImage& image, int first, int end)
     if (failed_ || first != done_ || bits == 0)
         return Fail();
     if (done_ == 0) {
-        if (!LayoutFor(image.width(), image.height(), bits, layout_) || !file_.Open(path_))
+        if (!LayoutFor(image.width(), image.height(), bits, layout_) || !file_.OpenToReplace(path_))
             return Fail();
         const std::vector<uint8_t> headers = Headers({}, layout_);
         if (!file_.WriteAt(0, headers.data(), headers.size()))

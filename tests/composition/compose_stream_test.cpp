@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <malloc.h>
+#include <unistd.h>
 
 namespace minateru {
 namespace {
@@ -196,11 +197,16 @@ TEST(ComposeFromRows, WrittenWhileMadeFailAsTheWholeSaveDoes)
     ASSERT_TRUE(testpictures::BreakSecondScan(damaged));
     const std::string missing = dir.File("missing/w.bmp");
     const std::string folder = dir.MakeDir("folder.bmp");
+    // A link is written through in place, so it must not be touched before the end.
+    const std::string real = dir.Write("real.bmp", "previous wallpaper");
+    const std::string link = dir.File("link.bmp");
+    ASSERT_EQ(symlink("real.bmp", link.c_str()), 0);
     const int entries = FolderEntries(dir);
     struct TCase {
         const std::string* data;
         std::string destination;
-    } const cases[] = {{&good, missing}, {&good, folder}, {&damaged, missing}, {&damaged, dir.File("w.bmp")}};
+    } const cases[] = {{&good, missing}, {&good, folder}, {&damaged, missing}, {&damaged, dir.File("w.bmp")},
+                       {&damaged, link}};
     for (TDisplayStyle style : {dsFitCenter, dsFitCenterHQ}) {
         for (const TCase& c : cases) {
             SCOPED_TRACE("style " + std::to_string(style) + ", " + c.destination);
@@ -217,9 +223,54 @@ TEST(ComposeFromRows, WrittenWhileMadeFailAsTheWholeSaveDoes)
                     messages[whole] = e.Message();
                 }
                 EXPECT_EQ(FolderEntries(dir), entries) << "a file was left";
+                EXPECT_EQ(ReadFileBytes(real), "previous wallpaper");
             }
             EXPECT_FALSE(messages[0].empty());
             EXPECT_EQ(messages[0], messages[1]);
+        }
+    }
+}
+
+// A picture whose rows fail part-way, after the first bands were written.
+class TFailingPicture : public TGraphic {
+public:
+    int Width() const override { return 600; }
+    int Height() const override { return 400; }
+    const QImage& FullImage() const override { return image_; }
+    std::unique_ptr<TPictureRows> Rows() const override { return std::make_unique<TRows>(); }
+
+private:
+    struct TRows : TPictureRows {
+        int Width() const override { return 600; }
+        int Height() const override { return 400; }
+        const uint32_t* Row(int y) override
+        {
+            if (y >= 300)
+                throw EJPEG("JPEG エラー #99");
+            row.assign(600, 0xFF000000u | uint32_t(y) * 0x010203u);
+            return row.data();
+        }
+        std::vector<uint32_t> row;
+    };
+    QImage image_;
+};
+
+TEST(ComposeFromRows, AFailurePartWayLeavesTheOldFileAndNoOther)
+{
+    TTempDir dir;
+    const std::string regular = dir.Write("w.bmp", "previous wallpaper");
+    const std::string real = dir.Write("real.bmp", "previous wallpaper");
+    const std::string link = dir.File("link.bmp");
+    ASSERT_EQ(symlink("real.bmp", link.c_str()), 0);
+    const int entries = FolderEntries(dir);
+    const TFailingPicture picture;
+    for (TDisplayStyle style : {dsFitCenter, dsFitCenterHQ}) {
+        for (const std::string& destination : {regular, link}) {
+            SCOPED_TRACE("style " + std::to_string(style) + ", " + destination);
+            EXPECT_THROW(ComposeWallpaper(&picture, style, 300, 200, destination, nullptr, nullptr), EJPEG);
+            EXPECT_EQ(ReadFileBytes(regular), "previous wallpaper");
+            EXPECT_EQ(ReadFileBytes(real), "previous wallpaper");
+            EXPECT_EQ(FolderEntries(dir), entries) << "a file was left";
         }
     }
 }
