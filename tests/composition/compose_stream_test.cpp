@@ -307,6 +307,9 @@ std::size_t HeapInUse()
 
 TEST(ComposeFromRows, NothingOfThePictureStaysAfterTheApply)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator does not fill in mallinfo2";
+#endif
     if (!testpictures::HaveTool("/usr/bin/cjpeg"))
         GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) is not installed";
     TTempDir dir;
