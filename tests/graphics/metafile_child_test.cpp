@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <fcntl.h>
 #include <fstream>
 #include <random>
@@ -118,6 +120,108 @@ TEST(WmfChild, MissingFontsLeaveOutTheTextNotThePicture)
         GTEST_SKIP() << "no mount namespace to hide the fonts in";
     EXPECT_EQ(result.substr(0, result.find(" line: ")), "40x20 dark 0, 40x20 dark 0, 1") << result;
     EXPECT_NE(result.find("fonts-urw-base35"), std::string::npos) << result;
+}
+
+// An application for the tests that paint text, as display_test keeps its own.
+class TGuiApplication {
+public:
+    TGuiApplication()
+    {
+        if (!QGuiApplication::instance())
+            app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "test_graphics";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QGuiApplication> app_;
+};
+
+// The converter shuts fontconfig down as it ends; in the program that took Qt's
+// fonts away and the next text painted aborted it.
+TEST(EmfChild, ConversionLeavesTheProgramsFontsAlone)
+{
+    TGuiApplication app;
+    const std::string file = EmfFile(60, 20, EmfFont(14, "Arial") + EmfRecord(37, {1}) + EmfText(2, 2, "Text"));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(ReadEmf(file).size(), QSize(60, 20));
+    QImage image(60, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    painter.setFont(QFont("IPAPGothic", 14));
+    painter.drawText(QRect(0, 0, 60, 20), Qt::AlignCenter, "WWW");
+    painter.end();
+    EXPECT_GT(DarkPixels(image), 10);
+}
+
+// Text reaches the SVG unescaped, so a file could make the preview paint any local
+// picture by its path. What a file names outside itself is left out; a picture it
+// holds itself (a data: address) is drawn.
+TEST(EmfChild, SvgNamesNothingOutsideTheFile)
+{
+    TGuiApplication app;
+    TTempDir dir;
+    QImage green(40, 20, QImage::Format_RGB32);
+    green.fill(qRgb(0, 255, 0));
+    const std::string path = dir.File("green.png");
+    ASSERT_TRUE(green.save(QString::fromStdString(path), "PNG"));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    green.save(&buffer, "PNG");
+    auto injected = [](const std::string& href) {
+        return "]]></text><image xlink:href=\"" + href +
+               "\" x=\"0\" y=\"0\" width=\"40\" height=\"20\"/><text><![CDATA[";
+    };
+    struct {
+        const char* name;
+        std::string href;
+        bool drawn;
+    } cases[] = {
+        {"absolute path", path, false},
+        {"file address", "file://" + path, false},
+        {"relative path", "green.png", false},
+        {"data address", "data:image/png;base64," + png.toBase64().toStdString(), true},
+    };
+    const std::string cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = ReadEmf(EmfFile(40, 20, EmfFont(12, "Arial") + EmfRecord(37, {1}) + EmfText(2, 10, injected(c.href))));
+        EXPECT_EQ(image.pixel(20, 10) == qRgb(0, 255, 0), c.drawn) << std::hex << image.pixel(20, 10);
+    }
+    std::filesystem::current_path(cwd);
+}
+
+// Files of a valid header and random records, which gave the converter heap
+// over-reads within seconds: each is drawn or refused, and the tests go on.
+TEST(EmfChild, GeneratedRecordsAreDrawnOrRefused)
+{
+    std::mt19937 random(1301);
+    for (int i = 0; i < 150; ++i) {
+        std::string bytes(400, '\0');
+        for (char& b : bytes)
+            b = char(random());
+        bytes[0] = char(1 + random() % 64);  // small frames: the test is about records, not pixels
+        bytes[1] = char(1 + random() % 64);
+        try {
+            (void)ReadEmf(fuzzing::StructuredEmf(bytes));
+        } catch (const EInvalidGraphic&) {
+        }
+    }
+}
+
+// Records that keep libwmf drawing far longer than a preview may wait (text a
+// thousand times the picture's height, each glyph rendered at that size).
+TEST(WmfChild, DrawingPastItsTimeIsRefused)
+{
+    std::string text;
+    for (int i = 0; i < 8; ++i)
+        text += Font(-30000, "Arial") + SelectObject(2) + TextOut(0, 0, "WMWMWMWM") + WmfRecord(0x01F0, {2});
+    const std::string file = PlaceableHeader(0, 0, 40, 20, 96) + WmfBody(WindowOrgExt(0, 0, 40, 20) + text, 3);
+    EXPECT_THROW((void)ReadWmf(file), EInvalidGraphic);
 }
 
 }  // namespace minateru
