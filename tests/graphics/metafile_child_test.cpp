@@ -138,14 +138,8 @@ private:
     std::unique_ptr<QGuiApplication> app_;
 };
 
-// The converter shuts fontconfig down as it ends; in the program that took Qt's
-// fonts away and the next text painted aborted it.
-TEST(EmfChild, ConversionLeavesTheProgramsFontsAlone)
+int PaintedTextPixels()
 {
-    TGuiApplication app;
-    const std::string file = EmfFile(60, 20, EmfFont(14, "Arial") + EmfRecord(37, {1}) + EmfText(2, 2, "Text"));
-    for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(ReadEmf(file).size(), QSize(60, 20));
     QImage image(60, 20, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -153,7 +147,20 @@ TEST(EmfChild, ConversionLeavesTheProgramsFontsAlone)
     painter.setFont(QFont("IPAPGothic", 14));
     painter.drawText(QRect(0, 0, 60, 20), Qt::AlignCenter, "WWW");
     painter.end();
-    EXPECT_GT(DarkPixels(image), 10);
+    return DarkPixels(image);
+}
+
+// The converter shuts fontconfig down as it ends; in the program, whose Qt had its
+// fonts from fontconfig already, the next preview with text aborted.
+TEST(EmfChild, ConversionLeavesTheProgramsFontsAlone)
+{
+    TGuiApplication app;
+    EXPECT_GT(PaintedTextPixels(), 10);
+    const std::string file = EmfFile(60, 20, EmfFont(14, "Arial") + EmfRecord(37, {1}) + EmfText(2, 2, "Text"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ReadEmf(file).size(), QSize(60, 20));
+        EXPECT_GT(PaintedTextPixels(), 10);
+    }
 }
 
 // Text reaches the SVG unescaped, so a file could make the preview paint any local
