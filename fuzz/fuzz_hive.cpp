@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 using namespace minateru;
+using namespace minateru::win32;
 
 namespace {
 bool Same(const TRegHive& a, const TRegHive& b)

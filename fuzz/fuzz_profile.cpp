@@ -9,6 +9,7 @@
 #include <vector>
 
 using namespace minateru;
+using namespace minateru::win32;
 
 namespace {
 std::string Get(const char* section, const char* key, const std::string& file, uint32_t size = 4096)

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-using namespace minateru;
 
 // A QGuiApplication on the offscreen platform, made once: metafiles draw text.
 void EnsureGuiApplication();

@@ -2,7 +2,6 @@
 // start-up and close sequences.
 #pragma once
 
-
 #include "settings/settings_window.h"
 
 #include <QWidget>
@@ -37,37 +36,38 @@ public:
     TMainForm();
     ~TMainForm() override;
 
-    QMenu* PopupMenu1;
-    QAction* Explore1;
-    TPanel* Panel2;
-    TBevel* Bevel1;
-    TBevel* Bevel2;
-    TBevel* Bevel3;
-    QPushButton* DoButton;
-    QLineEdit* Destination;
-    TComboBox* ShowType;
-    TComboBox* BookMark;
-    QPushButton* AddFileButton;
-    QPushButton* AddFolderButton;
-    QPushButton* RemoveButton;
-    TStaticText* StaticText1;
-    TStaticText* StaticText2;
-    TStaticText* StaticText3;
-    QPushButton* HelpButton;
-    QPushButton* CloseButton;
-    TPanel* Panel3;
-    TFileListBox* FileListBox;
-    TFilterComboBox* FilterComboBox;
-    TSplitter* Splitter1;
-    TPanel* Panel4;
-    QLabel* Label4;
-    TPanel* Panel1;
-    TImage* Image1;
-    TPanel* Panel5;
-    TDriveComboBox* DriveComboBox;
-    TDirectoryListBox* DirectoryListBox;
-    TSplitter* Splitter2;
-    TStatusBar* StatusBar1;
+    // The components, by the names the form definition gives them, in its order.
+    QMenu* PopupMenu1;                    // the context menu of the folder and file lists
+    QAction* Explore1;                    // its one item: open the current folder
+    TPanel* Panel2;                       // the bottom panel: bookmarks, destination, style, buttons, status
+    TBevel* Bevel1;                       // a rule above the bookmark rows
+    TBevel* Bevel2;                       // the destination and style rows
+    TBevel* Bevel3;                       // the bookmark rows
+    QPushButton* DoButton;                // apply
+    QLineEdit* Destination;               // the BMP file to write
+    TComboBox* ShowType;                  // the display style, 0 to 4
+    TComboBox* BookMark;                  // the bookmark list; its first entry is the current wallpaper
+    QPushButton* AddFileButton;           // bookmark the selected file
+    QPushButton* AddFolderButton;         // bookmark the current folder
+    QPushButton* RemoveButton;            // remove the selected bookmark
+    TStaticText* StaticText1;             // caption of BookMark
+    TStaticText* StaticText2;             // caption of ShowType
+    TStaticText* StaticText3;             // caption of Destination
+    QPushButton* HelpButton;              // open readme.txt
+    QPushButton* CloseButton;             // close the window
+    TPanel* Panel3;                       // the left panel: filter and file list
+    TFileListBox* FileListBox;            // the pictures of the current folder
+    TFilterComboBox* FilterComboBox;      // the file-type filter
+    TSplitter* Splitter1;                 // between Panel3 and Panel4
+    TPanel* Panel4;                       // the right panel: drive and folders, info line, preview
+    QLabel* Label4;                       // the info line: file name and pixel size
+    TPanel* Panel1;                       // the preview frame
+    TImage* Image1;                       // the preview image; its picture is what apply composes
+    TPanel* Panel5;                       // the drive selector and folder list
+    TDriveComboBox* DriveComboBox;        // the drive selector
+    TDirectoryListBox* DirectoryListBox;  // the folder list
+    TSplitter* Splitter2;                 // between Panel5 and the preview
+    TStatusBar* StatusBar1;               // the status line: progress of style 4
 
     // Event handlers, named as the form definition names them.
     void FormCreate();

@@ -50,7 +50,9 @@ TDesktopKey OpenQuietly(uint32_t access)
 // Styles 0 and 4 record what style 1 records, so three modes remain.
 TWallpaperMode ModeOfStyle(TDisplayStyle style)
 {
-    return style == dsTile ? TWallpaperMode::Tile : style == dsStretch ? TWallpaperMode::Stretch : TWallpaperMode::Center;
+    return style == dsTile      ? TWallpaperMode::Tile
+           : style == dsStretch ? TWallpaperMode::Stretch
+                                : TWallpaperMode::Center;
 }
 
 }  // namespace

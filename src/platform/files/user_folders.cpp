@@ -10,7 +10,10 @@ namespace minateru {
 
 namespace {
 
-const char* AbsoluteOrNull(const char* value) { return value && value[0] == '/' ? value : nullptr; }
+const char* AbsoluteOrNull(const char* value)
+{
+    return value && value[0] == '/' ? value : nullptr;
+}
 
 std::string BaseFolder(const char* variable, const char* fallbackInHome)
 {
@@ -32,9 +35,15 @@ std::string HomeFolder()
     return "/";
 }
 
-std::string DataHome() { return BaseFolder("XDG_DATA_HOME", ".local/share"); }
+std::string DataHome()
+{
+    return BaseFolder("XDG_DATA_HOME", ".local/share");
+}
 
-std::string ConfigHome() { return BaseFolder("XDG_CONFIG_HOME", ".config"); }
+std::string ConfigHome()
+{
+    return BaseFolder("XDG_CONFIG_HOME", ".config");
+}
 
 std::string ProgramDataFolder()
 {
@@ -43,7 +52,10 @@ std::string ProgramDataFolder()
     return folder;
 }
 
-std::string ProgramConfigFolder() { return ConfigHome() + "/minateru"; }
+std::string ProgramConfigFolder()
+{
+    return ConfigHome() + "/minateru";
+}
 
 void MakeFolders(const std::string& path)
 {
