@@ -127,8 +127,11 @@ class TGuiApplication {
 public:
     TGuiApplication()
     {
-        if (!QGuiApplication::instance())
-            app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+        if (QGuiApplication::instance())
+            return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
     }
 
 private:
