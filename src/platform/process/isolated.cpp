@@ -72,6 +72,7 @@ void LimitCpuTime(int cpuMs)
     gCpuTimerSet = true;
 }
 
+#if !defined(MINATERU_SANITIZED)
 // The address space the process has now, from /proc/self/statm.
 rlim_t CurrentAddressSpace()
 {
@@ -80,6 +81,7 @@ rlim_t CurrentAddressSpace()
     statm >> pages;
     return rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
 }
+#endif
 
 void LimitAddressSpace(std::uint64_t extra)
 {
