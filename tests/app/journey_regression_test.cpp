@@ -6,13 +6,7 @@
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 
-#include <QDrag>
 #include <QImage>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QTest>
-#include <QUrl>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,32 +19,6 @@ namespace minateru {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kDragSourceVariable = "MINATERU_TEST_DRAG_SOURCE";
-
-// A window of another program that drags one file URL when it is pressed.
-class TDragSource : public QWidget {
-public:
-    explicit TDragSource(const QString& path) : path_(path) {}
-    bool done = false;
-    Qt::DropAction result = Qt::IgnoreAction;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override
-    {
-        auto* data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(path_)});
-        auto* drag = new QDrag(this);
-        drag->setMimeData(data);
-        result = drag->exec(Qt::CopyAction);
-        done = true;
-    }
-
-private:
-    QString path_;
-};
-
-std::string SelfPath() { return fs::read_symlink("/proc/self/exe").string(); }
-
 void SaveImage(const std::string& path, int width, int height, QRgb colour)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -187,9 +155,7 @@ protected:
     // pointer lets go.
     void DropFile(const std::string& file)
     {
-        std::map<std::string, std::string> sourceEnv = env;
-        sourceEnv[kDragSourceVariable] = file;
-        source = StartProcess({SelfPath(), "--gtest_filter=JourneyDragSource.DragsOneFile"}, sourceEnv, home.Path());
+        source = StartProcess({MINATERU_HELPER_DRAG_SOURCE, file}, env, home.Path());
         ASSERT_GT(source, 0);
         const TToolResult found = X({"xdotool", "search", "--sync", "--onlyvisible", "--name", "drag source"});
         const std::string from = found.output.substr(0, found.output.find('\n'));
@@ -221,24 +187,6 @@ protected:
     int pid = -1, source = -1, width = 0, height = 0;
 };
 }  // namespace
-
-// The helper of the drop step, run by the journey as a program of its own.
-TEST(JourneyDragSource, DragsOneFile)
-{
-    const char* file = std::getenv(kDragSourceVariable);
-    if (!file)
-        GTEST_SKIP() << "run by the journey test only";
-    TDragSource widget(QString::fromLocal8Bit(file));
-    widget.setWindowTitle("drag source");
-    widget.setGeometry(700, 500, 120, 120);
-    widget.show();
-    for (int i = 0; i < 300 && !widget.done; ++i)
-        QTest::qWait(50);
-    EXPECT_TRUE(widget.done);
-    // The drag ends when the drop is sent; the target fetches the data afterwards.
-    QTest::qWait(3000);
-    EXPECT_EQ(widget.result, Qt::CopyAction) << "the window took the drop";
-}
 
 TEST_F(JourneyTest, BrowsePreviewApplyBookmarkDropCloseAndRestore)
 {

@@ -7,6 +7,7 @@
 #include "desktop/desktop_wallpaper.h"
 #include "graphics/display.h"
 #include "graphics/graphic.h"
+#include "support/bmp_files.h"
 #include "support/hive_file.h"
 #include "platform/files/files.h"
 #include "support/temp_dir.h"
@@ -17,7 +18,6 @@
 #include "widgets/image.h"
 #include "widgets/message_box.h"
 
-#include <QBuffer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -60,13 +60,7 @@ private:
 
 std::string Bmp(int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(qRgb(200, 30, 90));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes.toStdString();
+    return SolidBmp(width, height, 0xC81E5A);
 }
 
 std::vector<std::string> Names(const std::string& folder)

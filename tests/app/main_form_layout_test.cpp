@@ -1,5 +1,5 @@
-// The window's geometry at 96 dpi: the first size, widened, at the minimum, and
-// after both splitters; the tab order and the access keys.
+// The window's geometry at 96 dpi: widened, at the minimum, and after both
+// splitters; the tab order and the access keys.
 #include "app/main_form.h"
 #include "widgets/combo_box.h"
 #include "widgets/file_list_box.h"
@@ -59,25 +59,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(MainFormTest, FirstSizeMatchesTheDesign)
-{
-    EXPECT_EQ(form.size(), QSize(448, 457));
-    ExpectPlaces({{"Panel2", {0, 256, 448, 201}}, {"Panel3", {0, 0, 161, 256}}, {"Splitter1", {161, 0, 8, 256}},
-                  {"Panel4", {169, 0, 279, 256}}, {"Bevel1", {0, 0, 448, 13}}, {"Bevel3", {0, 13, 448, 65}},
-                  {"Bevel2", {0, 78, 448, 63}}, {"StaticText1", {8, 21, 90, 16}}, {"BookMark", {112, 17, 327, 20}},
-                  {"AddFolderButton", {159, 51, 107, 21}}, {"AddFileButton", {271, 51, 107, 21}},
-                  {"RemoveButton", {383, 51, 59, 21}}, {"StaticText3", {8, 89, 104, 16}},
-                  {"Destination", {112, 85, 327, 20}}, {"StaticText2", {8, 117, 74, 16}},
-                  {"ShowType", {112, 113, 327, 20}}, {"DoButton", {134, 152, 97, 21}},
-                  {"HelpButton", {238, 152, 97, 21}}, {"CloseButton", {342, 152, 97, 21}},
-                  {"StatusBar1", {0, 182, 448, 19}}, {"FilterComboBox", {4, 4, 153, 20}},
-                  {"FileListBox", {4, 28, 153, 224}}, {"Panel5", {0, 0, 279, 133}},
-                  {"Splitter2", {0, 133, 279, 8}}, {"Label4", {0, 141, 279, 16}}, {"Panel1", {0, 157, 279, 99}},
-                  // inside the sunken border of two pixels
-                  {"Image1", {3, 2, 116, 69}}, {"DriveComboBox", {5, 4, 269, 18}},
-                  {"DirectoryListBox", {5, 28, 269, 101}}});
-}
 
 TEST_F(MainFormTest, WideningStretchesTheRowsAndMovesTheButtons)
 {

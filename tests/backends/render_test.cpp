@@ -1,5 +1,6 @@
 // Rendering per mode and the minimal BMP reader, on plain pixels.
 #include "backends/render.h"
+#include "support/bmp_files.h"
 
 #include <gtest/gtest.h>
 
@@ -44,53 +45,6 @@ TEST(WallpaperRender, EachModeAtScreenSize)
         EXPECT_EQ(out.Pixels, c.pixels) << static_cast<int>(c.mode) << " " << c.width << "x" << c.height;
     }
     EXPECT_EQ(RenderWallpaper(TWallpaperImage{}, TWallpaperMode::Tile, 2, 1, o).Pixels, Rows({{o, o}}));
-}
-
-// A BMP of the given bits from 0x00RRGGBB pixels (bottom-up unless topDown).
-std::string MakeBmp(int width, int height, int bits, const std::vector<uint32_t>& pixels, bool topDown = false,
-                    const std::vector<uint32_t>& palette = {})
-{
-    const int stride = (width * bits + 31) / 32 * 4;
-    const int tableSize = static_cast<int>(palette.size()) * 4;
-    const int offset = 54 + tableSize;
-    std::string f(static_cast<std::size_t>(offset + stride * height), '\0');
-    auto put32 = [&](std::size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            f[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
-    };
-    f[0] = 'B';
-    f[1] = 'M';
-    put32(2, static_cast<uint32_t>(f.size()));
-    put32(10, static_cast<uint32_t>(offset));
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(width));
-    put32(22, static_cast<uint32_t>(topDown ? -height : height));
-    f[26] = 1;
-    f[28] = static_cast<char>(bits);
-    put32(46, static_cast<uint32_t>(palette.size()));
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        put32(54 + 4 * i, palette[i]);
-    for (int y = 0; y < height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(offset + stride * (topDown ? y : height - 1 - y));
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = pixels[static_cast<std::size_t>(y * width + x)];
-            if (bits >= 24) {
-                put32(row + static_cast<std::size_t>(x * bits / 8), p);
-            } else if (bits == 16) {
-                const uint32_t v = (p >> 19 & 31) << 10 | (p >> 11 & 31) << 5 | (p >> 3 & 31);
-                f[row + 2 * x] = static_cast<char>(v);
-                f[row + 2 * x + 1] = static_cast<char>(v >> 8);
-            } else {
-                const int bit = x * bits;
-                f[row + static_cast<std::size_t>(bit / 8)] |= static_cast<char>(p << (8 - bits - bit % 8));
-            }
-        }
-    }
-    if (bits == 24)  // put32 spilled into the next pixel or padding; redo the row tails
-        for (int y = 0; y < height; ++y)
-            for (int x = width * 3; x < stride; ++x)
-                f[static_cast<std::size_t>(offset + stride * y + x)] = 0;
-    return f;
 }
 
 TEST(WallpaperBmp, ReadsEveryFormThatIsWritten)

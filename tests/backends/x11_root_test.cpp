@@ -2,6 +2,7 @@
 // _XROOTPMAP_ID and checked pixel by pixel for each mode.
 #include "desktop/system_parameters.h"
 #include "backends/backends.h"
+#include "support/bmp_files.h"
 #include "support/hive_file.h"
 #include "support/env_var.h"
 #include "support/temp_dir.h"
@@ -25,33 +26,10 @@ namespace {
 
 constexpr uint32_t A = 0xFF0000, B = 0x00FF00, C = 0x0000FF, D = 0xFFFF00, E = 0x00FFFF, F = 0xFF00FF;
 
-// 3 x 2, 24 bits, bottom-up: A B C over D E F.
+// 3 x 2 at 24 bits: A B C over D E F.
 std::string PictureBmp()
 {
-    const uint32_t rows[2][3] = {{D, E, F}, {A, B, C}};  // file order: bottom row first
-    std::string f(54, '\0');
-    auto put32 = [&](std::size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            f[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
-    };
-    f[0] = 'B';
-    f[1] = 'M';
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, 3);
-    put32(22, 2);
-    f[26] = 1;
-    f[28] = 24;
-    for (const auto& row : rows) {
-        for (uint32_t p : row) {
-            f += static_cast<char>(p & 0xFF);
-            f += static_cast<char>(p >> 8 & 0xFF);
-            f += static_cast<char>(p >> 16 & 0xFF);
-        }
-        f.append(3, '\0');
-    }
-    put32(2, static_cast<uint32_t>(f.size()));
-    return f;
+    return MakeBmp(3, 2, 24, {A, B, C, D, E, F});
 }
 
 int gErrors = 0;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/files/drives.h"
-#include "support/qt_application.h"
 #include "support/temp_dir.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
@@ -23,8 +22,6 @@ inline const std::string kPictureFilter =
 
 class BrowserTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureApplication("test_browser"); }
-
     void SetUp() override
     {
         before = CurrentDirectory();

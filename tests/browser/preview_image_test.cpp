@@ -2,7 +2,6 @@
 // picture, and a damaged JPEG's decode error reaching the error box once.
 #include "widgets/image.h"
 
-#include "support/qt_application.h"
 #include "support/test_pictures.h"
 #include "widgets/message_box.h"
 
@@ -20,8 +19,6 @@ namespace {
 
 class PreviewImageTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureApplication("test_browser"); }
-
     // Paints the control as the window would, then lets deferred reports run.
     QImage Paint()
     {

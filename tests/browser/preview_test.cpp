@@ -3,7 +3,7 @@
 #include "browser/preview.h"
 
 #include "platform/files/drives.h"
-#include "support/qt_application.h"
+#include "support/bmp_files.h"
 #include "support/temp_dir.h"
 #include "support/test_pictures.h"
 #include "widgets/directory_list_box.h"
@@ -32,20 +32,10 @@ namespace {
 const std::string kFilter =
     "全ての画像(*.bmp,*.jpeg)|*.bmp;*.jpeg;*.jpg|ビットマップ(*.bmp)|*.bmp|JPEG画像(*.jpeg,*jpg)|*.jpeg;*jpg";
 
-std::string Le16(unsigned v)
-{
-    return {char(v & 0xFF), char(v >> 8 & 0xFF)};
-}
-std::string Le32(uint32_t v)
-{
-    return Le16(v & 0xFFFF) + Le16(v >> 16);
-}
-
-// A bitmap file header and info header declaring w × h at 24 bits, and no pixels.
+// Headers declaring w × h at 24 bits, and no pixels.
 std::string BmpHeader(int32_t w, int32_t h)
 {
-    return "BM" + Le32(54) + Le32(0) + Le32(54) + Le32(40) + Le32(uint32_t(w)) + Le32(uint32_t(h)) + Le16(1) +
-           Le16(24) + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(0);
+    return BmpHeaders(w, h, 24);
 }
 
 std::string WmfRecord(unsigned function, std::initializer_list<unsigned> words)
@@ -92,8 +82,6 @@ std::string Emf(int w, int h)
 
 class PreviewTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureApplication("test_browser"); }
-
     void SetUp() override
     {
         before = CurrentDirectory();

@@ -5,6 +5,7 @@
 #include "graphics/display.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
+#include "support/process_runner.h"
 #include "support/test_pictures.h"
 
 #include <gtest/gtest.h>
@@ -141,14 +142,13 @@ TEST(BMPWriter, AnOutsideReaderAgreesAtEveryDepth)
         MakeBitmap(bitmap, depth, 7, 4);
         const std::string path = dir.File("w" + std::to_string(depth) + ".bmp");
         SaveBitmapFile(bitmap, path);
-        const std::string out = dir.File("o.txt");
         const std::string script =
             "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]).convert('RGB')\n"
             "print(im.size, im.getpixel((0, 0)), im.getpixel((6, 3)), im.getpixel((3, 2)))\n";
-        const int rc = testpictures::RunTool({"/usr/bin/python3", "-c", script, path}, out);
-        if (rc != 0)
+        const TToolResult shown = RunTool({"/usr/bin/python3", "-c", script, path});
+        if (shown.status != 0)
             GTEST_SKIP() << "PIL not available";
-        EXPECT_EQ(ReadFileBytes(out), "(7, 4) (255, 0, 0) (0, 0, 255) (255, 255, 255)\n") << depth;
+        EXPECT_EQ(shown.output, "(7, 4) (255, 0, 0) (0, 0, 255) (255, 255, 255)\n") << depth;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "graphics/jpeg.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
+#include "support/process_runner.h"
 #include "support/test_pictures.h"
 
 #include <gtest/gtest.h>
@@ -256,7 +257,7 @@ TEST(Compose, WriteFailingPartWayKeepsThePreviousWallpaper)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadFileBytes(path), "previous wallpaper");
     // No temporary file is left beside it.
-    EXPECT_EQ(testpictures::RunTool({"sh", "-c", "test $(ls -A \"$0\" | wc -l) -eq 1", dir.Path()}), 0);
+    EXPECT_EQ(RunTool({"sh", "-c", "test $(ls -A \"$0\" | wc -l) -eq 1", dir.Path()}).status, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // oversized files refused with the bitmap message.
 #include "graphics/bmp_reader.h"
 #include "platform/core/errors.h"
+#include "support/bmp_files.h"
 #include "support/damaged_copies.h"
 
 #include <functional>
@@ -11,15 +12,6 @@
 namespace minateru {
 
 namespace {
-
-std::string Le16(unsigned v)
-{
-    return {char(v & 0xFF), char(v >> 8 & 0xFF)};
-}
-std::string Le32(std::uint32_t v)
-{
-    return Le16(v & 0xFFFF) + Le16(v >> 16);
-}
 
 enum : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
@@ -41,16 +33,6 @@ std::string InfoHeader(std::uint32_t size, int width, int height, int bitCount, 
         h += Le32(masks[0]) + Le32(masks[1]) + Le32(masks[2]);
     }
     return h;
-}
-
-std::string FileHeader(std::size_t total, std::size_t offBits)
-{
-    return "BM" + Le32(std::uint32_t(total)) + Le32(0) + Le32(std::uint32_t(offBits));
-}
-
-std::string MakeBmp(const std::string& dib, std::size_t pixelOffsetInDib)
-{
-    return FileHeader(14 + dib.size(), 14 + pixelOffsetInDib) + dib;
 }
 
 QRgb PaletteColor(int i)

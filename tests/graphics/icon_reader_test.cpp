@@ -3,6 +3,7 @@
 #include "graphics/icon_reader.h"
 #include "platform/core/errors.h"
 #include "support/damaged_copies.h"
+#include "support/little_endian.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -11,15 +12,6 @@
 namespace minateru {
 
 namespace {
-
-std::string Le16(unsigned v)
-{
-    return {char(v & 0xFF), char(v >> 8 & 0xFF)};
-}
-std::string Le32(std::uint32_t v)
-{
-    return Le16(v & 0xFFFF) + Le16(v >> 16);
-}
 
 // An icon DIB of size × size: 8 bits with a two-colour palette (0 red, 1 blue), or
 // 32 bits of colour; the AND mask marks the left column transparent.

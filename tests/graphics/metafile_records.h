@@ -2,20 +2,13 @@
 // the EMF header, little-endian as the formats store them.
 #pragma once
 
+#include "support/little_endian.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace minateru::metafiles {
-
-inline std::string Le16(unsigned v)
-{
-    return {char(v & 0xFF), char(v >> 8 & 0xFF)};
-}
-inline std::string Le32(std::uint32_t v)
-{
-    return Le16(v & 0xFFFF) + Le16(v >> 16);
-}
 
 inline std::string WmfRecord(unsigned function, const std::vector<unsigned>& words)
 {

@@ -5,6 +5,7 @@
 #include "platform/core/errors.h"
 #include "metafile_records.h"
 #include "support/damaged_copies.h"
+#include "support/little_endian.h"
 
 #include <cmath>
 #include <functional>

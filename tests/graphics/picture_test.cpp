@@ -2,6 +2,7 @@
 // after a failed load, and zero-byte files.
 #include "graphics/picture.h"
 #include "platform/core/errors.h"
+#include "support/bmp_files.h"
 #include "support/temp_dir.h"
 
 #include <QBuffer>
@@ -11,27 +12,10 @@ namespace minateru {
 
 namespace {
 
-std::string Le16(unsigned v)
-{
-    return {char(v & 0xFF), char(v >> 8 & 0xFF)};
-}
-std::string Le32(std::uint32_t v)
-{
-    return Le16(v & 0xFFFF) + Le16(v >> 16);
-}
-
 // A 24-bit bitmap of width × height in one colour.
 std::string Bmp(int width, int height)
 {
-    const int stride = (width * 3 + 3) / 4 * 4;
-    std::string row(std::size_t(stride), '\0');
-    for (int x = 0; x < width; ++x)
-        row.replace(std::size_t(3 * x), 3, "\x10\x20\x30");
-    std::string bits;
-    for (int y = 0; y < height; ++y)
-        bits += row;
-    return "BM" + Le32(std::uint32_t(54 + bits.size())) + Le32(0) + Le32(54) + Le32(40) + Le32(width) +
-           Le32(height) + Le16(1) + Le16(24) + std::string(24, '\0') + bits;
+    return SolidBmp(width, height, 0x302010);
 }
 
 // An icon of one 32-bit image of size × size.

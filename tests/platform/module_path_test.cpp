@@ -1,20 +1,16 @@
 // The running executable's path.
 #include "platform/files/files.h"
 #include "platform/files/module_path.h"
+#include "support/process_runner.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace minateru {
 
 namespace {
-
-constexpr const char* ChildVariable = "MINATERU_TEST_MODULE_PATH_CHILD";
 
 TEST(ModulePath, NamesThisTestProgram)
 {
@@ -25,33 +21,16 @@ TEST(ModulePath, NamesThisTestProgram)
     EXPECT_TRUE(FileExists(path));
 }
 
-// Run only inside the copy that the next test starts: the copy removes its own file,
-// as an upgrade does to a running program, and must still be told its own path.
-TEST(ModulePath, ChildRemovesItsOwnFile)
-{
-    const char* expected = std::getenv(ChildVariable);
-    if (!expected)
-        GTEST_SKIP() << "run by RemovedExecutableKeepsItsPath";
-    ASSERT_EQ(unlink(expected), 0);
-    EXPECT_EQ(GetModuleFileName(), expected);
-}
-
+// The helper removes its own file, as an upgrade does to a running program, and
+// must still be told its own path.
 TEST(ModulePath, RemovedExecutableKeepsItsPath)
 {
     TTempDir dir;
-    const std::string copy = dir.File("test_platform");
-    std::filesystem::copy_file(GetModuleFileName(), copy);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setenv(ChildVariable, copy.c_str(), 1);
-        execl(copy.c_str(), copy.c_str(), "--gtest_filter=ModulePath.ChildRemovesItsOwnFile", nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string copy = dir.File("remove_own_file");
+    std::filesystem::copy_file(MINATERU_HELPER_REMOVE_OWN_FILE, copy);
+    const TToolResult child = RunTool({copy, copy});
+    EXPECT_EQ(child.status, 0);
+    EXPECT_EQ(child.output, copy);
     EXPECT_FALSE(FileExists(copy));
 }
 

@@ -1,7 +1,8 @@
-// Test pictures made on the spot: deterministic images, PPM files, JPEG files made by
-// the cjpeg tool, and running an outside tool without a shell.
+// Test pictures made on the spot: deterministic images, PPM files and JPEG files made
+// by the cjpeg tool.
 #pragma once
 
+#include "support/process_runner.h"
 #include "support/temp_dir.h"
 
 #include <QImage>
@@ -10,42 +11,11 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace minateru {
 
 namespace testpictures {
-
-// Runs argv[0] from PATH with the arguments, stdout to outPath when given; the exit
-// status, or -1 when the tool cannot be started.
-inline int RunTool(const std::vector<std::string>& argv, const std::string& outPath = {})
-{
-    const pid_t pid = fork();
-    if (pid < 0)
-        return -1;
-    if (pid == 0) {
-        if (!outPath.empty()) {
-            const int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd < 0)
-                _exit(126);
-            dup2(fd, 1);
-            close(fd);
-        }
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 2);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 inline bool HaveTool(const std::string& path)
 {
@@ -104,7 +74,7 @@ inline std::string MakeJPEG(const TTempDir& dir, const std::string& name, const 
     std::vector<std::string> argv = {"cjpeg", "-quality", "95"};
     argv.insert(argv.end(), options.begin(), options.end());
     argv.insert(argv.end(), {"-outfile", output, input});
-    return RunTool(argv) == 0 ? output : std::string();
+    return RunTool(argv, {}, 60000).status == 0 ? output : std::string();
 }
 
 // Breaks the second scan of a progressive JPEG (its spectral selection made

@@ -2,23 +2,18 @@
 // which, so parallel tests never race for a number.
 #include "support/xvfb_server.h"
 
+#include "support/process_runner.h"
+
 #include <X11/Xlib.h>
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace minateru {
-
 
 bool TXvfbServer::Start(int width, int height, int depth)
 {
@@ -29,20 +24,10 @@ bool TXvfbServer::Start(int width, int height, int depth)
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-noreset", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = StartProcess({"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-noreset", "-nolisten", "tcp"});
+    const bool spawned = pid_ > 0;
     close(fds[1]);
-    if (spawned != 0) {
-        pid_ = -1;
+    if (!spawned) {
         close(fds[0]);
         return false;
     }
@@ -78,9 +63,7 @@ void TXvfbServer::Stop()
 {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
-        int status;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        WaitProcess(pid_, 10000);
     }
     pid_ = -1;
     display_.clear();

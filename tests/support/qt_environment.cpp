@@ -1,10 +1,14 @@
-// The application object for the window tests, on Qt's offscreen platform, with
-// the desktop's folders in a temporary place.
+// The one application object of a test program that needs Qt: the program's own
+// application class, on Qt's offscreen platform unless another is asked for, with
+// the desktop's folders in a temporary place. Compiled into each such test program
+// itself (tests/CMakeLists.txt): from a static library the linker would drop it, as
+// nothing refers to its registration.
 #include "support/temp_dir.h"
 #include "widgets/application.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace minateru {
@@ -19,8 +23,7 @@ public:
         setenv("XDG_CONFIG_HOME", home_->MakeDir("config").c_str(), 1);
         setenv("XDG_DATA_HOME", home_->MakeDir("data").c_str(), 1);
         static int argc = 1;
-        static char name[] = "test_app";
-        static char* argv[] = {name, nullptr};
+        static char* argv[] = {program_invocation_short_name, nullptr};
         app_ = new TApplication(argc, argv);
     }
     void TearDown() override
@@ -34,8 +37,7 @@ private:
     TTempDir* home_ = nullptr;
 };
 
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
 }  // namespace
 
 }  // namespace minateru
