@@ -140,6 +140,7 @@ QImage ReadEmf(std::string_view data)
     CheckDescription(b, copy);
     std::string svg;
     bool tooLong = false;
+    int convertMs = 0;
     const bool converted = RunIsolated(
         [&](const TIsolatedWrite& write) {
             if (!write(ConvertToSvg(copy, width, height)))
@@ -151,7 +152,8 @@ QImage ReadEmf(std::string_view data)
             if (!tooLong)
                 svg.append(piece);
             return !tooLong;
-        });
+        },
+        &convertMs);
     if (!converted)
         Fail();
 
@@ -162,7 +164,7 @@ QImage ReadEmf(std::string_view data)
     TPixelReceiver receiver(QImage::Format_ARGB32_Premultiplied);
     const bool drawn = RunIsolated(
         [&](const TIsolatedWrite& write) { RenderSvg(closed, int(width), int(height), write); },
-        MetafileChildLimits(), [&receiver](std::string_view piece) { return receiver.Take(piece); });
+        MetafileChildLimits(convertMs), [&receiver](std::string_view piece) { return receiver.Take(piece); });
     if (!drawn || !receiver.Complete())
         Fail();
     return receiver.Image();

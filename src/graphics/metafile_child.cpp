@@ -12,9 +12,13 @@ namespace minateru {
 namespace {
 constexpr std::size_t kHeaderSize = 12;
 constexpr int kDrawCpuMs = 500;
-constexpr int kWallClockMs = 5000;
+// Only a child that waits without working should meet it: libwmf works about two
+// seconds on the largest picture before its first piece.
+constexpr int kWallClockMs = 10000;
 constexpr std::uint64_t kLibraryMemory = std::uint64_t(512) << 20;
-constexpr std::uint64_t kPixelsPerMs = 100000;
+// libwmf takes about 11 ns a pixel to fill, convert and send the largest picture;
+// four times that leaves room for a slower or busier machine.
+constexpr std::uint64_t kPixelsPerMs = 25000;
 
 void PutU32(char* out, std::uint32_t value)
 {
@@ -23,11 +27,11 @@ void PutU32(char* out, std::uint32_t value)
 }
 }  // namespace
 
-TIsolationLimits MetafileChildLimits()
+TIsolationLimits MetafileChildLimits(int usedMs)
 {
     TIsolationLimits limits;
     limits.timeoutMs = kWallClockMs;
-    limits.cpuMs = kDrawCpuMs;
+    limits.cpuMs = std::max(kDrawCpuMs - usedMs, 1);
     limits.extraMemory = std::uint64_t(kMaxPicturePixels) * 4 + kLibraryMemory;
     return limits;
 }

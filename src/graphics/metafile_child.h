@@ -11,10 +11,11 @@
 
 namespace minateru {
 
-// A child may take half a second of processor time to draw (more for a large
-// picture, by its size), and the largest picture's memory with room for the
-// library's own; past either it is killed and the file is refused.
-TIsolationLimits MetafileChildLimits();
+// A file may take half a second of processor time to draw, whichever children draw
+// it (more for a large picture, by its size), and a child the largest picture's
+// memory with room for the library's own; past either it is killed and the file is
+// refused. usedMs: what the file's earlier children took of the half second.
+TIsolationLimits MetafileChildLimits(int usedMs = 0);
 
 // In the child, once the picture's size is known: the processor time that filling
 // and sending that many pixels takes, on top of the drawing's own.

@@ -67,6 +67,39 @@ TEST(IsolatedFault, ProcessorTimeIsBounded)
     EXPECT_EQ(result, "done");
 }
 
+// The wall clock ends a child that goes quiet, not one that is still sending: it
+// counts between pieces. The processor time the child used comes back either way.
+TEST(IsolatedFault, WallClockCountsBetweenPiecesAndUsedTimeIsReported)
+{
+    TIsolationLimits limits;
+    limits.timeoutMs = 400;
+    auto pieces = [](int count, int pauseMs) {
+        return [count, pauseMs](const TIsolatedWrite& write) {
+            const std::clock_t end = std::clock() + std::clock_t(50) * CLOCKS_PER_SEC / 1000;
+            volatile unsigned sink = 0;
+            while (std::clock() < end)
+                sink = sink + 1;
+            for (int i = 0; i < count; ++i) {
+                usleep(useconds_t(pauseMs) * 1000);
+                if (!write("piece"))
+                    return;
+            }
+        };
+    };
+    std::string all;
+    auto take = [&all](std::string_view piece) {
+        all.append(piece);
+        return true;
+    };
+    int cpuMs = -1;
+    EXPECT_TRUE(RunIsolated(pieces(8, 100), limits, take, &cpuMs));  // twice the wall clock in all
+    EXPECT_EQ(all.size(), 8 * 5u);
+    EXPECT_GE(cpuMs, 40);
+    cpuMs = -1;
+    EXPECT_FALSE(RunIsolated(pieces(2, 2000), limits, take, &cpuMs));
+    EXPECT_GE(cpuMs, 40);
+}
+
 // Beyond its address-space allowance an allocation fails inside the child.
 TEST(IsolatedFault, AddressSpaceIsBounded)
 {

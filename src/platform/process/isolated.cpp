@@ -128,7 +128,7 @@ void ExtendIsolatedCpuTime(int moreMs)
 }
 
 bool RunIsolated(const std::function<void(const TIsolatedWrite&)>& work, const TIsolationLimits& limits,
-                 const std::function<bool(std::string_view)>& sink)
+                 const std::function<bool(std::string_view)>& sink, int* cpuMs)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -146,7 +146,8 @@ bool RunIsolated(const std::function<void(const TIsolatedWrite&)>& work, const T
     close(fds[1]);
 
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limits.timeoutMs);
+    const auto timeout = std::chrono::milliseconds(limits.timeoutMs);
+    Clock::time_point deadline = Clock::now() + timeout;
     bool failed = false;
     static thread_local char buffer[1 << 16];
     for (;;) {
@@ -174,12 +175,18 @@ bool RunIsolated(const std::function<void(const TIsolatedWrite&)>& work, const T
             failed = true;
             break;
         }
+        deadline = Clock::now() + timeout;
     }
     close(fds[0]);
     if (failed)
         kill(pid, SIGKILL);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    if (cpuMs) {
+        const auto ms = [](const timeval& t) { return std::int64_t(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+        *cpuMs = int(ms(usage.ru_utime) + ms(usage.ru_stime));
     }
     return !failed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

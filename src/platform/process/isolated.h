@@ -11,9 +11,11 @@
 namespace minateru {
 
 // What a child may use. The processor-time bound holds however loaded the machine
-// is; the wall-clock bound catches a child that waits without working.
+// is; the wall-clock bound catches a child that waits without working, so it counts
+// from the fork to the first piece and then between pieces: a child that is sending
+// a large result is not waiting.
 struct TIsolationLimits {
-    int timeoutMs = 0;              // wall clock, from the fork
+    int timeoutMs = 0;              // wall clock without a piece
     int cpuMs = 0;                  // processor time of the child; 0: none
     std::uint64_t extraMemory = 0;  // address space beyond what the child inherits; 0: none
 };
@@ -25,9 +27,10 @@ using TIsolatedWrite = std::function<bool(std::string_view)>;
 // given, and the parent passes each piece to sink as it arrives. True when the
 // child finished within its limits without throwing and sink took every piece;
 // false when work threw, the child crashed or passed a limit (it is killed), or
-// sink returned false.
+// sink returned false. cpuMs, when given, gets the processor time the child used,
+// however it ended.
 bool RunIsolated(const std::function<void(const TIsolatedWrite&)>& work, const TIsolationLimits& limits,
-                 const std::function<bool(std::string_view)>& sink);
+                 const std::function<bool(std::string_view)>& sink, int* cpuMs = nullptr);
 
 // The same for work that returns its whole result; result is set only on success.
 bool RunIsolated(const std::function<std::string()>& work, const TIsolationLimits& limits, std::string& result);
