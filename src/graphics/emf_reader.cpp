@@ -18,6 +18,14 @@
 #include <memory>
 #include <string>
 
+// libemf2svg calls fontconfig's FcFini after each font lookup, and fontconfig aborts
+// in it while any of its objects is held, as Qt holds them for the program's life;
+// in the converter's child too, which inherits them. Nothing here needs fontconfig
+// shut down, so the program's own FcFini, to which the dynamic linker binds the
+// library's call, does nothing.
+extern "C" void FcFini();
+extern "C" void FcFini() {}
+
 namespace minateru {
 
 namespace {

@@ -104,6 +104,15 @@ TEST(JPEGImage, DamagedHeaderRaisesTheDecoderError)
 // anything of its size is allocated; the largest allowed size loads.
 TEST(JPEGImage, PictureSizeBeyondTheLimitIsRefusedAtLoad)
 {
+    // 659 bytes that declare 32000 x 32000, which took 4 GB to decode.
+    try {
+        TJPEGImage kept;
+        kept.LoadFromData(ReadFileBytes(TestDataDir() + "/jpeg-declares-32000-square.jpg"));
+        ADD_FAILURE() << "loaded";
+    } catch (const EJPEG& e) {
+        EXPECT_EQ(e.Message(), "JPEG エラー #" + std::to_string(JERR_IMAGE_TOO_BIG));
+    }
+
     TTempDir dir;
     const std::string path = MakeJPEG(dir, "p.jpg", Gradient(16, 16));
     ASSERT_FALSE(path.empty());
@@ -140,6 +149,16 @@ TEST(JPEGImage, PictureSizeBeyondTheLimitIsRefusedAtLoad)
 // it the decode stops as damaged instead of walking the picture once a scan.
 TEST(JPEGImage, ScansPastTheBoundAreDamaged)
 {
+    // A 1024 x 1024 picture of 200 scans, most of them empty.
+    TJPEGImage kept;
+    kept.LoadFromData(ReadFileBytes(TestDataDir() + "/jpeg-200-empty-scans.jpg"));
+    try {
+        (void)kept.FullImage();
+        ADD_FAILURE() << "decoded";
+    } catch (const EJPEG& e) {
+        EXPECT_EQ(e.Message(), "JPEG エラー #" + std::to_string(JERR_BAD_PROGRESSION));
+    }
+
     TTempDir dir;
     const std::string path = MakeJPEG(dir, "p.jpg", Gradient(32, 32), {"-progressive"});
     ASSERT_FALSE(path.empty());

@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QPainter>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,6 +30,8 @@ namespace minateru {
 using namespace metafiles;
 
 namespace {
+
+std::string Data(const char* name) { return ReadFileBytes(TestDataDir() + "/" + name); }
 
 // libwmf's own font folder (fonts-urw-base35), compiled into the library.
 constexpr char kWmfFontFolder[] = "/usr/share/fonts/type1/urw-base35";
@@ -153,17 +156,28 @@ int PaintedTextPixels()
     return DarkPixels(image);
 }
 
-// The converter shuts fontconfig down as it ends; in the program, whose Qt had its
-// fonts from fontconfig already, the next preview with text aborted.
+// The converter shuts fontconfig down (FcFini) once it has looked up a font, which
+// aborts a process that still holds fontconfig's objects, as Qt does in the program.
+// Held here, the configuration must still be the current one after each conversion.
 TEST(EmfChild, ConversionLeavesTheProgramsFontsAlone)
 {
     TGuiApplication app;
     EXPECT_GT(PaintedTextPixels(), 10);
-    const std::string file = EmfFile(60, 20, EmfFont(14, "Arial") + EmfRecord(37, {1}) + EmfText(2, 2, "Text"));
+    FcConfig* config = FcConfigGetCurrent();
+    FcConfigReference(config);
+    const std::string file = Data("emf-text.emf");  // text by glyph numbers, which sends the converter to fontconfig
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(ReadEmf(file).size(), QSize(60, 20));
+        const QImage image = ReadEmf(file);
+        ASSERT_EQ(image.size(), QSize(60, 20));
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                painted += qAlpha(image.pixel(x, y)) > 128;
+        EXPECT_GT(painted, 10) << "the text is drawn";
+        EXPECT_EQ(FcConfigGetCurrent(), config);
         EXPECT_GT(PaintedTextPixels(), 10);
     }
+    FcConfigDestroy(config);
 }
 
 // Text reaches the SVG unescaped, so a file could make the preview paint any local
@@ -185,21 +199,26 @@ TEST(EmfChild, SvgNamesNothingOutsideTheFile)
         return "]]></text><image xlink:href=\"" + href +
                "\" x=\"0\" y=\"0\" width=\"40\" height=\"20\"/><text><![CDATA[";
     };
+    auto file = [&](const std::string& href) {
+        return EmfFile(40, 20, EmfFont(12, "Arial") + EmfRecord(37, {1}) + EmfText(2, 10, injected(href)));
+    };
     struct {
         const char* name;
-        std::string href;
+        std::string file;
         bool drawn;
     } cases[] = {
-        {"absolute path", path, false},
-        {"file address", "file://" + path, false},
-        {"relative path", "green.png", false},
-        {"data address", "data:image/png;base64," + png.toBase64().toStdString(), true},
+        // The kept file's text names /proc/self/cwd/green.png, the picture written here.
+        {"kept file", Data("emf-text-names-a-picture.emf"), false},
+        {"absolute path", file(path), false},
+        {"file address", file("file://" + path), false},
+        {"relative path", file("green.png"), false},
+        {"data address", file("data:image/png;base64," + png.toBase64().toStdString()), true},
     };
     const std::string cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage image = ReadEmf(EmfFile(40, 20, EmfFont(12, "Arial") + EmfRecord(37, {1}) + EmfText(2, 10, injected(c.href))));
+        const QImage image = ReadEmf(c.file);
         EXPECT_EQ(image.pixel(20, 10) == qRgb(0, 255, 0), c.drawn) << std::hex << image.pixel(20, 10);
     }
     std::filesystem::current_path(cwd);
@@ -223,15 +242,25 @@ TEST(EmfChild, GeneratedRecordsAreDrawnOrRefused)
     }
 }
 
-// Records that keep libwmf drawing far longer than a preview may wait (text a
-// thousand times the picture's height, each glyph rendered at that size).
-TEST(WmfChild, DrawingPastItsTimeIsRefused)
+// Records that keep the libraries drawing far longer than a preview may wait: the
+// kept files hold a few hundred glyphs a picture's height tall, which take seconds
+// each; the built one text a thousand times the picture's height.
+TEST(MetafileChild, DrawingPastItsTimeIsRefused)
 {
     std::string text;
     for (int i = 0; i < 8; ++i)
         text += Font(-30000, "Arial") + SelectObject(2) + TextOut(0, 0, "WMWMWMWM") + WmfRecord(0x01F0, {2});
-    const std::string file = PlaceableHeader(0, 0, 40, 20, 96) + WmfBody(WindowOrgExt(0, 0, 40, 20) + text, 3);
-    EXPECT_THROW((void)ReadWmf(file), EInvalidGraphic);
+    struct {
+        const char* name;
+        QImage (*read)(std::string_view);
+        std::string file;
+    } cases[] = {
+        {"wmf-slow-text.wmf", ReadWmf, Data("wmf-slow-text.wmf")},
+        {"emf-slow-text.emf", ReadEmf, Data("emf-slow-text.emf")},
+        {"giant text", ReadWmf, PlaceableHeader(0, 0, 40, 20, 96) + WmfBody(WindowOrgExt(0, 0, 40, 20) + text, 3)},
+    };
+    for (const auto& c : cases)
+        EXPECT_THROW((void)c.read(c.file), EInvalidGraphic) << c.name;
 }
 
 }  // namespace minateru

@@ -122,8 +122,9 @@ inline std::string EmfFont(int height, const std::string& face)
     return Le32(82) + Le32(std::uint32_t(8 + body.size())) + body;
 }
 
-// EMR_EXTTEXTOUTW of an ASCII text at (x, y).
-inline std::string EmfText(int x, int y, const std::string& text)
+// EMR_EXTTEXTOUTW of an ASCII text at (x, y); options 0x10 (ETO_GLYPH_INDEX) makes
+// the characters glyph numbers of the font.
+inline std::string EmfText(int x, int y, const std::string& text, std::uint32_t options = 0)
 {
     const std::uint32_t chars = std::uint32_t(text.size());
     std::string string;
@@ -136,7 +137,7 @@ inline std::string EmfText(int x, int y, const std::string& text)
     for (std::uint32_t i = 0; i < chars; ++i)
         dx += Le32(8);
     const std::string body = Le32(0) + Le32(0) + Le32(0xFFFFFFFF) + Le32(0xFFFFFFFF) + Le32(1) + Le32(0) + Le32(0) +
-                             Le32(std::uint32_t(x)) + Le32(std::uint32_t(y)) + Le32(chars) + Le32(offString) + Le32(0) +
+                             Le32(std::uint32_t(x)) + Le32(std::uint32_t(y)) + Le32(chars) + Le32(offString) + Le32(options) +
                              Le32(0) + Le32(0) + Le32(0xFFFFFFFF) + Le32(0xFFFFFFFF) + Le32(offDx) + string + dx;
     return Le32(84) + Le32(std::uint32_t(8 + body.size())) + body;
 }

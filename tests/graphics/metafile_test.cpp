@@ -6,6 +6,7 @@
 #include "metafile_records.h"
 #include "support/damaged_copies.h"
 #include "support/little_endian.h"
+#include "support/temp_dir.h"
 
 #include <cmath>
 #include <functional>
@@ -101,10 +102,11 @@ TEST(Wmf, DrawnInThePlaceableFrameAndFilled)
     }
 }
 
-// Larger than Qt's own 128 MB image limit, well inside the program's.
+// Larger than Qt's own 128 MB image limit, well inside the program's: a red square
+// of 5800 units at 96 an inch.
 TEST(Wmf, PicturesAboveQtsDefaultLimitLoad)
 {
-    const QImage image = ReadWmf(Wmf(5800, 5800));
+    const QImage image = ReadWmf(ReadFileBytes(TestDataDir() + "/wmf-5800-square.wmf"));
     ASSERT_EQ(image.size(), QSize(5800, 5800));
     EXPECT_EQ(image.pixel(2900, 2900), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(5799, 5799), qRgb(255, 0, 0));

@@ -1,9 +1,10 @@
-// The largest pictures a reader accepts, declared by a few bytes of RLE: decoding
-// must need one copy of the image, not two, or a 1 GiB picture takes 2 GiB. The
+// The largest pictures a reader accepts, declared by a few bytes: decoding must need
+// one copy of the image, not two, or a 1 GiB picture takes 2 GiB. The
 // child measures only the reader: a thread pool started inside the limit would make
 // the result depend on the machine's cores and load, so none may be.
 #include "graphics/bmp_reader.h"
 #include "graphics/icon_reader.h"
+#include "graphics/wmf_reader.h"
 #include "platform/process/isolated.h"
 #include "support/temp_dir.h"
 
@@ -60,6 +61,17 @@ TEST(PictureMemoryFault, LargestRlePictureFitsInOneCopy)
     EXPECT_EQ(SizeWithin1536MiB(ReadBmp, ReadFileBytes(TestDataDir() + "/bmp-rle4-largest.bmp")),
               "16384x16384, threads 1");
     EXPECT_EQ(SizeWithin1536MiB(ReadIcon, ReadFileBytes(TestDataDir() + "/ico-rle8-largest.ico")),
+              "16384x16384, threads 1");
+}
+
+// 46 bytes that declare the largest picture: the drawing child, which inherits the
+// limit, took 2 GB for it, and the program must receive it as its one copy.
+TEST(PictureMemoryFault, LargestMetafileComesBackAsOneCopy)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+#endif
+    EXPECT_EQ(SizeWithin1536MiB(ReadWmf, ReadFileBytes(TestDataDir() + "/wmf-largest.wmf")),
               "16384x16384, threads 1");
 }
 
