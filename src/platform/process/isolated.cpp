@@ -26,6 +26,14 @@ namespace minateru {
 
 namespace {
 
+#if defined(MINATERU_SANITIZED)
+// Sanitized code runs several times slower; a bound meant for the release program
+// would refuse work that it finishes in time.
+constexpr int kCpuTimeScale = 5;
+#else
+constexpr int kCpuTimeScale = 1;
+#endif
+
 // The child's processor-time deadline, absolute on the process clock.
 timer_t gCpuTimer;
 bool gCpuTimerSet = false;
@@ -65,7 +73,7 @@ void LimitCpuTime(int cpuMs)
     if (timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &gCpuTimer) != 0)
         _exit(1);
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &gCpuDeadline);
-    gCpuDeadline = AddMs(gCpuDeadline, cpuMs);
+    gCpuDeadline = AddMs(gCpuDeadline, long(cpuMs) * kCpuTimeScale);
     const itimerspec when{{0, 0}, gCpuDeadline};
     if (timer_settime(gCpuTimer, TIMER_ABSTIME, &when, nullptr) != 0)
         _exit(1);
@@ -122,7 +130,7 @@ void ExtendIsolatedCpuTime(int moreMs)
 {
     if (!gCpuTimerSet || moreMs <= 0)
         return;
-    gCpuDeadline = AddMs(gCpuDeadline, moreMs);
+    gCpuDeadline = AddMs(gCpuDeadline, long(moreMs) * kCpuTimeScale);
     const itimerspec when{{0, 0}, gCpuDeadline};
     timer_settime(gCpuTimer, TIMER_ABSTIME, &when, nullptr);
 }
