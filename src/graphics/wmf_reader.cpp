@@ -189,7 +189,7 @@ void DrawEllipse(wmfAPI* api, wmfDrawArc_t* arc)
         const double rx = (double(arc->BR.x) - arc->TL.x) / 2;
         const double ry = (double(arc->BR.y) - arc->TL.y) / 2;
         for (int i = 0; i < kPoints; ++i) {
-            const double a = 2 * M_PI * i / kPoints;
+            const double a = 2 * M_PI * (i + 0.5) / kPoints;  // no corner on an extreme, where gd fills one pixel more
             points[i].x = float(cx + rx * std::cos(a));
             points[i].y = float(cy + ry * std::sin(a));
         }

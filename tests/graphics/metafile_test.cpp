@@ -49,7 +49,7 @@ TEST(Wmf, PlaceableSizeAndDrawing)
 
 // What each pixel of the picture must be, by hand: a red ellipse filled over most of
 // a 200 × 100 frame with margins, a blue 2:1 rectangle inside it, white around. Pixels
-// within 1.5 of an edge may be either colour.
+// within 1.5 of an edge may be either colour, but none outside the ellipse's box.
 enum class TShade { Red, Blue, White, Edge };
 TShade ReferenceShade(int x, int y)
 {
@@ -59,6 +59,8 @@ TShade ReferenceShade(int x, int y)
     const bool nearEllipse = std::abs(e - 1) * 40 < 1.5;
     const bool inRect = px > 70 && px < 130 && py > 40 && py < 70;
     const bool nearRect = px > 68.5 && px < 131.5 && py > 38.5 && py < 71.5 && !(px > 71.5 && px < 128.5 && py > 41.5 && py < 68.5);
+    if (px < 20 || px > 180 || py < 10 || py > 90)
+        return TShade::White;
     if (nearEllipse || nearRect)
         return TShade::Edge;
     if (inRect)
