@@ -120,9 +120,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateComponents();
+    void AcceptDroppedFiles();
     void ApplyLayout();
     void ApplyTexts();
     void ApplySettings();
@@ -131,5 +133,8 @@ private:
 
 // The window's font: the family list at 12 pixels.
 QFont FormFont();
+// The frame of the design around the client area, for as long as the window
+// system has not told the real one.
+QSize FormFrameSize();
 
 }  // namespace minateru

@@ -8,6 +8,7 @@
 #include "graphics/display.h"
 #include "imaging/resample.h"
 #include "widgets/application.h"
+#include "widgets/byte_text.h"
 #include "widgets/combo_box.h"
 #include "widgets/image.h"
 #include "widgets/status_bar.h"
@@ -23,10 +24,10 @@ void TMainForm::ApplyWallpaper()
 {
     ComposeWallpaper(
         Image1->Picture().Graphic(), ShowType->currentIndex(), ScreenWidth(), ScreenHeight(),
-        Destination->text().toStdString(), [this](const std::string& text) { ShowProgress(text); },
+        TextToBytes(Destination->text()), [this](const std::string& text) { ShowProgress(text); },
         [](bool busy) { Application::SetBusyCursor(busy); });
     WriteDesktopStyle(ShowType->currentIndex());
-    SetDesktopWallpaper(Destination->text().toStdString());
+    SetDesktopWallpaper(TextToBytes(Destination->text()));
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/text/mbstring.h"
 #include "platform/files/module_path.h"
 #include "widgets/application.h"
+#include "widgets/byte_text.h"
 #include "widgets/combo_box.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"
@@ -35,11 +36,11 @@ void TMainForm::FormCreate()
 {
     // A failing step skips the rest; the window opens all the same.
     Application::Guarded([this] {
-        setAcceptDrops(true);
+        AcceptDroppedFiles();
         LoadSettings();
         FilterComboBox->SetItemIndex(0);
         FileListBox->SetMask(FilterComboBox->Mask());
-        Destination->setText(QString::fromStdString(DefaultDestination()));
+        Destination->setText(BytesToText(DefaultDestination()));
         ShowType->setCurrentIndex(0);
         ShowType->setCurrentIndex(ReadDesktopStyle());
     });
@@ -151,6 +152,32 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
+}
+
+void TMainForm::AcceptDroppedFiles()
+{
+    setAcceptDrops(true);
+    // Children that take drops of their own (the edit box takes text) would keep a
+    // dropped file as text: they hand file drops on to the window.
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->acceptDrops())
+            child->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!DroppedFilePaths(*drop->mimeData()).empty()) {
+            if (type == QEvent::Drop)
+                dropEvent(drop);
+            else
+                drop->acceptProposedAction();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TMainForm::dropEvent(QDropEvent* event)
