@@ -2,10 +2,12 @@
 // start-up and close sequences.
 #pragma once
 
+#include "settings/settings_file.h"
 #include "settings/settings_window.h"
 
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,10 @@ private:
     void ApplyTexts();
     void ApplySettings();
     void Wire();
+
+    // The settings as loaded, and whether a close was refused for a failed save.
+    std::optional<TSettingsState> loadedSettings_;
+    bool closeRefused_ = false;
 };
 
 // The window's font: the family list at 12 pixels.

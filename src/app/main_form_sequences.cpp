@@ -28,6 +28,7 @@
 #include <QMimeData>
 
 #include <filesystem>
+#include <utility>
 #include <unistd.h>
 
 namespace minateru {
@@ -48,7 +49,11 @@ void TMainForm::FormCreate()
 
 bool TMainForm::FormClose()
 {
-    return Application::Guarded([this] { SaveSettings(); });
+    if (Application::Guarded([this] { SaveSettings(); }))
+        return true;
+    // The error box has said what is not saved; a window that can never close
+    // would only be killed, losing the same.
+    return std::exchange(closeRefused_, true);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -79,12 +84,14 @@ void TMainForm::SetSettingsFile(const std::string& path)
 
 void TMainForm::LoadSettings()
 {
+    loadedSettings_.reset();
     minateru::LoadSettings(*this, SettingsFile());
+    loadedSettings_ = CurrentSettings(*this);
 }
 
 void TMainForm::SaveSettings()
 {
-    minateru::SaveSettings(*this, SettingsFile());
+    minateru::SaveSettings(*this, SettingsFile(), loadedSettings_ ? &*loadedSettings_ : nullptr);
 }
 
 void TMainForm::BookMarkClear()

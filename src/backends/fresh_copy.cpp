@@ -2,6 +2,7 @@
 #include "backends/fresh_copy.h"
 
 #include "platform/files/files.h"
+#include "platform/files/safe_save.h"
 #include "platform/files/user_folders.h"
 
 #include <chrono>
@@ -45,7 +46,7 @@ std::string FreshWallpaperCopy(const std::string& file)
                   static_cast<unsigned long long>(stamp), static_cast<int>(getpid()),
                   static_cast<int>(kSuffix.size()), kSuffix.data());
     const std::string copy = folder + "/" + name;
-    if (!SaveFileAtomically(copy, data))
+    if (!SaveFileSafely(copy, data))
         return {};
     RemoveCopiesBut(folder, name);
     return copy;

@@ -3,7 +3,7 @@
 #include "composition/bmp_writer.h"
 
 #include "platform/core/errors.h"
-#include "platform/files/files.h"
+#include "platform/files/safe_save.h"
 
 #include <QImage>
 
@@ -140,8 +140,8 @@ std::string EncodeBMP(const TBitmap& bitmap)
 void SaveBitmapFile(const TBitmap& bitmap, const std::string& path)
 {
     const TBMPLayout l = BMPLayoutOf(bitmap);
-    TAtomicFile file;
-    if (!file.Open(path))
+    TSafeFile file;
+    if (!file.Open(path, l.fileSize))
         throw EFCreateError(FormatText(Msg::FCreateError, {path}));
     bool ok = true;
     EmitBMP(bitmap, l, [&](const uint8_t* p, std::size_t n) { ok = ok && file.Write(p, n); });

@@ -27,8 +27,8 @@ TBMPLayout BMPLayoutOf(const TBitmap& bitmap);
 // The whole file in memory.
 std::string EncodeBMP(const TBitmap& bitmap);
 
-// Writes the file through a temporary file renamed over the destination, so a
-// failed write leaves the old file as it was. A destination that cannot be created
+// Writes the file by the safe save: a failed write leaves an old regular file as it
+// was, and links, FIFOs and devices are written in place, never replaced. A destination that cannot be created
 // raises EFCreateError with the path; a failed write raises EWriteError.
 void SaveBitmapFile(const TBitmap& bitmap, const std::string& path);
 
