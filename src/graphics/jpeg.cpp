@@ -4,6 +4,7 @@
 
 #include "graphics/display.h"
 #include "graphics/jpeg_decode.h"
+#include "graphics/jpeg_limits.h"
 #include "graphics/jpeg_stream.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
@@ -72,6 +73,9 @@ void TJPEGImage::LoadFromData(std::string data)
     TJPEGHeader header;
     if (!data.empty()) {
         if (const int code = ReadJPEGHeader(Bytes(data), data.size(), &header))
+            RaiseJPEG(code);
+        // Refused before anything of its size is allocated, as every reader does.
+        if (const int code = JPEGSizeError(header.width, header.height))
             RaiseJPEG(code);
     }
     TState fresh;

@@ -14,7 +14,8 @@ public:
     ~TJPEGImage() override;
 
     // Keeps the bytes and reads the header (width, height). Zero bytes give an
-    // empty 0 × 0 picture. A damaged header raises EJPEG ("JPEG エラー #%d").
+    // empty 0 × 0 picture. A damaged header, or one that declares a picture beyond
+    // the size limit of every reader, raises EJPEG ("JPEG エラー #%d").
     void LoadFromData(std::string data);
     // Reads the whole file first; a file that cannot be opened raises EFOpenError.
     void LoadFromFile(const std::string& path);

@@ -2,6 +2,8 @@
 // only trivially destructible locals in between, so the jump skips no destructor.
 #include "graphics/jpeg_decode.h"
 
+#include "graphics/jpeg_limits.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -138,7 +140,9 @@ int DecodeJPEG(const uint8_t* data, std::size_t size, const TJPEGOptions* option
         jpeg_destroy_decompress(&cinfo);
         return code != 0 ? code : -1;
     }
+    TJPEGScanBound scanBound;
     jpeg_create_decompress(&cinfo);
+    BoundJPEGScans(&cinfo, &scanBound);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
     const bool streamed = target->rowAt != nullptr;
