@@ -7,6 +7,7 @@
 #include "desktop/desktop_wallpaper.h"
 #include "graphics/display.h"
 #include "imaging/resample.h"
+#include "platform/core/memory.h"
 #include "widgets/application.h"
 #include "widgets/byte_text.h"
 #include "widgets/combo_box.h"
@@ -22,6 +23,11 @@ namespace minateru {
 
 void TMainForm::ApplyWallpaper()
 {
+    // What the apply freed, the composer's and the desktop's work on the picture, goes
+    // back to the system on success or failure, so the idle window does not keep it.
+    struct TReturnFreed {
+        ~TReturnFreed() { ReturnFreedMemory(); }
+    } const returnFreed;
     ComposeWallpaper(
         Image1->Picture().Graphic(), ShowType->currentIndex(), ScreenWidth(), ScreenHeight(),
         TextToBytes(Destination->text()), [this](const std::string& text) { ShowProgress(text); },

@@ -5,6 +5,7 @@
 #include "graphics/display.h"
 #include "graphics/jpeg_decode.h"
 #include "graphics/jpeg_limits.h"
+#include "graphics/jpeg_stream.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
 
@@ -92,6 +93,11 @@ void TJPEGImage::LoadFromFile(const std::string& path)
     LoadFromData(std::move(data));
 }
 
+const std::string& TJPEGImage::Data() const
+{
+    return state_->data;
+}
+
 int TJPEGImage::Width() const
 {
     return state_->width;
@@ -114,6 +120,16 @@ const QImage& TJPEGImage::FullImage() const
     if (const int code = DecodeInto(s.data, options, s.width, s.height, s.image))
         RaiseJPEG(code);
     return s.image;
+}
+
+std::unique_ptr<TPictureRows> TJPEGImage::Rows() const
+{
+    const TState& s = *state_;
+    if (s.decoded || s.data.empty() || DisplayColorDepth() <= 8)
+        return nullptr;
+    TJPEGOptions options;
+    int code = 0;
+    return OpenJPEGRows(s.data, s.width, s.height, options, code);
 }
 
 QImage TJPEGImage::PreviewImage(int width, int height) const

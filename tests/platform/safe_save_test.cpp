@@ -133,6 +133,66 @@ TEST(SafeSave, EveryKindOfTarget)
     }
 }
 
+TEST(SafeSave, OpenToReplaceTouchesNothingItWouldWriteInPlace)
+{
+    struct TCase {
+        const char* label;
+        std::function<std::string(const TTempDir&)> make;
+        bool replaced;
+    } const cases[] = {
+        {"regular file", [](const TTempDir& d) { return d.Write("w.bmp", "old"); }, true},
+        {"no file yet", [](const TTempDir& d) { return d.File("w.bmp"); }, true},
+        {"hard link",
+         [](const TTempDir& d) {
+             const std::string path = d.Write("w.bmp", "old");
+             link(path.c_str(), d.File("other.bmp").c_str());
+             return path;
+         },
+         false},
+        {"symlink to a file",
+         [](const TTempDir& d) {
+             d.Write("real.bmp", "old");
+             symlink("real.bmp", d.File("w.bmp").c_str());
+             return d.File("w.bmp");
+         },
+         false},
+        {"symlink to nothing",
+         [](const TTempDir& d) {
+             symlink("absent.bmp", d.File("w.bmp").c_str());
+             return d.File("w.bmp");
+         },
+         false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        TTempDir dir;
+        const std::string path = c.make(dir);
+        const std::vector<std::string> before = Names(dir.Path());
+        TSafeFile f;
+        if (!c.replaced) {
+            EXPECT_FALSE(f.OpenToReplace(path));
+            EXPECT_EQ(errno, EPERM);
+            f.Discard();
+            EXPECT_EQ(Names(dir.Path()), before) << "something was made";
+            for (const std::string& name : before) {
+                if (!fs::is_symlink(dir.File(name))) {
+                    EXPECT_EQ(ReadFileBytes(dir.File(name)), "old");
+                }
+            }
+            continue;
+        }
+        ASSERT_TRUE(f.OpenToReplace(path));
+        // Out of order, as rows written from the top land in a bottom-up file.
+        ASSERT_TRUE(f.WriteAt(6, "world", 5));
+        ASSERT_TRUE(f.WriteAt(0, "hello ", 6));
+        if (!before.empty()) {
+            EXPECT_EQ(ReadFileBytes(path), "old");  // nothing shows before the commit
+        }
+        ASSERT_TRUE(f.Commit());
+        EXPECT_EQ(ReadFileBytes(path), "hello world");
+    }
+}
+
 TEST(SafeSave, FifoIsWrittenAndNeverWaitedOn)
 {
     TTempDir dir;

@@ -115,6 +115,16 @@ TSafeFile::~TSafeFile() { Discard(); }
 
 bool TSafeFile::Open(const std::string& path, uint64_t sizeHint)
 {
+    return OpenWith(path, sizeHint, true);
+}
+
+bool TSafeFile::OpenToReplace(const std::string& path)
+{
+    return OpenWith(path, 0, false);
+}
+
+bool TSafeFile::OpenWith(const std::string& path, uint64_t sizeHint, bool inPlaceAllowed)
+{
     Discard();
     inPlace_ = regular_ = false;
     written_ = 0;
@@ -155,6 +165,8 @@ bool TSafeFile::Open(const std::string& path, uint64_t sizeHint)
         // Renaming would hand someone else's file to us: write it in place instead.
         Discard();
     }
+    if (!inPlaceAllowed)
+        return Fail(EPERM);
 
     // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of waiting.
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
@@ -199,6 +211,28 @@ bool TSafeFile::Write(const void* data, std::size_t size)
         size -= static_cast<std::size_t>(n);
         written_ += static_cast<uint64_t>(n);
     }
+    return true;
+}
+
+bool TSafeFile::WriteAt(uint64_t offset, const void* data, std::size_t size)
+{
+    if (fd_ < 0 || inPlace_)
+        return Fail(EBADF);
+    const char* p = static_cast<const char*>(data);
+    const uint64_t start = offset;
+    for (std::size_t left = size; left > 0;) {
+        const ssize_t n = ::pwrite(fd_, p, left, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        offset += static_cast<uint64_t>(n);
+        left -= static_cast<std::size_t>(n);
+    }
+    // Only a hint: the commit's fsync is what makes the bytes safe.
+    sync_file_range(fd_, static_cast<off_t>(start), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
     return true;
 }
 

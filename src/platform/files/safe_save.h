@@ -28,7 +28,15 @@ public:
     // take the file. sizeHint, when known, lets an in-place write reserve the space
     // first, so that a full disk is found before the old content is touched.
     bool Open(const std::string& path, uint64_t sizeHint = 0);
+    // Opens only where the content goes to a temporary file that replaces the target,
+    // so nothing is touched before Commit; elsewhere it fails (EPERM) without having
+    // opened anything.
+    bool OpenToReplace(const std::string& path);
     bool Write(const void* data, std::size_t size);
+    // Writes at a place of the temporary file, in any order, and starts putting those
+    // bytes on disk at once, so that the commit's sync has less left to wait for.
+    // Only after OpenToReplace.
+    bool WriteAt(uint64_t offset, const void* data, std::size_t size);
     // Flushes; renames over the target, or cuts the file written in place to its new
     // length. False with errno set; a temporary file is then removed.
     bool Commit();
@@ -39,6 +47,8 @@ public:
     bool InPlace() const { return inPlace_; }
 
 private:
+    bool OpenWith(const std::string& path, uint64_t sizeHint, bool inPlaceAllowed);
+
     std::string target_;
     std::string temp_;
     int fd_ = -1;
