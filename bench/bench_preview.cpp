@@ -144,6 +144,37 @@ int main(int argc, char** argv)
     const double repaint = MedianMs(kRuns, [&] { image->repaint(); });
     std::printf("%-36s %10.2f %8.2f\n", "repaint alone", repaint, repaint / peer);
 
+    // Resize steps with a 6000 x 4000 BMP selected (72 MB): each step reads the file
+    // and scales the kept picture to a new frame; the decode happened once.
+    {
+        QImage big(6000, 4000, QImage::Format_RGB32);
+        for (int y = 0; y < big.height(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(big.scanLine(y)), big.width(), qRgb(y & 0xFF, 90, 200));
+        const std::string bmp = folder + "/big.bmp";
+        if (!big.save(QString::fromStdString(bmp), "BMP"))
+            return 2;
+        big = QImage();
+        filter.SetFilter("BMP|*.bmp");
+        fileList.SetMask(filter.Mask());
+        fileList.SelectFilePath(bmp);
+        UpdatePreview(controls);
+        const double read = MedianMs(kRuns, [&] {
+            std::string data;
+            ReadWholeFile(bmp, data);
+        });
+        int step = 0;
+        const double resize = MedianMs(kRuns, [&] {
+            ++step;
+            panel.resize(279 + step % 7, 99 + step % 5);
+            UpdatePreview(controls);
+            image->repaint();
+        });
+        std::printf("\n6000 x 4000 BMP of %ju bytes\n", std::uintmax_t(std::filesystem::file_size(bmp)));
+        std::printf("%-36s %10.2f %8s\n", "read the file whole", read, "1.00");
+        std::printf("%-36s %10.2f %8.2f %s\n", "resize step (update + paint)", resize, resize / read,
+                    resize <= 50 ? "(target <= 50 ms: ok)" : "(target <= 50 ms: OVER)");
+    }
+
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     return within ? 0 : 1;

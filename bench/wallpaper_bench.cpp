@@ -51,7 +51,9 @@ void Line(const char* what, double seconds, const char* against, double referenc
         std::printf("%-46s %9.1f ms  %6s   %-26s %s\n", what, seconds * 1e3, "-", against, target);
 }
 
-// --- the floor: libjpeg alone, float IDCT, into fresh memory -----------------
+// --- the floor: libjpeg alone, float IDCT, into one reused row ---------------
+// As styles 0 and 4 must work: the rows are used as they come and never held, so
+// the floor pays no page faults for a picture-sized buffer either.
 
 void DecodeFloor(const std::string& path)
 {
@@ -68,15 +70,15 @@ void DecodeFloor(const std::string& path)
     cinfo.do_block_smoothing = TRUE;
     cinfo.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&cinfo);
-    const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * 4;
-    unsigned char* pixels = static_cast<unsigned char*>(std::malloc(stride * cinfo.output_height));
+    std::vector<unsigned char> row(static_cast<std::size_t>(cinfo.output_width) * 4);
+    volatile unsigned sum = 0;
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels + stride * cinfo.output_scanline;
-        jpeg_read_scanlines(&cinfo, &row, 1);
+        JSAMPROW p = row.data();
+        jpeg_read_scanlines(&cinfo, &p, 1);
+        sum = sum + row[cinfo.output_scanline % row.size()];
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    std::free(pixels);
 }
 
 // --- the literal resampler with every pixel access through a pointer ----------
@@ -326,14 +328,14 @@ int main(int argc, char** argv)
     const double tVips = BestTool({"/usr/bin/vips", "resize", large, ppm, "0.27"}, 3);
     const double tMagick = BestTool({"/usr/bin/convert", large, "-resize", "1620x1080", magick}, 3);
     Line("floor again, alongside the two styles", floorE2E, "", 0, "");
-    Line("style 4 end to end 6000x4000 -> 1620x1080", t4, "floor", floorE2E, "(target <= 1.3)");
+    Line("style 4 end to end 6000x4000 -> 1620x1080", t4, "floor", floorE2E, "(target <= 1.2)");
     Line("", t4, "vips resize, 1 thread", tVips, "(target <= 0.5)");
     Line("", t4, "ImageMagick -resize, 1 thr", tMagick, "(target <= 0.5)");
-    Line("", t4, "Pillow BILINEAR open-save", peer("pillow_e2e_bilinear"), "(target <= 0.5)");
-    Line("style 0 end to end 6000x4000 -> 1620x1080", t0, "floor", floorE2E, "(target <= 1.6)");
-    Line("", t0, "vips resize, 1 thread", tVips, "(target < 1)");
+    Line("", t4, "Pillow BILINEAR open-save", peer("pillow_e2e_bilinear"), "(target <= 0.45)");
+    Line("style 0 end to end 6000x4000 -> 1620x1080", t0, "floor", floorE2E, "(target <= 1.2)");
+    Line("", t0, "vips resize, 1 thread", tVips, "(target <= 0.5)");
     Line("", t0, "ImageMagick -resize, 1 thr", tMagick, "(target < 1)");
-    Line("", t0, "Pillow BOX open-save", peer("pillow_e2e_box"), "(target < 1)");
+    Line("", t0, "Pillow BOX open-save", peer("pillow_e2e_box"), "(target <= 0.45)");
 
     const long peak = PeakStyle4KB(large, out);
     const double budget = 3.0 * 6000 * 4000 * 4 / 1024;  // decoded, composition, working copy

@@ -1,5 +1,8 @@
 // Fuzz target of the enhanced metafile reader: a .emf file, checked and then converted.
-// A refusal is an EInvalidGraphic; anything else that escapes is a fault.
+// An input whose first byte is odd is the bytes of a file; an even one builds a file
+// of structured records from the bytes after it. A refusal is an EInvalidGraphic;
+// anything else that escapes is a fault.
+#include "emf_records.h"
 #include "fuzz_support.h"
 #include "graphics/emf_reader.h"
 #include "platform/core/errors.h"
@@ -11,8 +14,12 @@ using namespace minateru;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     EnsureGuiApplication();
+    if (size == 0)
+        return 0;
+    const std::string_view rest = Bytes(data + 1, size - 1);
+    const std::string file = data[0] % 2 == 1 ? std::string(rest) : fuzzing::StructuredEmf(rest);
     try {
-        const QImage image = ReadEmf(Bytes(data, size));
+        const QImage image = ReadEmf(file);
         if (image.isNull())
             std::abort();  // a reader succeeds only with pixels
     } catch (const EInvalidGraphic&) {

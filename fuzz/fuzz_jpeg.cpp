@@ -4,6 +4,10 @@
 #include "graphics/jpeg.h"
 #include "platform/core/errors.h"
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
 using namespace minateru;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -23,6 +27,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)jpeg.PreviewImage(16, 16);
     } catch (const EJPEG&) {
     } catch (const EOutOfMemory&) {
+    }
+    // The rows as they decode are the rows of the whole decode, and an error of
+    // theirs is one the whole decode meets too.
+    bool rowsFailed = false;
+    std::vector<uint32_t> rows;
+    if (std::unique_ptr<TPictureRows> stream = jpeg.Rows()) {
+        try {
+            for (int y = 0; y < stream->Height(); ++y) {
+                rows.insert(rows.end(), stream->Row(y), stream->Row(y) + stream->Width());
+                stream->Release(y);
+            }
+        } catch (const EJPEG&) {
+            rowsFailed = true;
+        }
+        TJPEGImage whole;
+        whole.LoadFromData(std::string(Bytes(data, size)));
+        bool wholeFailed = false;
+        try {
+            (void)whole.FullImage();
+        } catch (const EJPEG&) {
+            wholeFailed = true;
+        }
+        if (rowsFailed != wholeFailed)
+            __builtin_trap();
+        const QImage& image = whole.FullImage();
+        for (int y = 0; !rowsFailed && y < image.height(); ++y)
+            if (std::memcmp(image.constScanLine(y), rows.data() + std::size_t(y) * image.width(),
+                            std::size_t(image.width()) * 4) != 0)
+                __builtin_trap();
     }
     try {
         (void)jpeg.FullImage();

@@ -3,6 +3,7 @@
 
 #include "browser/navigation.h"
 #include "desktop/desktop_wallpaper.h"
+#include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "platform/text/mbstring.h"
 #include "widgets/combo_box.h"
@@ -10,6 +11,8 @@
 #include "widgets/file_list_box.h"
 
 #include <QFile>
+
+#include <sys/stat.h>
 
 namespace minateru {
 
@@ -22,7 +25,25 @@ std::string BookmarkText(const TComboBox& bookMark, int index)
 }
 
 namespace {
+
 std::string EntryText(const TComboBox& bookMark, int index) { return BookmarkText(bookMark, index); }
+
+// The settings file keeps a bookmark on one line, so a line break cannot be stored.
+constexpr std::string_view kLineBreakInName = "名前に改行を含む %s はブックマークに登録できません";
+
+void RefuseLineBreak(const std::string& path)
+{
+    if (path.find_first_of("\r\n") != std::string::npos)
+        throw Exception(FormatText(kLineBreakInName, {path}));
+}
+
+// Texts that differ in case name one thing only on a file system that ignores case.
+bool SameFileOrFolder(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 }  // namespace
 
 void AppendBookmark(TComboBox& bookMark, const std::string& text)
@@ -39,22 +60,30 @@ void AppendBookmark(TComboBox& bookMark, const std::string& text)
 
 int FindBookmark(const TComboBox& bookMark, const std::string& text)
 {
-    for (int i = 0; i < bookMark.count(); ++i)
-        if (SameText(EntryText(bookMark, i), text))
+    int caseBlind = -1;
+    for (int i = 0; i < bookMark.count(); ++i) {
+        const std::string entry = EntryText(bookMark, i);
+        if (entry == text)
             return i;
-    return -1;
+        if (caseBlind < 0 && SameText(entry, text) && SameFileOrFolder(entry, text))
+            caseBlind = i;
+    }
+    return caseBlind;
 }
 
 void AddFolderBookmark(TComboBox& bookMark, const TDirectoryListBox& dirList)
 {
     const std::string folder = CurrentFolder(dirList);
+    RefuseLineBreak(folder);
     AppendBookmark(bookMark, folder);
     bookMark.setCurrentIndex(FindBookmark(bookMark, folder));
 }
 
 void AddFileBookmark(TComboBox& bookMark, TFileListBox& fileList)
 {
-    AppendBookmark(bookMark, fileList.SelectedFilePath());
+    const std::string path = fileList.SelectedFilePath();
+    RefuseLineBreak(path);
+    AppendBookmark(bookMark, path);
 }
 
 void RemoveBookmark(TComboBox& bookMark)

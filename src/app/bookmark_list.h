@@ -16,11 +16,15 @@ std::string BookmarkText(const TComboBox& bookMark, int index);
 // Appends text; the selection stays as it was, also in a box that was empty.
 void AppendBookmark(TComboBox& bookMark, const std::string& text);
 
-// The first entry whose text equals text ignoring letter case; -1 when none does.
+// The first entry whose text equals text; else the first that differs only in letter
+// case and names the same file or folder (a file system that ignores case); -1
+// when none does.
 int FindBookmark(const TComboBox& bookMark, const std::string& text);
 
 // Appends the shown folder and selects the first entry for it, which may be an
 // earlier one. The selection is the program's, so the browser does not move.
+// A folder whose path holds a line break is refused with an Exception, as the
+// settings file could not store it; so is such a file in AddFileBookmark.
 void AddFolderBookmark(TComboBox& bookMark, const TDirectoryListBox& dirList);
 
 // Appends the selected file's path, empty or not; the selection stays.

@@ -7,6 +7,7 @@
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
+#include "widgets/frame_centring.h"
 #include "widgets/filter_combo_box.h"
 #include "widgets/hint.h"
 #include "widgets/image.h"
@@ -16,12 +17,10 @@
 #include "widgets/status_bar.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 
 namespace minateru {
 
@@ -101,10 +100,7 @@ void TMainForm::showEvent(QShowEvent* event)
     if (property("minateruShown").toBool())
         return;
     setProperty("minateruShown", true);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - 456) / 2, area.y() + (area.height() - 484) / 2);
-    }
+    CentreFrameOnScreen(*this, FormFrameSize());
     // The first enabled control of the tab order takes the focus.
     for (QWidget* w : TabChain()) {
         if (w->isEnabled()) {

@@ -2,10 +2,12 @@
 // start-up and close sequences.
 #pragma once
 
+#include "settings/settings_file.h"
 #include "settings/settings_window.h"
 
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,16 +122,25 @@ protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateComponents();
+    void AcceptDroppedFiles();
     void ApplyLayout();
     void ApplyTexts();
     void ApplySettings();
     void Wire();
+
+    // The settings as loaded, and whether a close was refused for a failed save.
+    std::optional<TSettingsState> loadedSettings_;
+    bool closeRefused_ = false;
 };
 
 // The window's font: the family list at 12 pixels.
 QFont FormFont();
+// The frame of the design around the client area, for as long as the window
+// system has not told the real one.
+QSize FormFrameSize();
 
 }  // namespace minateru

@@ -7,7 +7,9 @@
 #include "desktop/desktop_wallpaper.h"
 #include "graphics/display.h"
 #include "imaging/resample.h"
+#include "platform/core/memory.h"
 #include "widgets/application.h"
+#include "widgets/byte_text.h"
 #include "widgets/combo_box.h"
 #include "widgets/image.h"
 #include "widgets/status_bar.h"
@@ -21,12 +23,17 @@ namespace minateru {
 
 void TMainForm::ApplyWallpaper()
 {
+    // What the apply freed, the composer's and the desktop's work on the picture, goes
+    // back to the system on success or failure, so the idle window does not keep it.
+    struct TReturnFreed {
+        ~TReturnFreed() { ReturnFreedMemory(); }
+    } const returnFreed;
     ComposeWallpaper(
         Image1->Picture().Graphic(), ShowType->currentIndex(), ScreenWidth(), ScreenHeight(),
-        Destination->text().toStdString(), [this](const std::string& text) { ShowProgress(text); },
+        TextToBytes(Destination->text()), [this](const std::string& text) { ShowProgress(text); },
         [](bool busy) { Application::SetBusyCursor(busy); });
     WriteDesktopStyle(ShowType->currentIndex());
-    SetDesktopWallpaper(Destination->text().toStdString());
+    SetDesktopWallpaper(TextToBytes(Destination->text()));
 }
 
 namespace {

@@ -120,6 +120,11 @@ QString Text(const char* utf8)
 
 }  // namespace
 
+QSize FormFrameSize()
+{
+    return DesignFrame;
+}
+
 void TMainForm::ApplyLayout()
 {
     setMinimumSize(MinimumOuter - DesignFrame);

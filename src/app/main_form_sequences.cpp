@@ -15,6 +15,7 @@
 #include "platform/text/mbstring.h"
 #include "platform/files/module_path.h"
 #include "widgets/application.h"
+#include "widgets/byte_text.h"
 #include "widgets/combo_box.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"
@@ -27,6 +28,7 @@
 #include <QMimeData>
 
 #include <filesystem>
+#include <utility>
 #include <unistd.h>
 
 namespace minateru {
@@ -35,11 +37,11 @@ void TMainForm::FormCreate()
 {
     // A failing step skips the rest; the window opens all the same.
     Application::Guarded([this] {
-        setAcceptDrops(true);
+        AcceptDroppedFiles();
         LoadSettings();
         FilterComboBox->SetItemIndex(0);
         FileListBox->SetMask(FilterComboBox->Mask());
-        Destination->setText(QString::fromStdString(DefaultDestination()));
+        Destination->setText(BytesToText(DefaultDestination()));
         ShowType->setCurrentIndex(0);
         ShowType->setCurrentIndex(ReadDesktopStyle());
     });
@@ -47,7 +49,11 @@ void TMainForm::FormCreate()
 
 bool TMainForm::FormClose()
 {
-    return Application::Guarded([this] { SaveSettings(); });
+    if (Application::Guarded([this] { SaveSettings(); }))
+        return true;
+    // The error box has said what is not saved; a window that can never close
+    // would only be killed, losing the same.
+    return std::exchange(closeRefused_, true);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -78,12 +84,14 @@ void TMainForm::SetSettingsFile(const std::string& path)
 
 void TMainForm::LoadSettings()
 {
+    loadedSettings_.reset();
     minateru::LoadSettings(*this, SettingsFile());
+    loadedSettings_ = CurrentSettings(*this);
 }
 
 void TMainForm::SaveSettings()
 {
-    minateru::SaveSettings(*this, SettingsFile());
+    minateru::SaveSettings(*this, SettingsFile(), loadedSettings_ ? &*loadedSettings_ : nullptr);
 }
 
 void TMainForm::BookMarkClear()
@@ -151,6 +159,32 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
+}
+
+void TMainForm::AcceptDroppedFiles()
+{
+    setAcceptDrops(true);
+    // Children that take drops of their own (the edit box takes text) would keep a
+    // dropped file as text: they hand file drops on to the window.
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->acceptDrops())
+            child->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!DroppedFilePaths(*drop->mimeData()).empty()) {
+            if (type == QEvent::Drop)
+                dropEvent(drop);
+            else
+                drop->acceptProposedAction();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TMainForm::dropEvent(QDropEvent* event)

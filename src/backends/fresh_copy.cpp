@@ -2,6 +2,7 @@
 #include "backends/fresh_copy.h"
 
 #include "platform/files/files.h"
+#include "platform/files/safe_save.h"
 #include "platform/files/user_folders.h"
 
 #include <chrono>
@@ -63,7 +64,7 @@ void RemoveCopiesBut(const std::string& folder, const std::string& keep, const s
             continue;
         unlink(path.c_str());
     }
-    SaveFileAtomically(record, keep + "\n");
+    SaveFileSafely(record, keep + "\n");
 }
 
 uint64_t RandomStamp()
@@ -94,7 +95,7 @@ std::string FreshWallpaperCopy(const std::string& file)
     const std::string name = std::string(kPrefix) + digits + std::string(kSuffix);
     const std::string copy = folder + "/" + name;
     // A full or unwritable data folder still shows the picture, from the file itself.
-    if (!SaveFileAtomically(copy, data))
+    if (!SaveFileSafely(copy, data))
         return file;
     RemoveCopiesBut(folder, name, file);
     return copy;

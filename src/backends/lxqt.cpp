@@ -6,6 +6,7 @@
 #include "backends/fresh_copy.h"
 #include "backends/log.h"
 #include "platform/files/files.h"
+#include "platform/files/safe_save.h"
 #include "platform/files/user_folders.h"
 
 #include <cstdio>
@@ -146,7 +147,7 @@ bool TLxqtBackend::Record(const std::string& file, TWallpaperMode mode)
         ReadWholeFile(settings, text);
         const std::string updated = WithDesktopKeys(text, {{"Wallpaper", IniValue(file)}, {"WallpaperMode", ModeName(mode)}});
         MakeFolders(std::filesystem::path(settings).parent_path().string());
-        const bool saved = SaveFileAtomically(settings, updated);
+        const bool saved = SaveFileSafely(settings, updated);
         qCInfo(lcBackends).noquote() << (saved ? "wrote" : "could not write") << QString::fromLocal8Bit(settings.c_str());
         ok = saved && ok;
     }

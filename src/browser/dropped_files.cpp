@@ -34,7 +34,7 @@ void DropFiles(TFileListBox& fileList, const std::vector<std::string>& paths)
 {
     if (paths.empty())
         return;
-    fileList.SelectFilePath(paths.front().substr(0, kMaxDroppedPath));
+    fileList.SelectFilePath(paths.front().substr(0, kMaxDroppedPath), TWildcardRule::ExistingFileWins);
 }
 
 }  // namespace minateru

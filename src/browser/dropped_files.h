@@ -14,7 +14,8 @@ class TFileListBox;
 // The local file paths of a drop, in the order dropped, as 8-bit file names.
 std::vector<std::string> DroppedFilePaths(const QMimeData& data);
 
-// Selects the first of paths with SelectFilePath; the others are ignored.
+// Selects the first of paths with SelectFilePath, a path that names an existing
+// file as that file even when its name holds "*" or "?"; the others are ignored.
 void DropFiles(TFileListBox& fileList, const std::vector<std::string>& paths);
 
 }  // namespace minateru

@@ -2,7 +2,11 @@
 // the filter's mask again), fit, info line, buttons.
 #include "browser/preview.h"
 
+#include "browser/preview_file.h"
 #include "browser/preview_fit.h"
+#include "graphics/jpeg.h"
+#include "platform/core/errors.h"
+#include "platform/text/mbstring.h"
 #include "platform/files/files.h"
 #include "widgets/align_layout.h"
 #include "widgets/file_list_box.h"
@@ -29,6 +33,47 @@ public:
     TMessageOpen() { messageOpen = true; }
     ~TMessageOpen() { messageOpen = false; }
 };
+
+// The file the preview's picture was last loaded from. An update still reads the
+// file every time, but bytes that cannot have changed (the same stamp) or that are
+// the same (a JPEG keeps its bytes) are not decoded again: a resize then costs a
+// scale, not a decode.
+struct TLoaded {
+    const TPicture* picture = nullptr;
+    uint64_t generation = 0;
+    std::string extension;
+    TFileStamp stamp;
+};
+TLoaded loaded;
+
+bool SameKind(const std::string& a, const std::string& b)
+{
+    return SameText(a, b) || (SameText(a, "jpg") && SameText(b, "jpeg")) || (SameText(a, "jpeg") && SameText(b, "jpg"));
+}
+
+// Loads p into the picture unless it holds those bytes already; raises what the
+// load raises.
+void LoadPicture(TPicture& picture, const std::string& p)
+{
+    TPreviewFile file;
+    if (!file.Open(p))
+        throw EFOpenError(FormatText(Msg::FOpenError, {p}));
+    const std::string extension = PictureExtension(p);
+    const bool held = loaded.picture == &picture && loaded.generation == picture.Generation() &&
+                      picture.Graphic() && SameKind(extension, loaded.extension);
+    if (held && file.Stamp() == loaded.stamp) {
+        if (!file.ReadThrough())
+            throw EFOpenError(FormatText(Msg::FOpenError, {p}));
+        return;
+    }
+    std::string data;
+    if (!file.ReadAll(data))
+        throw EFOpenError(FormatText(Msg::FOpenError, {p}));
+    const auto* jpeg = held ? dynamic_cast<const TJPEGImage*>(picture.Graphic()) : nullptr;
+    if (!jpeg || jpeg->Data() != data)
+        picture.LoadFromData(p, std::move(data));
+    loaded = {&picture, picture.Generation(), extension, file.Stamp()};
+}
 
 void EnableButtons(TPreviewControls& c, bool enabled)
 {
@@ -57,7 +102,7 @@ void UpdatePreview(TPreviewControls& c)
     }
 
     try {
-        c.Image1.Picture().LoadFromFile(p);
+        LoadPicture(c.Image1.Picture(), p);
     } catch (const std::exception&) {
         {
             TMessageOpen open;

@@ -3,9 +3,10 @@
 #include "composition/bmp_writer.h"
 
 #include "platform/core/errors.h"
-#include "platform/files/files.h"
+#include "platform/files/safe_save.h"
 
 #include <QImage>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -27,7 +28,7 @@ void Put32(uint8_t* p, uint32_t v)
         p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-std::vector<uint8_t> Headers(const TBitmap& bitmap, const TBMPLayout& l)
+std::vector<uint8_t> Headers(const QList<QRgb>& table, const TBMPLayout& l)
 {
     std::vector<uint8_t> h(l.offBits, 0);
     h[0] = 'B';
@@ -41,7 +42,6 @@ std::vector<uint8_t> Headers(const TBitmap& bitmap, const TBMPLayout& l)
     Put16(&h[28], static_cast<uint32_t>(l.bitsPerPixel));
     Put32(&h[34], l.sizeImage);
     // Compression, resolution and the colour counts stay 0: BI_RGB, a full table.
-    const QList<QRgb> table = bitmap.Image().colorTable();
     for (uint32_t i = 0; i < l.colourCount; ++i) {
         const QRgb c = i < static_cast<uint32_t>(table.size()) ? table[static_cast<int>(i)] : 0;
         uint8_t* e = &h[54 + 4 * i];
@@ -52,16 +52,19 @@ std::vector<uint8_t> Headers(const TBitmap& bitmap, const TBMPLayout& l)
     return h;
 }
 
-// Row y (from the top) into out, stride bytes with the padding zeroed.
-void EncodeRow(const TBitmap& bitmap, const TBMPLayout& l, int y, uint8_t* out)
+// A row of pixels in the bitmap's storage into out, stride bytes with the padding zeroed.
+void EncodeRow(const uint8_t* row, const TBMPLayout& l, uint8_t* out)
 {
     std::memset(out, 0, l.stride);
-    const uint8_t* row = bitmap.ScanLine(y);
     const int w = l.width;
     switch (l.bitsPerPixel) {
     case 32:
+        // The fourth byte is 0: one mask a pixel, which the compiler widens.
         for (int x = 0; x < w; ++x) {
-            std::memcpy(out + 4 * x, row + 4 * x, 3);  // the fourth byte stays 0
+            uint32_t v;
+            std::memcpy(&v, row + 4 * x, 4);
+            v = qToLittleEndian(qFromLittleEndian(v) & 0x00FFFFFFu);
+            std::memcpy(out + 4 * x, &v, 4);
         }
         break;
     case 24:
@@ -92,7 +95,7 @@ void EncodeRow(const TBitmap& bitmap, const TBMPLayout& l, int y, uint8_t* out)
 template <typename Write>
 void EmitBMP(const TBitmap& bitmap, const TBMPLayout& l, Write&& write)
 {
-    const std::vector<uint8_t> headers = Headers(bitmap, l);
+    const std::vector<uint8_t> headers = Headers(bitmap.Image().colorTable(), l);
     write(headers.data(), headers.size());
     const int rowsPerBlock = std::max<int>(1, static_cast<int>((1u << 20) / l.stride));
     std::vector<uint8_t> block(static_cast<std::size_t>(rowsPerBlock) * l.stride);
@@ -100,31 +103,42 @@ void EmitBMP(const TBitmap& bitmap, const TBMPLayout& l, Write&& write)
     while (y >= 0) {
         int n = 0;
         for (; n < rowsPerBlock && y >= 0; ++n, --y)
-            EncodeRow(bitmap, l, y, block.data() + static_cast<std::size_t>(n) * l.stride);
+            EncodeRow(bitmap.ScanLine(y), l, block.data() + static_cast<std::size_t>(n) * l.stride);
         write(block.data(), static_cast<std::size_t>(n) * l.stride);
     }
 }
 
 }  // namespace
 
-TBMPLayout BMPLayoutOf(const TBitmap& bitmap)
+namespace {
+
+// The layout of width × height at bits a pixel; false when the file could not hold it.
+bool LayoutFor(int32_t width, int32_t height, int bits, TBMPLayout& l)
 {
-    if (bitmap.Width() <= 0 || bitmap.Height() <= 0 || bitmap.Image().isNull())
-        throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
-    TBMPLayout l;
-    l.width = bitmap.Width();
-    l.height = bitmap.Height();
-    l.bitsPerPixel = bitmap.BitsPerPixel();
+    l.width = width;
+    l.height = height;
+    l.bitsPerPixel = bits;
     const uint64_t stride = ((static_cast<uint64_t>(l.width) * l.bitsPerPixel + 31) / 32) * 4;
     const uint64_t sizeImage = stride * static_cast<uint64_t>(l.height);
     l.colourCount = l.bitsPerPixel <= 8 ? (1u << l.bitsPerPixel) : 0;
     l.offBits = 54 + 4 * l.colourCount;
     // The format's size fields are 32 bits wide.
     if (sizeImage + l.offBits > 0xFFFFFFFFull)
-        throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
+        return false;
     l.stride = static_cast<uint32_t>(stride);
     l.sizeImage = static_cast<uint32_t>(sizeImage);
     l.fileSize = l.offBits + l.sizeImage;
+    return true;
+}
+
+}  // namespace
+
+TBMPLayout BMPLayoutOf(const TBitmap& bitmap)
+{
+    TBMPLayout l;
+    if (bitmap.Width() <= 0 || bitmap.Height() <= 0 || bitmap.Image().isNull() ||
+        !LayoutFor(bitmap.Width(), bitmap.Height(), bitmap.BitsPerPixel(), l))
+        throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
     return l;
 }
 
@@ -140,8 +154,8 @@ std::string EncodeBMP(const TBitmap& bitmap)
 void SaveBitmapFile(const TBitmap& bitmap, const std::string& path)
 {
     const TBMPLayout l = BMPLayoutOf(bitmap);
-    TAtomicFile file;
-    if (!file.Open(path))
+    TSafeFile file;
+    if (!file.Open(path, l.fileSize))
         throw EFCreateError(FormatText(Msg::FCreateError, {path}));
     bool ok = true;
     EmitBMP(bitmap, l, [&](const uint8_t* p, std::size_t n) { ok = ok && file.Write(p, n); });
@@ -149,6 +163,53 @@ void SaveBitmapFile(const TBitmap& bitmap, const std::string& path)
         file.Discard();
         throw EWriteError(std::string(Msg::WriteError));
     }
+}
+
+bool TBMPRowStream::Rows(const QImage& image, int first, int end)
+{
+    const int bits = image.format() == QImage::Format_RGB32 ? 32 : image.format() == QImage::Format_BGR888 ? 24 : 0;
+    if (failed_ || first != done_ || bits == 0)
+        return Fail();
+    if (done_ == 0) {
+        if (!LayoutFor(image.width(), image.height(), bits, layout_) || !file_.OpenToReplace(path_))
+            return Fail();
+        const std::vector<uint8_t> headers = Headers({}, layout_);
+        if (!file_.WriteAt(0, headers.data(), headers.size()))
+            return Fail();
+    }
+    // Rows first to end - 1 lie in the file bottom-up, end - 1 first.
+    const std::size_t stride = layout_.stride;
+    block_.resize(static_cast<std::size_t>(end - first) * stride);
+    for (int y = first; y < end; ++y)
+        EncodeRow(image.constScanLine(y), layout_, block_.data() + static_cast<std::size_t>(end - 1 - y) * stride);
+    const std::size_t at = layout_.offBits + static_cast<std::size_t>(layout_.height - end) * stride;
+    if (!file_.WriteAt(at, block_.data(), block_.size()))
+        return Fail();
+    done_ = end;
+    return true;
+}
+
+bool TBMPRowStream::Fail()
+{
+    failed_ = true;
+    file_.Discard();
+    return false;
+}
+
+bool TBMPRowStream::Finish(const TBitmap& bitmap)
+{
+    const bool sameLayout = bitmap.Width() == layout_.width && bitmap.Height() == layout_.height &&
+                            bitmap.BitsPerPixel() == layout_.bitsPerPixel &&
+                            (bitmap.IsDevice32() || bitmap.PixelFormat() == TPixelFormat::pf24bit);
+    if (failed_ || done_ == 0 || !sameLayout || done_ != layout_.height) {
+        file_.Discard();
+        return false;
+    }
+    if (!file_.Commit()) {
+        file_.Discard();
+        throw EWriteError(std::string(Msg::WriteError));
+    }
+    return true;
 }
 
 }  // namespace minateru

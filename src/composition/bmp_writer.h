@@ -4,9 +4,11 @@
 #pragma once
 
 #include "graphics/bitmap.h"
+#include "platform/files/safe_save.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace minateru {
 
@@ -27,9 +29,37 @@ TBMPLayout BMPLayoutOf(const TBitmap& bitmap);
 // The whole file in memory.
 std::string EncodeBMP(const TBitmap& bitmap);
 
-// Writes the file through a temporary file renamed over the destination, so a
-// failed write leaves the old file as it was. A destination that cannot be created
+// Writes the file by the safe save: a failed write leaves an old regular file as it
+// was, and links, FIFOs and devices are written in place, never replaced. A destination that cannot be created
 // raises EFCreateError with the path; a failed write raises EWriteError.
 void SaveBitmapFile(const TBitmap& bitmap, const std::string& path);
+
+// The file of a 32-bit device or a 24-bit bitmap written while its rows are made,
+// from the top a band at a time, into the temporary file that replaces the
+// destination, so the writing and the disk's work overlap the composition. A
+// destination that would be written in place is never touched before the picture is
+// whole. Anything it cannot do (no temporary file, a failed write, rows out of
+// order) ends the stream; Finish then says so, and the caller saves the whole bitmap
+// as before, which raises what a save raises.
+class TBMPRowStream {
+public:
+    explicit TBMPRowStream(std::string path) : path_(std::move(path)) {}
+    // Rows [first, end) of image (Format_RGB32 or Format_BGR888, the bitmap's final
+    // size and storage) are final.
+    bool Rows(const QImage& image, int first, int end);
+    // Puts the file in place when every row of the bitmap went out; false, with the
+    // temporary file removed, otherwise. A failed commit raises EWriteError.
+    bool Finish(const TBitmap& bitmap);
+
+private:
+    bool Fail();
+
+    std::string path_;
+    TSafeFile file_;
+    TBMPLayout layout_;
+    std::vector<uint8_t> block_;
+    int done_ = 0;
+    bool failed_ = false;
+};
 
 }  // namespace minateru

@@ -4,9 +4,12 @@
 #include "composition/composer.h"
 
 #include "composition/bmp_writer.h"
+#include "graphics/stretch.h"
 #include "imaging/resample.h"
 #include "platform/core/arith.h"
 #include "platform/core/errors.h"
+
+#include <memory>
 
 namespace minateru {
 
@@ -48,27 +51,53 @@ void FitForStretch(TBitmap& bitmap, int32_t sw, int32_t sh)
 }  // namespace
 
 void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplayStyle style, int screenWidth,
-                            int screenHeight, const TBusyCursorHook& cursor)
+                            int screenHeight, const TBusyCursorHook& cursor, const TRowsDoneHook& rowsDone)
 {
     const int pictureWidth = picture ? picture->Width() : 0;
     const int pictureHeight = picture ? picture->Height() : 0;
+    const bool hasPixels = picture && !picture->Empty();
     bitmap.SetWidth(pictureWidth);
     bitmap.SetHeight(pictureHeight);
+    // Styles 0 and 4 read each row of the picture once, from the top, so a picture
+    // that can hand its rows over as they decode is never held whole. Style 4 needs
+    // the 32-bit device format for that, where the bitmap's copy adds no rounding.
+    std::unique_ptr<TPictureRows> rows;
+    if (hasPixels && (style == dsFitCenter || (style == dsFitCenterHQ && bitmap.IsDevice32())))
+        rows = picture->Rows();
+    // A picture with transparency would be flattened over white into a bitmap of its
+    // own size before the resampler's working copy; flattened a band at a time as the
+    // resampler reads it instead, it costs no more than an opaque one, which the
+    // bitmap shares.
+    if (hasPixels && style == dsFitCenterHQ && bitmap.IsDevice32() && !rows) {
+        const QImage& full = picture->FullImage();
+        if (!full.isNull() && full.format() != QImage::Format_RGB32)
+            rows = std::make_unique<TRowsOverWhite>(full);
+    }
     if (style == dsFitCenter) {
         // The stretch reads the picture itself and covers every pixel, so the bitmap
         // stays without pixels until then: no picture-sized copy, no resize copies,
         // no 24-bit conversion. Only the decode, and its error, keeps its place.
-        if (picture && !picture->Empty())
+        if (hasPixels && !rows)
             (void)picture->FullImage();
         FitForStretch(bitmap, screenWidth, screenHeight);
         bitmap.SetPixelFormat(TPixelFormat::pf24bit);
-        bitmap.StretchDraw(QRect(0, 0, bitmap.Width(), bitmap.Height()), picture);
-    } else {
+        if (!rows) {
+            bitmap.StretchDraw(QRect(0, 0, bitmap.Width(), bitmap.Height()), picture);
+        } else if (bitmap.Width() > 0 && bitmap.Height() > 0) {
+            const TImageGraphic stretched(
+                AreaAverageStretchRows(*rows, bitmap.Width(), bitmap.Height(), QImage::Format_BGR888, rowsDone));
+            rows.reset();
+            bitmap.Draw(0, 0, &stretched);
+        }
+    } else if (!rows) {
         bitmap.Draw(0, 0, picture);
     }
     if (style == dsFitCenterHQ) {
         TBusyCursor busy(cursor);
-        ResampleBitmap(bitmap, screenWidth, screenHeight, true);
+        if (rows)
+            ResampleBitmapFromRows(bitmap, *rows, screenWidth, screenHeight, true, rowsDone);
+        else
+            ResampleBitmap(bitmap, screenWidth, screenHeight, true);
     }
     // Nothing to write: a picture without pixels, or one too thin for the screen.
     if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
@@ -81,8 +110,13 @@ void ComposeWallpaper(const TGraphic* picture, TDisplayStyle style, int screenWi
 {
     TBitmapEx bitmap;
     bitmap.OnProgress = onProgress;
-    ComposeWallpaperBitmap(bitmap, picture, style, screenWidth, screenHeight, cursor);
-    SaveBitmapFile(bitmap, destination);
+    // Rows the resampler finishes are written while it makes the next; where that
+    // could not be done, the whole bitmap is saved afterwards, as it always was.
+    TBMPRowStream stream(destination);
+    ComposeWallpaperBitmap(bitmap, picture, style, screenWidth, screenHeight, cursor,
+                           [&](const QImage& result, int32_t first, int32_t end) { stream.Rows(result, first, end); });
+    if (!stream.Finish(bitmap))
+        SaveBitmapFile(bitmap, destination);
 }
 
 }  // namespace minateru

@@ -50,4 +50,10 @@ void WriteStringValue(const TDesktopKey& key, const std::string& name, const std
         throw ERegistryException(FormatText(Msg::RegSetFailed, {name}));
 }
 
+void CommitValues(const TDesktopKey& key, const std::string& firstName)
+{
+    if (RegFlushKey(key.Handle()) != ERROR_SUCCESS)
+        throw ERegistryException(FormatText(Msg::RegSetFailed, {firstName}));
+}
+
 }  // namespace minateru

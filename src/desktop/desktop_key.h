@@ -42,4 +42,9 @@ std::string ReadStringValue(const TDesktopKey& key, const std::string& name);
 // REG_SZ, the text's bytes and one NUL; ERegistryException when refused.
 void WriteStringValue(const TDesktopKey& key, const std::string& name, const std::string& text);
 
+// Puts the values written through the key into the hive file, all in one write;
+// when that fails, ERegistryException "setting <firstName> failed", naming the
+// first value written, as none of them is stored.
+void CommitValues(const TDesktopKey& key, const std::string& firstName);
+
 }  // namespace minateru

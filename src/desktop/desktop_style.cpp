@@ -12,6 +12,8 @@ void WriteDesktopStyle(TDisplayStyle Style)
         return;
     WriteStringValue(key, "TileWallpaper", Style == dsTile ? "1" : "0");
     WriteStringValue(key, "WallpaperStyle", Style == dsStretch ? "2" : "0");
+    // Both reach the file in one write, so a kill leaves the old style or the new.
+    CommitValues(key, "TileWallpaper");
 }
 
 TDisplayStyle ReadDesktopStyle()

@@ -295,38 +295,50 @@ void TBitmap::PaintImage(int x, int y, const QImage& source)
         painter.drawImage(x, y, source);
         return;
     }
-    QImage canvas = image_.convertToFormat(QImage::Format_RGB32);
-    if (canvas.isNull())
-        RaiseOutOfMemory();
-    {
-        QPainter painter(&canvas);
-        painter.drawImage(x, y, source);
+    // Other formats are drawn on through 32 bits a band of rows at a time, so that no
+    // picture-sized canvas is held beside the picture and the bitmap. Drawing and
+    // converting go pixel by pixel, so the bands give what one canvas would.
+    constexpr int BandRows = 64;
+    const QImage::Format format = StorageFormat();
+    for (int y0 = std::max(0, y); y0 < std::min(height_, y + source.height()); y0 += BandRows) {
+        const int rows = std::min({BandRows, height_ - y0, y + source.height() - y0});
+        QImage canvas = image_.copy(0, y0, width_, rows).convertToFormat(QImage::Format_RGB32);
+        if (canvas.isNull())
+            RaiseOutOfMemory();
+        {
+            QPainter painter(&canvas);
+            painter.drawImage(x, y - y0, source);
+        }
+        const QImage band = format == QImage::Format_Indexed8
+                                ? canvas.convertToFormat(format, DevicePalette(deviceDepth_), Qt::ThresholdDither)
+                            : format == QImage::Format_BGR888 ? ConvertTrueColour(canvas, format)
+                                                              : canvas.convertToFormat(format);
+        if (band.isNull())
+            RaiseOutOfMemory();
+        const std::size_t bytes = static_cast<std::size_t>(std::min(band.bytesPerLine(), image_.bytesPerLine()));
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(image_.scanLine(y0 + r), band.constScanLine(r), bytes);
     }
-    SetStorage(std::move(canvas));
 }
 
 void TBitmap::StretchDraw(const QRect& rect, const TGraphic* graphic)
 {
     if (!graphic || graphic->Empty() || !HasPixels() || rect.isEmpty())
         return;
-    QImage source = graphic->FullImage();
+    const QImage& source = graphic->FullImage();
     if (source.isNull())
         return;
-    if (source.format() != QImage::Format_RGB32) {
-        // Transparent parts are averaged over white.
-        QImage flat(source.size(), QImage::Format_RGB32);
-        if (flat.isNull())
-            RaiseOutOfMemory();
-        flat.fill(0xFFFFFFFFu);
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, source);
-        painter.end();
-        source = std::move(flat);
-    }
     const bool whole = rect == QRect(0, 0, width_, height_);
     const QImage::Format format =
         whole && StorageFormat() == QImage::Format_BGR888 ? QImage::Format_BGR888 : QImage::Format_RGB32;
-    QImage stretched = AreaAverageStretch(source, rect.width(), rect.height(), format);
+    QImage stretched;
+    if (source.format() == QImage::Format_RGB32) {
+        stretched = AreaAverageStretch(source, rect.width(), rect.height(), format);
+    } else {
+        // Transparent parts are averaged over white.
+        TRowsOverWhite rows(source);
+        stretched = AreaAverageStretchRows(rows, rect.width(), rect.height(), format);
+    }
     if (whole) {
         white_ = false;
         SetStorage(std::move(stretched));

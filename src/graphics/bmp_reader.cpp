@@ -166,10 +166,11 @@ std::uint64_t RowStride(std::int64_t width, int bitCount)
     return (std::uint64_t(width) * bitCount + 31) / 32 * 4;
 }
 
-// The colour bits of an uncompressed DIB into image (ARGB, straight alpha); the
-// fourth channel of a bit field is returned in hasAlpha when any pixel uses it.
+// The colour bits of an uncompressed DIB into image (ARGB, straight alpha, or every
+// pixel opaque); whether any pixel uses the fourth channel of a bit field is
+// returned in hasAlpha.
 void DecodeRows(const TBytes& b, const THeader& h, std::size_t bitsOffset,
-                const std::vector<QRgb>& palette, QImage& image, bool& hasAlpha)
+                const std::vector<QRgb>& palette, bool opaque, QImage& image, bool& hasAlpha)
 {
     const std::uint64_t stride = RowStride(h.width, h.bitCount);
     // The last row's padding may be missing.
@@ -208,7 +209,7 @@ void DecodeRows(const TBytes& b, const THeader& h, std::size_t bitsOffset,
                                                   std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
                 const std::uint32_t a = alpha.Present() ? alpha.Get(v) : 255;
                 alphaSeen |= alpha.Present() ? a : 0;
-                dst[x] = qRgba(int(red.Get(v)), int(green.Get(v)), int(blue.Get(v)), int(a));
+                dst[x] = qRgba(int(red.Get(v)), int(green.Get(v)), int(blue.Get(v)), opaque ? 255 : int(a));
             }
             break;
         }
@@ -219,70 +220,107 @@ void DecodeRows(const TBytes& b, const THeader& h, std::size_t bitsOffset,
 // RLE8 and RLE4: runs and absolute runs of palette indices, with end-of-line, delta
 // and end-of-bitmap escapes. Pixels the stream skips stay black; pixels past the
 // right edge are dropped. A stream that ends before its last row is damaged.
+// Each run is written as a span of its row, and each row is made black once just
+// before the stream first reaches it, so the work follows the pixels, not the codes.
 void DecodeRle(const TBytes& b, const THeader& h, std::size_t bitsOffset,
                const std::vector<QRgb>& palette, QImage& image)
 {
-    image.fill(qRgb(0, 0, 0));
     const bool rle4 = h.compression == kRle4;
+    const std::int64_t width = h.width;
+    const std::int64_t height = h.height;
+    uchar* const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const QRgb black = qRgb(0, 0, 0);
+    std::int64_t blackRows = 0;  // rows [0, blackRows) are cleared
+    QRgb* row = nullptr;
+    auto enterRow = [&](std::int64_t y) {
+        for (; blackRows <= y && blackRows < height; ++blackRows) {
+            const std::int64_t line = h.topDown ? blackRows : height - 1 - blackRows;
+            std::fill_n(reinterpret_cast<QRgb*>(bits + bytesPerLine * line), width, black);
+        }
+        const std::int64_t line = h.topDown ? y : height - 1 - y;
+        row = reinterpret_cast<QRgb*>(bits + bytesPerLine * line);
+    };
+    // How many of count pixels from x fall inside the row.
+    auto visible = [&](std::int64_t x, std::int64_t count) {
+        return x >= width ? std::int64_t(0) : std::min(count, width - x);
+    };
+
     std::int64_t x = 0;
     std::int64_t y = 0;
-    auto put = [&](unsigned index) {
-        if (x < h.width && y < h.height) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(int(h.topDown ? y : h.height - 1 - y)));
-            row[x] = palette[index & (rle4 ? 0x0F : 0xFF)];
-        }
-        ++x;
-    };
     std::size_t pos = bitsOffset;
-    while (y < h.height) {
+    enterRow(0);
+    while (y < height) {
         if (!b.Has(pos, 2))
             throw EInvalidGraphic("");
         const unsigned count = b.U8(pos);
         const unsigned value = b.U8(pos + 1);
         pos += 2;
         if (count > 0) {
-            for (unsigned i = 0; i < count; ++i)
-                put(rle4 ? (i % 2 == 0 ? value >> 4 : value) : value);
+            const std::int64_t n = visible(x, count);
+            if (rle4) {
+                const QRgb first = palette[value >> 4];
+                const QRgb second = palette[value & 0x0F];
+                for (std::int64_t i = 0; i < n; ++i)
+                    row[x + i] = i % 2 == 0 ? first : second;
+            } else {
+                std::fill_n(row + x, n, palette[value]);
+            }
+            x += count;
         } else if (value == 0) {
             x = 0;
             ++y;
+            if (y < height)
+                enterRow(y);
         } else if (value == 1) {
-            return;
+            break;
         } else if (value == 2) {
             if (!b.Has(pos, 2))
                 throw EInvalidGraphic("");
             x += b.U8(pos);
             y += b.U8(pos + 1);
             pos += 2;
+            if (y < height)
+                enterRow(y);
         } else {
             const std::size_t bytes = rle4 ? (value + 1) / 2 : value;
             if (!b.Has(pos, bytes))
                 throw EInvalidGraphic("");
-            for (unsigned i = 0; i < value; ++i) {
-                const unsigned byte = b.U8(pos + (rle4 ? i / 2 : i));
-                put(rle4 ? (i % 2 == 0 ? byte >> 4 : byte) : byte);
+            const unsigned char* src = b.At(pos);
+            const std::int64_t n = visible(x, value);
+            if (rle4) {
+                for (std::int64_t i = 0; i < n; ++i)
+                    row[x + i] = palette[i % 2 == 0 ? src[i / 2] >> 4 : src[i / 2] & 0x0F];
+            } else {
+                for (std::int64_t i = 0; i < n; ++i)
+                    row[x + i] = palette[src[i]];
             }
+            x += value;
             pos += bytes + (bytes & 1);  // absolute runs are padded to 16 bits
         }
     }
+    enterRow(height - 1);
 }
 
-// Decodes the DIB at the start of b; bitsOffset is where its colour bits start.
-QImage DecodeDib(const TBytes& b, const THeader& h, std::size_t bitsOffset, bool& hasAlpha)
+// Decodes the DIB at the start of b; bitsOffset is where its colour bits start. An
+// opaque decode gives Format_RGB32, else Format_ARGB32. No Qt conversion runs on
+// the picture: one copy of it is all the memory a decode takes, and no thread pool
+// is involved.
+QImage DecodeDib(const TBytes& b, const THeader& h, std::size_t bitsOffset, bool opaque, bool& hasAlpha)
 {
     if (!PictureSizeAllowed(h.width, h.height))
         throw EInvalidGraphic("");
     std::vector<QRgb> palette;
     if (h.bitCount <= 8)
         palette = ReadPalette(b, h, bitsOffset);
-    QImage image(int(h.width), int(h.height), QImage::Format_ARGB32);
+    QImage image(int(h.width), int(h.height), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
     if (image.isNull())
         throw EOutOfMemory(std::string(Msg::OutOfMemory));
     hasAlpha = false;
     if (h.compression == kRle4 || h.compression == kRle8)
         DecodeRle(b, h, bitsOffset, palette, image);
     else
-        DecodeRows(b, h, bitsOffset, palette, image, hasAlpha);
+        DecodeRows(b, h, bitsOffset, palette, opaque, image, hasAlpha);
     return image;
 }
 
@@ -315,10 +353,7 @@ QImage ReadBmp(std::string_view data)
         if (offBits != 0 && (offBits < kFileHeaderSize + h.paletteOffset || offBits >= data.size()))
             throw EInvalidGraphic("");
         bool hasAlpha = false;
-        QImage image = DecodeDib(dib, h, bitsOffset, hasAlpha);
-        // In place: a copy would double the peak memory of a large picture.
-        image.convertTo(QImage::Format_RGB32);
-        return image;
+        return DecodeDib(dib, h, bitsOffset, true, hasAlpha);
     } catch (const EInvalidGraphic&) {
         throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
     }
@@ -334,10 +369,17 @@ bool ReadIconDibInfo(std::string_view dib, TDibInfo& info)
 }
 
 namespace {
-// In place: a copy would double the peak memory of a large picture.
+// In place and by our own loop: a copy would double the peak memory of a large
+// picture, and Qt's conversion may hand the rows to a thread pool.
 QImage Premultiplied(QImage image)
 {
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 255)
+                row[x] = qPremultiply(row[x]);
+    }
+    image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     return image;
 }
 }  // namespace
@@ -351,7 +393,7 @@ QImage ReadIconDib(std::string_view data)
             throw EInvalidGraphic("");
         const std::size_t bitsOffset = h.paletteOffset + PaletteBytes(h);
         bool hasAlpha = false;
-        QImage image = DecodeDib(b, h, bitsOffset, hasAlpha);
+        QImage image = DecodeDib(b, h, bitsOffset, false, hasAlpha);
         if (h.bitCount == 32 && hasAlpha)
             return Premultiplied(std::move(image));
         if (h.bitCount == 32 && h.compression == kRgb) {

@@ -1,9 +1,12 @@
 // The enhanced metafile reader: our own check of the header and the record chain,
-// then libemf2svg turns the records into SVG, which QSvgRenderer paints.
+// then libemf2svg turns the records into SVG in one child process, the SVG loses
+// every reference outside itself, and QSvgRenderer paints it in another.
 #include "graphics/emf_reader.h"
 
+#include "graphics/metafile_child.h"
 #include "graphics/picture_bytes.h"
 #include "graphics/picture_limits.h"
+#include "graphics/svg_references.h"
 #include "platform/core/errors.h"
 
 #include <QPainter>
@@ -15,6 +18,14 @@
 #include <memory>
 #include <string>
 
+// libemf2svg calls fontconfig's FcFini after each font lookup, and fontconfig aborts
+// in it while any of its objects is held, as Qt holds them for the program's life;
+// in the converter's child too, which inherits them. Nothing here needs fontconfig
+// shut down, so the program's own FcFini, to which the dynamic linker binds the
+// library's call, does nothing.
+extern "C" void FcFini();
+extern "C" void FcFini() {}
+
 namespace minateru {
 
 namespace {
@@ -25,6 +36,8 @@ constexpr std::uint32_t kSignature = 0x464D4520;  // " EMF"
 constexpr std::size_t kMinHeaderSize = 88;
 constexpr double kDotsPerInch = 96;
 constexpr double kHundredthsMmPerInch = 2540;
+// More SVG than this from a file is no picture the preview can use.
+constexpr std::size_t kMaxSvgBytes = std::size_t(64) << 20;
 
 [[noreturn]] void Fail()
 {
@@ -71,6 +84,51 @@ std::int64_t FrameToPixels(std::int32_t from, std::int32_t to)
     return std::llround((double(to) - double(from)) * kDotsPerInch / kHundredthsMmPerInch);
 }
 
+// In the child: the converter over-reads on damaged records and shuts fontconfig
+// down when it ends, neither of which may reach the program.
+std::string ConvertToSvg(std::string& copy, std::int64_t width, std::int64_t height)
+{
+    char empty[] = "";
+    generatorOptions options{};
+    options.nameSpace = empty;
+    options.verbose = false;
+    options.emfplus = false;
+    options.svgDelimiter = true;
+    options.imgWidth = double(width);
+    options.imgHeight = double(height);
+    char* out = nullptr;
+    std::size_t outLength = 0;
+    const int status = emf2svg(copy.data(), copy.size(), &out, &outLength, &options);
+    const std::unique_ptr<char, decltype(&std::free)> svg(out, &std::free);
+    if (!status || !out)
+        Fail();
+    return std::string(out, outLength);
+}
+
+// In the child: paints the SVG on a transparent ground and sends the pixels.
+void RenderSvg(const QByteArray& svg, int width, int height, const TIsolatedWrite& write)
+{
+    GrantPixelTime(std::uint32_t(width), std::uint32_t(height));
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        Fail();
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        Fail();
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(0, 0, double(width), double(height)));
+    painter.end();
+    if (!WritePixelHeader(write, std::uint32_t(width), std::uint32_t(height), 0))
+        Fail();
+    const auto* bits = reinterpret_cast<const char*>(image.constBits());
+    const std::size_t bytes = std::size_t(image.sizeInBytes());
+    constexpr std::size_t kPiece = std::size_t(1) << 20;
+    for (std::size_t at = 0; at < bytes; at += kPiece)
+        if (!write(std::string_view(bits + at, std::min(kPiece, bytes - at))))
+            Fail();
+}
+
 }  // namespace
 
 QImage ReadEmf(std::string_view data)
@@ -88,32 +146,36 @@ QImage ReadEmf(std::string_view data)
 
     std::string copy(data);  // the converter takes its input as non-const
     CheckDescription(b, copy);
-    char empty[] = "";
-    generatorOptions options{};
-    options.nameSpace = empty;
-    options.verbose = false;
-    options.emfplus = false;
-    options.svgDelimiter = true;
-    options.imgWidth = double(width);
-    options.imgHeight = double(height);
-    char* out = nullptr;
-    std::size_t outLength = 0;
-    const int status = emf2svg(copy.data(), copy.size(), &out, &outLength, &options);
-    const std::unique_ptr<char, decltype(&std::free)> svg(out, &std::free);
-    if (!status || !out)
+    std::string svg;
+    bool tooLong = false;
+    int convertMs = 0;
+    const bool converted = RunIsolated(
+        [&](const TIsolatedWrite& write) {
+            if (!write(ConvertToSvg(copy, width, height)))
+                Fail();
+        },
+        MetafileChildLimits(),
+        [&](std::string_view piece) {
+            tooLong = svg.size() + piece.size() > kMaxSvgBytes;
+            if (!tooLong)
+                svg.append(piece);
+            return !tooLong;
+        },
+        &convertMs);
+    if (!converted)
         Fail();
 
-    QSvgRenderer renderer(QByteArray(out, qsizetype(outLength)));
-    if (!renderer.isValid())
+    // Text of the file reaches the SVG unescaped, so the SVG may name any file.
+    QByteArray closed;
+    if (!WithoutOutsideReferences(svg, closed))
         Fail();
-    QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        throw EOutOfMemory(std::string(Msg::OutOfMemory));
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter, QRectF(0, 0, double(width), double(height)));
-    painter.end();
-    return image;
+    TPixelReceiver receiver(QImage::Format_ARGB32_Premultiplied);
+    const bool drawn = RunIsolated(
+        [&](const TIsolatedWrite& write) { RenderSvg(closed, int(width), int(height), write); },
+        MetafileChildLimits(convertMs), [&receiver](std::string_view piece) { return receiver.Take(piece); });
+    if (!drawn || !receiver.Complete())
+        Fail();
+    return receiver.Image();
 }
 
 }  // namespace minateru

@@ -3,7 +3,11 @@
 // the bitmap and the preview, not by the graphic.
 #pragma once
 
+#include "graphics/picture_rows.h"
+
 #include <QImage>
+
+#include <memory>
 
 namespace minateru {
 
@@ -30,6 +34,10 @@ public:
         (void)height;
         return FullImage();
     }
+
+    // The picture's rows as they decode, for a composition that reads each row once
+    // from the top; nullptr where FullImage is the way (the default).
+    virtual std::unique_ptr<TPictureRows> Rows() const { return nullptr; }
 };
 
 // A graphic that is an image already in memory (tests, and kinds decoded at load).

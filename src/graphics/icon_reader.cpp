@@ -48,6 +48,7 @@ bool ImageInfo(std::string_view image, TDibInfo& info)
 
 QImage DecodePng(std::string_view image)
 {
+    RaiseQtAllocationLimit();
     QImage png = QImage::fromData(reinterpret_cast<const uchar*>(image.data()), int(image.size()), "PNG");
     if (png.isNull())
         Fail();

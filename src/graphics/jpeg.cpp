@@ -4,6 +4,8 @@
 
 #include "graphics/display.h"
 #include "graphics/jpeg_decode.h"
+#include "graphics/jpeg_limits.h"
+#include "graphics/jpeg_stream.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
 
@@ -72,6 +74,9 @@ void TJPEGImage::LoadFromData(std::string data)
     if (!data.empty()) {
         if (const int code = ReadJPEGHeader(Bytes(data), data.size(), &header))
             RaiseJPEG(code);
+        // Refused before anything of its size is allocated, as every reader does.
+        if (const int code = JPEGSizeError(header.width, header.height))
+            RaiseJPEG(code);
     }
     TState fresh;
     fresh.data = std::move(data);
@@ -86,6 +91,11 @@ void TJPEGImage::LoadFromFile(const std::string& path)
     if (!ReadWholeFile(path, data))
         throw EFOpenError(FormatText(Msg::FOpenError, {path}));
     LoadFromData(std::move(data));
+}
+
+const std::string& TJPEGImage::Data() const
+{
+    return state_->data;
 }
 
 int TJPEGImage::Width() const
@@ -110,6 +120,16 @@ const QImage& TJPEGImage::FullImage() const
     if (const int code = DecodeInto(s.data, options, s.width, s.height, s.image))
         RaiseJPEG(code);
     return s.image;
+}
+
+std::unique_ptr<TPictureRows> TJPEGImage::Rows() const
+{
+    const TState& s = *state_;
+    if (s.decoded || s.data.empty() || DisplayColorDepth() <= 8)
+        return nullptr;
+    TJPEGOptions options;
+    int code = 0;
+    return OpenJPEGRows(s.data, s.width, s.height, options, code);
 }
 
 QImage TJPEGImage::PreviewImage(int width, int height) const

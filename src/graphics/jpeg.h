@@ -14,10 +14,14 @@ public:
     ~TJPEGImage() override;
 
     // Keeps the bytes and reads the header (width, height). Zero bytes give an
-    // empty 0 × 0 picture. A damaged header raises EJPEG ("JPEG エラー #%d").
+    // empty 0 × 0 picture. A damaged header, or one that declares a picture beyond
+    // the size limit of every reader, raises EJPEG ("JPEG エラー #%d").
     void LoadFromData(std::string data);
     // Reads the whole file first; a file that cannot be opened raises EFOpenError.
     void LoadFromFile(const std::string& path);
+
+    // The file's bytes, kept for the decodes.
+    const std::string& Data() const;
 
     int Width() const override;
     int Height() const override;
@@ -28,6 +32,11 @@ public:
     // with the picture for later calls that it suffices for. After a fatal error the
     // rows decoded so far are kept and given from then on, without a further error.
     QImage PreviewImage(int width, int height) const override;
+    // The full-size decode's rows, decoded as they are read and not kept, while the
+    // whole decode is not made yet. nullptr, so that FullImage is used and raises
+    // what it raises today, when the whole decode is kept, the display quantises,
+    // the decode fails before its first row, or the file's end must be read first.
+    std::unique_ptr<TPictureRows> Rows() const override;
 
 private:
     struct TState;

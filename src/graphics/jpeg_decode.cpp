@@ -2,8 +2,11 @@
 // only trivially destructible locals in between, so the jump skips no destructor.
 #include "graphics/jpeg_decode.h"
 
+#include "graphics/jpeg_limits.h"
+
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -73,6 +76,28 @@ void IndexedToRGB32(const jpeg_decompress_struct* cinfo, const uint8_t* indices,
     }
 }
 
+// True when nothing but the end marker can follow the entropy-coded data that starts
+// at p. A single-scan file reads its data row by row and the markers after it only
+// at the end, where any of them could still be fatal; stuffed bytes and restart
+// markers belong to the data.
+bool OnlyEndAfterScan(const uint8_t* p, const uint8_t* end)
+{
+    while (p < end) {
+        p = static_cast<const uint8_t*>(std::memchr(p, 0xFF, static_cast<std::size_t>(end - p)));
+        if (!p)
+            return true;
+        while (p < end && *p == 0xFF)
+            ++p;
+        if (p == end)
+            return true;
+        const uint8_t marker = *p++;
+        if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;
+        return marker == 0xD9;
+    }
+    return true;
+}
+
 }  // namespace
 
 int ReadJPEGHeader(const uint8_t* data, std::size_t size, TJPEGHeader* header)
@@ -115,9 +140,17 @@ int DecodeJPEG(const uint8_t* data, std::size_t size, const TJPEGOptions* option
         jpeg_destroy_decompress(&cinfo);
         return code != 0 ? code : -1;
     }
+    TJPEGScanBound scanBound;
     jpeg_create_decompress(&cinfo);
+    BoundJPEGScans(&cinfo, &scanBound);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
+    const bool streamed = target->rowAt != nullptr;
+    if (streamed && !jpeg_has_multiple_scans(&cinfo) &&
+        !OnlyEndAfterScan(cinfo.src->next_input_byte, data + size)) {
+        jpeg_destroy_decompress(&cinfo);
+        return JPEGNeedsWholeDecode;
+    }
 
     const bool fourChannel = IsFourChannel(&cinfo);
     const bool quantize = options->quantize && !fourChannel;
@@ -142,7 +175,9 @@ int DecodeJPEG(const uint8_t* data, std::size_t size, const TJPEGOptions* option
         ERREXIT(&cinfo, JERR_IMAGE_TOO_BIG);
     const bool inverted = cinfo.saw_Adobe_marker;
     while (cinfo.output_scanline < cinfo.output_height) {
-        uint8_t* row = target->bits + target->stride * static_cast<std::ptrdiff_t>(cinfo.output_scanline);
+        const int y = static_cast<int>(cinfo.output_scanline);
+        uint8_t* row = streamed ? target->rowAt(target->context, y)
+                                : target->bits + target->stride * static_cast<std::ptrdiff_t>(y);
         if (fourChannel || quantize) {
             JSAMPROW scratch = target->scratch;
             jpeg_read_scanlines(&cinfo, &scratch, 1);
@@ -155,6 +190,10 @@ int DecodeJPEG(const uint8_t* data, std::size_t size, const TJPEGOptions* option
             jpeg_read_scanlines(&cinfo, &out, 1);
         }
         target->rowsDone = static_cast<int>(cinfo.output_scanline);
+        if (streamed && !target->rowDone(target->context, target->rowsDone)) {
+            jpeg_destroy_decompress(&cinfo);
+            return JPEGStopped;
+        }
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

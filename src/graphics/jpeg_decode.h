@@ -23,7 +23,18 @@ struct TJPEGTarget {
     uint8_t* scratch = nullptr;
     // Rows written so far, also after an error.
     int rowsDone = 0;
+    // A streamed decode leaves bits unset: rowAt gives where row y goes (it may wait
+    // for room), and rowDone, told the rows finished so far, returns false to stop.
+    void* context = nullptr;
+    uint8_t* (*rowAt)(void* context, int y) = nullptr;
+    bool (*rowDone)(void* context, int rows) = nullptr;
 };
+
+// Codes of a streamed decode besides the decoder's own: stopped by rowDone, and a
+// file whose end could still raise an error after rows were handed on, which the
+// caller must decode whole instead (nothing was handed on).
+inline constexpr int JPEGStopped = -2;
+inline constexpr int JPEGNeedsWholeDecode = -3;
 
 struct TJPEGOptions {
     int scaleDenom = 1;          // 1, 2, 4 or 8

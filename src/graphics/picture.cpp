@@ -11,6 +11,8 @@
 #include "platform/files/files.h"
 #include "platform/text/mbstring.h"
 
+#include <atomic>
+
 namespace minateru {
 
 namespace {
@@ -83,25 +85,39 @@ int TPicture::Height() const
 
 void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic)
 {
+    // Unique across pictures, so a new picture at an old one's address differs too.
+    static std::atomic<uint64_t> changes{0};
     graphic_ = std::move(graphic);
+    generation_ = ++changes;
     if (OnChange)
         OnChange();
 }
 
-void TPicture::LoadFromFile(const std::string& path)
+namespace {
+
+TLoader LoaderFor(const std::string& path)
 {
     const std::string extension = PictureExtension(path);
-    TLoader load = nullptr;
     for (const TKind& kind : kKinds)
         if (SameText(extension, kind.extension))
-            load = kind.load;
-    if (!load)
-        throw EInvalidGraphic(FormatText(Msg::UnknownExtension, {extension}));
+            return kind.load;
+    throw EInvalidGraphic(FormatText(Msg::UnknownExtension, {extension}));
+}
 
+}  // namespace
+
+void TPicture::LoadFromFile(const std::string& path)
+{
+    const TLoader load = LoaderFor(path);
     std::string data;
     if (!ReadWholeFile(path, data))
         throw EFOpenError(FormatText(Msg::FOpenError, {path}));
     SetGraphic(load(std::move(data)));
+}
+
+void TPicture::LoadFromData(const std::string& path, std::string data)
+{
+    SetGraphic(LoaderFor(path)(std::move(data)));
 }
 
 }  // namespace minateru

@@ -4,6 +4,7 @@
 
 #include "graphics/graphic.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,12 +34,19 @@ public:
     // extension ("拡張子 .%s の画像形式は処理できません") or damaged data, EFOpenError
     // when the file cannot be read, EJPEG for a damaged JPEG header.
     void LoadFromFile(const std::string& path);
+    // The same with the file's bytes already read: the kind from path's extension.
+    void LoadFromData(const std::string& path, std::string data);
+
+    // A new value at every change of the graphic, never the same for two pictures,
+    // so that whoever loaded it can tell it is still the one it loaded.
+    uint64_t Generation() const { return generation_; }
 
     // Called after every change of the graphic (the image repaints).
     std::function<void()> OnChange;
 
 private:
     std::unique_ptr<TGraphic> graphic_;
+    uint64_t generation_ = 0;
 };
 
 // The text after the last "." of the file name, without its folders; empty when the

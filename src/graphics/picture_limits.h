@@ -2,6 +2,7 @@
 // invalid before anything of its size is allocated.
 #pragma once
 
+#include <QImageReader>
 #include <cstdint>
 
 namespace minateru {
@@ -15,6 +16,15 @@ inline bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
 {
     return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
            width * height <= kMaxPicturePixels;
+}
+
+// Qt's image readers refuse more than 128 MB by default, below the limit above:
+// pictures that the program allows must not fail in a decoder Qt provides.
+inline void RaiseQtAllocationLimit()
+{
+    constexpr int kMegabytes = int(kMaxPicturePixels * 4 >> 20);
+    if (QImageReader::allocationLimit() != kMegabytes)
+        QImageReader::setAllocationLimit(kMegabytes);
 }
 
 }  // namespace minateru

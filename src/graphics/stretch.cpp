@@ -3,6 +3,7 @@
 // fixed order, so every path gives the same bytes.
 #include "graphics/stretch.h"
 
+#include "graphics/row_pool.h"
 #include "graphics/stretch_kernels.h"
 #include "platform/core/errors.h"
 
@@ -127,31 +128,44 @@ struct TReducedRows {
     int held[4] = {-1, -1, -1, -1};
 };
 
-}  // namespace
+// What every band of one stretch shares.
+struct TStretchPlan {
+    TStretchAxis columns;
+    TStretchAxis rows;
+    TPairPlan plan;
+    TStretchLoops loops;
+    int width;
+    float inverse;
+    bool bgr;
+};
 
-QImage AreaAverageStretchWith(const QImage& source, int width, int height, QImage::Format format,
-                              TStretchLoops loops)
+TStretchPlan MakePlan(int sw, int sh, int width, int height, QImage::Format format, TStretchLoops loops)
 {
-    QImage result(width, height, format);
-    if (result.isNull() || source.isNull())
-        throw EOutOfMemory(std::string(Msg::OutOfMemory));
-    const int sw = source.width(), sh = source.height();
-    const TStretchAxis columns = StretchAxis(sw, width), rows = StretchAxis(sh, height);
-    const TPairPlan plan = loops != TStretchLoops::Portable ? PairPlan(columns, sw) : TPairPlan();
-    if (plan.groups.empty())
-        loops = TStretchLoops::Portable;
-    const bool avx2 = loops == TStretchLoops::AVX2;
-    const std::size_t n = static_cast<std::size_t>(width) * 4;
+    TStretchPlan p{StretchAxis(sw, width), StretchAxis(sh, height), {}, loops, width, 0, false};
+    if (loops != TStretchLoops::Portable)
+        p.plan = PairPlan(p.columns, sw);
+    if (p.plan.groups.empty())
+        p.loops = TStretchLoops::Portable;
+    p.inverse = static_cast<float>(1.0 / (static_cast<double>(sw) * static_cast<double>(sh)));
+    p.bgr = format == QImage::Format_BGR888;
+    return p;
+}
+
+// Target rows [y0, y1) from the source rows that lines gives; each source row is
+// asked for once, in increasing order, and lines.Done(j) says rows below j are used.
+template <class Lines>
+void StretchBand(const TStretchPlan& p, Lines& lines, QImage& result, int y0, int y1,
+                 const TRowsDoneHook* rowsDone = nullptr)
+{
+    constexpr int DoneRows = 64;
+    int told = y0;
+    const bool avx2 = p.loops == TStretchLoops::AVX2;
+    const std::size_t n = static_cast<std::size_t>(p.width) * 4;
     TReducedRows reduced(n);
     std::vector<float> sums(n);
-    const float inverse = static_cast<float>(1.0 / (static_cast<double>(sw) * static_cast<double>(sh)));
-    const bool bgr = format == QImage::Format_BGR888;
-    const std::ptrdiff_t next = source.bytesPerLine() / 4;
-    auto line = [&](int j) { return reinterpret_cast<const uint32_t*>(source.constScanLine(j)); };
-
-    for (int y = 0; y < height; ++y) {
+    for (int y = y0; y < y1; ++y) {
         const std::size_t ty = static_cast<std::size_t>(y);
-        const int first = rows.first[ty], count = rows.count[ty];
+        const int first = p.rows.first[ty], count = p.rows.count[ty];
         for (int k = 0; k < count; ++k) {
             const int j = first + k;
             int slot = reduced.Find(j);
@@ -159,40 +173,101 @@ QImage AreaAverageStretchWith(const QImage& source, int width, int height, QImag
                 slot = reduced.Drop(-1);
                 if (avx2 && k + 1 < count && reduced.Find(j + 1) < 0) {
                     const int second = reduced.Drop(slot);
-                    ReduceTwoRowsAVX2(line(j), next, columns, plan, reduced.data[slot].data(),
+                    const uint32_t* next = lines.Get(j + 1);
+                    const uint32_t* line = lines.Get(j);
+                    ReduceTwoRowsAVX2(line, next - line, p.columns, p.plan, reduced.data[slot].data(),
                                       reduced.data[second].data());
                     reduced.held[second] = j + 1;
-                } else if (avx2) {
-                    ReduceRowAVX2(line(j), columns, plan, reduced.data[slot].data());
-                } else if (loops == TStretchLoops::SSE2) {
-                    ReduceRowSSE2(line(j), columns, plan, reduced.data[slot].data());
+                    lines.Done(j + 2);
                 } else {
-                    ReduceRowPortable(line(j), columns, reduced.data[slot].data());
+                    const uint32_t* line = lines.Get(j);
+                    if (avx2)
+                        ReduceRowAVX2(line, p.columns, p.plan, reduced.data[slot].data());
+                    else if (p.loops == TStretchLoops::SSE2)
+                        ReduceRowSSE2(line, p.columns, p.plan, reduced.data[slot].data());
+                    else
+                        ReduceRowPortable(line, p.columns, reduced.data[slot].data());
+                    lines.Done(j + 1);
                 }
                 reduced.held[slot] = j;
             }
-            const float weight = static_cast<float>(rows.weights[rows.offset[ty] + static_cast<std::size_t>(k)]);
+            const float weight = static_cast<float>(p.rows.weights[p.rows.offset[ty] + static_cast<std::size_t>(k)]);
             if (avx2)
                 AddWeightedAVX2(sums.data(), reduced.data[slot].data(), weight, n, k == 0);
-            else if (loops == TStretchLoops::SSE2)
+            else if (p.loops == TStretchLoops::SSE2)
                 AddWeightedSSE2(sums.data(), reduced.data[slot].data(), weight, n, k == 0);
             else
                 AddWeightedPortable(sums.data(), reduced.data[slot].data(), weight, n, k == 0);
         }
         if (avx2)
-            FinishRowAVX2(sums.data(), inverse, width, bgr, result.scanLine(y));
+            FinishRowAVX2(sums.data(), p.inverse, p.width, p.bgr, result.scanLine(y));
         else
-            FinishRowPortable(sums.data(), inverse, width, bgr, result.scanLine(y));
+            FinishRowPortable(sums.data(), p.inverse, p.width, p.bgr, result.scanLine(y));
+        if (rowsDone && *rowsDone && (y + 1 - told == DoneRows || y + 1 == y1)) {
+            (*rowsDone)(result, told, y + 1);
+            told = y + 1;
+        }
     }
+}
+
+struct TImageLines {
+    const QImage& image;
+    const uint32_t* Get(int j) const { return reinterpret_cast<const uint32_t*>(image.constScanLine(j)); }
+    void Done(int) const {}
+};
+
+struct TStreamLines {
+    TPictureRows& rows;
+    const uint32_t* Get(int j) const { return rows.Row(j); }
+    void Done(int j) const { rows.Release(j); }
+};
+
+QImage NewResult(int width, int height, QImage::Format format)
+{
+    QImage result(width, height, format);
+    if (result.isNull())
+        throw EOutOfMemory(std::string(Msg::OutOfMemory));
+    return result;
+}
+
+TStretchLoops BestLoops()
+{
+    return HaveStretchAVX2() ? TStretchLoops::AVX2 : HaveStretchSSE2() ? TStretchLoops::SSE2 : TStretchLoops::Portable;
+}
+
+// Bands of target rows per thread: a band reduces again the one source row it
+// shares with the band before, a small cost for rows that do not wait on each other.
+constexpr int StretchBandRows = 32;
+
+}  // namespace
+
+QImage AreaAverageStretchWith(const QImage& source, int width, int height, QImage::Format format,
+                              TStretchLoops loops)
+{
+    QImage result = NewResult(width, height, format);
+    if (source.isNull())
+        throw EOutOfMemory(std::string(Msg::OutOfMemory));
+    const TStretchPlan p = MakePlan(source.width(), source.height(), width, height, format, loops);
+    ForEachRowBand(height, StretchBandRows, [&](int y0, int y1) {
+        TImageLines lines{source};
+        StretchBand(p, lines, result, y0, y1);
+    });
+    return result;
+}
+
+QImage AreaAverageStretchRows(TPictureRows& source, int width, int height, QImage::Format format,
+                              const TRowsDoneHook& rowsDone)
+{
+    QImage result = NewResult(width, height, format);
+    const TStretchPlan p = MakePlan(source.Width(), source.Height(), width, height, format, BestLoops());
+    TStreamLines lines{source};
+    StretchBand(p, lines, result, 0, height, &rowsDone);
     return result;
 }
 
 QImage AreaAverageStretch(const QImage& source, int width, int height, QImage::Format format)
 {
-    const TStretchLoops loops = HaveStretchAVX2()   ? TStretchLoops::AVX2
-                                : HaveStretchSSE2() ? TStretchLoops::SSE2
-                                                    : TStretchLoops::Portable;
-    return AreaAverageStretchWith(source, width, height, format, loops);
+    return AreaAverageStretchWith(source, width, height, format, BestLoops());
 }
 
 }  // namespace minateru

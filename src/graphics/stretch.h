@@ -2,6 +2,8 @@
 // source area that maps onto it, with fractional coverage at the edges.
 #pragma once
 
+#include "graphics/picture_rows.h"
+
 #include <QImage>
 
 namespace minateru {
@@ -9,5 +11,11 @@ namespace minateru {
 // source is Format_RGB32; the result is width × height in Format_RGB32 or
 // Format_BGR888. Each channel is rounded to the nearest value.
 QImage AreaAverageStretch(const QImage& source, int width, int height, QImage::Format format);
+
+// The same from rows handed over one at a time (each asked for once, from the top),
+// so that only a few rows of the source are held at once.
+// rowsDone, when given, is told of each band of finished rows.
+QImage AreaAverageStretchRows(TPictureRows& source, int width, int height, QImage::Format format,
+                              const TRowsDoneHook& rowsDone = {});
 
 }  // namespace minateru

@@ -6,6 +6,7 @@
 #include "imaging/geometry.h"
 #include "imaging/resample_fast.h"
 #include "platform/core/arith.h"
+#include "platform/core/errors.h"
 
 #include <cmath>
 
@@ -122,6 +123,40 @@ void ResampleBitmap(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAspect)
     Prepare(bitmap, copy, W, H, keepAspect, true, sx, sy);
     const int32_t height = bitmap.Height();
     ResampleFast(copy, bitmap, sx, sy, [&](int32_t y) { ReportRow(bitmap, y, height); });
+    Report(bitmap, std::string(ResampleDoneText));
+}
+
+void ResampleBitmapFromRows(TBitmapEx& bitmap, TPictureRows& picture, int32_t W, int32_t H, bool keepAspect,
+                            const TRowsDoneHook& rowsDone)
+{
+    int32_t w = W, h = H;
+    if (keepAspect) {
+        w = bitmap.Width();
+        h = bitmap.Height();
+        FitSize(W, H, w, h);
+    }
+    bitmap.SetSizeWhite(w, h);
+    const double sx = DivFloat(static_cast<double>(picture.Width()), static_cast<double>(bitmap.Width()));
+    const double sy = DivFloat(static_cast<double>(picture.Height()), static_cast<double>(bitmap.Height()));
+    const int32_t height = bitmap.Height();
+    // Every pixel is written, so the result need not be made white first; the
+    // bitmap then takes it over without a copy.
+    QImage result(bitmap.Width(), height, QImage::Format_RGB32);
+    if (result.isNull())
+        throw EOutOfMemory(std::string(Msg::OutOfMemory));
+    constexpr int32_t BandRows = 64;
+    int32_t told = 0;
+    ResampleFastRows(picture, result, sx, sy, [&](int32_t y) {
+        ReportRow(bitmap, y, height);
+        if (rowsDone && y - told == BandRows) {
+            rowsDone(result, told, y);
+            told = y;
+        }
+    });
+    if (rowsDone && told < height)
+        rowsDone(result, told, height);
+    const TImageGraphic resampled(std::move(result));
+    bitmap.Draw(0, 0, &resampled);
     Report(bitmap, std::string(ResampleDoneText));
 }
 

@@ -20,6 +20,14 @@ void SampleBilinear(const TBitmap& source, TRGBValues& V, double X, double Y);
 // EZeroDivide; fitting an empty bitmap raises EDivByZero.
 void ResampleBitmap(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAspect);
 
+// The same for a bitmap whose picture comes as rows (32-bit device format): the
+// bitmap has the picture's size and is resized and filled as ResampleBitmap does,
+// with the same pixels, texts and failures, while the picture is never held whole.
+// rowsDone(result, first, end), when given, is told of each band of finished rows
+// from the top, on the caller's thread, before the bitmap takes the result over.
+void ResampleBitmapFromRows(TBitmapEx& bitmap, TPictureRows& picture, int32_t W, int32_t H, bool keepAspect,
+                            const TRowsDoneHook& rowsDone = {});
+
 // The same, one SampleBilinear and one SetPixelRGB a pixel: the definition the
 // fast path is held to.
 void ResampleBitmapLiteral(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAspect);

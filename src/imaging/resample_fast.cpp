@@ -4,7 +4,10 @@
 // A neighbour outside the source gets weight 0, which is what reading black gives.
 #include "imaging/resample_fast.h"
 
+#include "graphics/row_pool.h"
 #include "imaging/geometry.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <vector>
@@ -189,72 +192,93 @@ bool HaveAVX2()
 }
 #endif
 
-// 32-bit pixels two at a time where the processor and the source allow; true when done.
-bool ResampleRowsWide(const TBitmap& source, TBitmap& target, const std::vector<TTap>& columns,
-                      const std::vector<TTap>& rows, const std::function<void(int32_t)>& beforeRow)
+// One target row from its two source rows, row0 weighted wy0 and row1 wy1, in the
+// loops the pixel size and the processor allow.
+template <int BytesPerPixel>
+void ResampleRow(const uint8_t* row0, const uint8_t* row1, uint32_t wy0In, uint32_t wy1In, const TTap* c,
+                 int32_t width, uint8_t* out)
 {
-#if defined(MINATERU_HAVE_AVX2_PATH)
-    if (!HaveAVX2() || source.Width() < 2 || source.Height() < 2)
-        return false;
-    const std::vector<TPairTap> x = PairTaps(columns, source.Width());
-    const std::vector<TPairTap> y = PairTaps(rows, source.Height());
-    const int32_t width = static_cast<int32_t>(columns.size());
-    for (int32_t row = 0; row < static_cast<int32_t>(y.size()); ++row) {
-        beforeRow(row);
-        const TPairTap& r = y[static_cast<std::size_t>(row)];
-        ResampleRowAVX2(reinterpret_cast<const uint32_t*>(source.ScanLine(r.base)),
-                        reinterpret_cast<const uint32_t*>(source.ScanLine(r.base + 1)), x.data(), width, r.weights,
-                        reinterpret_cast<uint32_t*>(target.ScanLine(row)));
+#if defined(__SSE2__)
+    if constexpr (BytesPerPixel == 4) {
+        ResampleRow32(reinterpret_cast<const uint32_t*>(row0), reinterpret_cast<const uint32_t*>(row1), c, width,
+                      wy0In, wy1In, reinterpret_cast<uint32_t*>(out));
+        return;
     }
-    return true;
-#else
-    (void)source, (void)target, (void)columns, (void)rows, (void)beforeRow;
-    return false;
 #endif
+    const uint64_t wy0 = wy0In, wy1 = wy1In;
+    for (int32_t x = 0; x < width; ++x, ++c) {
+        const uint32_t p00 = Load<BytesPerPixel>(row0, c->i0), p01 = Load<BytesPerPixel>(row0, c->i1);
+        const uint32_t p10 = Load<BytesPerPixel>(row1, c->i0), p11 = Load<BytesPerPixel>(row1, c->i1);
+        const uint64_t wx0 = c->w0, wx1 = c->w1;
+        const uint64_t br = wy0 * (wx0 * BlueRed(p00) + wx1 * BlueRed(p01)) +
+                            wy1 * (wx0 * BlueRed(p10) + wx1 * BlueRed(p11));
+        const uint32_t g = static_cast<uint32_t>(wy0 * (wx0 * Green(p00) + wx1 * Green(p01)) +
+                                                 wy1 * (wx0 * Green(p10) + wx1 * Green(p11)));
+        const uint32_t blue = static_cast<uint32_t>(br >> 20) & 0xFFu;
+        const uint32_t red = static_cast<uint32_t>(br >> 52) & 0xFFu;
+        const uint32_t green = (g >> 20) & 0xFFu;
+        if constexpr (BytesPerPixel == 4) {
+            reinterpret_cast<uint32_t*>(out)[x] = 0xFF000000u | (red << 16) | (green << 8) | blue;
+        } else {
+            out[3 * x] = static_cast<uint8_t>(blue);
+            out[3 * x + 1] = static_cast<uint8_t>(green);
+            out[3 * x + 2] = static_cast<uint8_t>(red);
+        }
+    }
 }
 
-template <int BytesPerPixel>
-void ResampleRows(const TBitmap& source, TBitmap& target, const std::vector<TTap>& columns,
-                  const std::vector<TTap>& rows, const std::function<void(int32_t)>& beforeRow)
+// Every target row's two source rows and their weights, and the columns, in the
+// form the loops chosen want: pairs of neighbours for AVX2 (32-bit pixels, a source
+// of at least 2 × 2), the clamped taps otherwise.
+struct TResamplePlan {
+    int bytesPerPixel = 4;
+    bool wide = false;
+    std::vector<TTap> columns;
+    std::vector<TPairTap> pairColumns;
+    // Per target row: the two source rows and their weights.
+    std::vector<TTap> rows;
+    int32_t width = 0;
+};
+
+TResamplePlan MakePlan(int sourceWidth, int sourceHeight, int bytesPerPixel, int32_t width, int32_t height,
+                       double sx, double sy)
 {
-    const int32_t width = static_cast<int32_t>(columns.size());
-    const int32_t height = static_cast<int32_t>(rows.size());
-    for (int32_t y = 0; y < height; ++y) {
-        beforeRow(y);
-        const TTap& r = rows[static_cast<std::size_t>(y)];
-        const uint8_t* row0 = source.ScanLine(r.i0);
-        const uint8_t* row1 = source.ScanLine(r.i1);
-        const uint64_t wy0 = r.w0, wy1 = r.w1;
-        uint8_t* out = target.ScanLine(y);
-        const TTap* c = columns.data();
-#if defined(__SSE2__)
-        if constexpr (BytesPerPixel == 4) {
-            ResampleRow32(reinterpret_cast<const uint32_t*>(row0), reinterpret_cast<const uint32_t*>(row1), c, width,
-                          r.w0, r.w1, reinterpret_cast<uint32_t*>(out));
-            continue;
-        }
+    TResamplePlan p;
+    p.bytesPerPixel = bytesPerPixel;
+    p.width = width;
+    p.columns = Taps(width, sx, sourceWidth);
+    p.rows = Taps(height, sy, sourceHeight);
+#if defined(MINATERU_HAVE_AVX2_PATH)
+    p.wide = bytesPerPixel == 4 && HaveAVX2() && sourceWidth >= 2 && sourceHeight >= 2;
 #endif
-        for (int32_t x = 0; x < width; ++x, ++c) {
-            const uint32_t p00 = Load<BytesPerPixel>(row0, c->i0), p01 = Load<BytesPerPixel>(row0, c->i1);
-            const uint32_t p10 = Load<BytesPerPixel>(row1, c->i0), p11 = Load<BytesPerPixel>(row1, c->i1);
-            const uint64_t wx0 = c->w0, wx1 = c->w1;
-            const uint64_t br = wy0 * (wx0 * BlueRed(p00) + wx1 * BlueRed(p01)) +
-                                wy1 * (wx0 * BlueRed(p10) + wx1 * BlueRed(p11));
-            const uint32_t g = static_cast<uint32_t>(wy0 * (wx0 * Green(p00) + wx1 * Green(p01)) +
-                                                     wy1 * (wx0 * Green(p10) + wx1 * Green(p11)));
-            const uint32_t blue = static_cast<uint32_t>(br >> 20) & 0xFFu;
-            const uint32_t red = static_cast<uint32_t>(br >> 52) & 0xFFu;
-            const uint32_t green = (g >> 20) & 0xFFu;
-            if constexpr (BytesPerPixel == 4) {
-                reinterpret_cast<uint32_t*>(out)[x] = 0xFF000000u | (red << 16) | (green << 8) | blue;
-            } else {
-                out[3 * x] = static_cast<uint8_t>(blue);
-                out[3 * x + 1] = static_cast<uint8_t>(green);
-                out[3 * x + 2] = static_cast<uint8_t>(red);
-            }
-        }
+    if (p.wide) {
+        p.pairColumns = PairTaps(p.columns, sourceWidth);
+        // The pair form of a row is two neighbouring rows as well.
+        const std::vector<TPairTap> pairRows = PairTaps(p.rows, sourceHeight);
+        for (std::size_t y = 0; y < pairRows.size(); ++y)
+            p.rows[y] = {pairRows[y].base, pairRows[y].base + 1, pairRows[y].weights & 0xFFFFu,
+                         pairRows[y].weights >> 16};
     }
+    return p;
 }
+
+void ResampleOneRow(const TResamplePlan& p, const uint8_t* row0, const uint8_t* row1, const TTap& r, uint8_t* out)
+{
+#if defined(MINATERU_HAVE_AVX2_PATH)
+    if (p.wide) {
+        ResampleRowAVX2(reinterpret_cast<const uint32_t*>(row0), reinterpret_cast<const uint32_t*>(row1),
+                        p.pairColumns.data(), p.width, r.w0 | (r.w1 << 16), reinterpret_cast<uint32_t*>(out));
+        return;
+    }
+#endif
+    if (p.bytesPerPixel == 4)
+        ResampleRow<4>(row0, row1, r.w0, r.w1, p.columns.data(), p.width, out);
+    else
+        ResampleRow<3>(row0, row1, r.w0, r.w1, p.columns.data(), p.width, out);
+}
+
+// Bands of target rows per thread.
+constexpr int ResampleBandRows = 16;
 
 }  // namespace
 
@@ -266,12 +290,55 @@ bool CanResampleFast(const TBitmap& bitmap)
 void ResampleFast(const TBitmap& source, TBitmap& target, double sx, double sy,
                   const std::function<void(int32_t row)>& beforeRow)
 {
-    const std::vector<TTap> columns = Taps(target.Width(), sx, source.Width());
-    const std::vector<TTap> rows = Taps(target.Height(), sy, source.Height());
-    if (source.PixelFormat() == TPixelFormat::pf24bit)
-        ResampleRows<3>(source, target, columns, rows, beforeRow);
-    else if (!ResampleRowsWide(source, target, columns, rows, beforeRow))
-        ResampleRows<4>(source, target, columns, rows, beforeRow);
+    const TResamplePlan p = MakePlan(source.Width(), source.Height(),
+                                     source.PixelFormat() == TPixelFormat::pf24bit ? 3 : 4, target.Width(),
+                                     target.Height(), sx, sy);
+    // Row pointers first: the bitmaps' own row access is not for several threads.
+    std::vector<const uint8_t*> in(static_cast<std::size_t>(source.Height()));
+    for (int32_t j = 0; j < source.Height(); ++j)
+        in[static_cast<std::size_t>(j)] = source.ScanLine(j);
+    std::vector<uint8_t*> out(static_cast<std::size_t>(target.Height()));
+    for (int32_t y = 0; y < target.Height(); ++y)
+        out[static_cast<std::size_t>(y)] = target.ScanLine(y);
+    ForEachRowBand(
+        target.Height(), ResampleBandRows,
+        [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                const TTap& r = p.rows[static_cast<std::size_t>(y)];
+                ResampleOneRow(p, in[static_cast<std::size_t>(r.i0)], in[static_cast<std::size_t>(r.i1)], r,
+                               out[static_cast<std::size_t>(y)]);
+            }
+        },
+        [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y)
+                beforeRow(y);
+        });
+}
+
+void ResampleFastRows(TPictureRows& source, QImage& target, double sx, double sy,
+                      const std::function<void(int32_t row)>& beforeRow)
+{
+    TResamplePlan p = MakePlan(source.Width(), source.Height(), 4, target.width(), target.height(), sx, sy);
+    // A neighbour of weight 0 adds nothing, so it may name the other row: the rows
+    // asked for then never go down, as the stream wants.
+    for (TTap& r : p.rows) {
+        if (r.w0 == 0)
+            r.i0 = r.i1;
+        if (r.w1 == 0)
+            r.i1 = r.i0;
+    }
+    for (int32_t y = 0; y < target.height(); ++y) {
+        beforeRow(y);
+        const TTap& r = p.rows[static_cast<std::size_t>(y)];
+        // The later row first, so that asking for it cannot move the earlier one.
+        const int32_t later = std::max(r.i0, r.i1), earlier = std::min(r.i0, r.i1);
+        const uint8_t* last = reinterpret_cast<const uint8_t*>(source.Row(later));
+        const uint8_t* first = reinterpret_cast<const uint8_t*>(source.Row(earlier));
+        const uint8_t* row0 = r.i0 == later ? last : first;
+        const uint8_t* row1 = r.i1 == later ? last : first;
+        ResampleOneRow(p, row0, row1, r, target.scanLine(y));
+        source.Release(std::min(r.i0, r.i1));
+    }
 }
 
 }  // namespace minateru

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "graphics/bitmap.h"
+#include "graphics/picture_rows.h"
 
 #include <functional>
 
@@ -12,9 +13,15 @@ namespace minateru {
 // device bitmap or a 24-bit one, with pixels. The target keeps the source's format.
 bool CanResampleFast(const TBitmap& bitmap);
 
-// Fills every pixel of target from source at the scale factors; beforeRow runs at
-// the start of each row.
+// Fills every pixel of target from source at the scale factors, the rows split over
+// threads; beforeRow runs on the caller's thread for every row in order, as its
+// band is done.
 void ResampleFast(const TBitmap& source, TBitmap& target, double sx, double sy,
                   const std::function<void(int32_t row)>& beforeRow);
+
+// The same from a 32-bit source handed over a row at a time into a Format_RGB32
+// image; beforeRow runs at the start of each row.
+void ResampleFastRows(TPictureRows& source, QImage& target, double sx, double sy,
+                      const std::function<void(int32_t row)>& beforeRow);
 
 }  // namespace minateru

@@ -1,74 +1,102 @@
-// LoadSettings and SaveSettings on the profile functions.
+// LoadSettings and SaveSettings on the settings document: one read at start-up,
+// one write at the close, with the bytes the profile functions would leave key by key.
 #include "settings/settings_file.h"
 
+#include "platform/core/errors.h"
 #include "platform/files/files.h"
-#include "platform/profile/profile.h"
-#include "platform/profile/profile_inifile.h"
+#include "platform/profile/profile_file.h"
+#include "platform/profile/profile_integer.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace minateru {
 
-using namespace win32;
-
 namespace {
 
-constexpr const char* BookMarksSection = "BookMarks";
-constexpr const char* FileSection = "File";
+constexpr std::string_view BookMarksSection = "BookMarks";
+constexpr std::string_view FileSection = "File";
+// What the profile functions give at most: their buffer of 2048 bytes.
+constexpr std::size_t MaxValue = 2047;
 
-// Empty entries a Count beyond the stored keys may still add. A Count no save could
-// have written (a damaged or hand-edited file) would otherwise have the start-up add,
-// and every close write, up to two thousand million entries.
-constexpr int32_t SpareEntries = 1024;
-
-int32_t StoredKeyCount(const std::string& fileName)
+std::string ReadString(const TProfileDocument& document, std::string_view section, std::string_view key)
 {
-    std::vector<char> buffer(65536);
-    for (;;) {
-        const uint32_t n = GetPrivateProfileString(BookMarksSection, nullptr, "", buffer.data(),
-                                                   static_cast<uint32_t>(buffer.size()), fileName);
-        if (n + 2 < buffer.size() || buffer.size() >= (1u << 30)) {
-            const auto keys = std::count(buffer.begin(), buffer.begin() + n, '\0');
-            return static_cast<int32_t>(std::min<std::ptrdiff_t>(keys, INT32_MAX - SpareEntries));
-        }
-        buffer.resize(buffer.size() * 2);
+    const std::optional<std::string> value = document.Value(section, key);
+    return value ? value->substr(0, MaxValue) : std::string();
+}
+
+// One more than the highest bookmark key below count that the file holds; the
+// keys are the decimal texts of 0, 1, ... without leading zeros.
+int32_t StoredEntries(const TProfileDocument& document, int32_t count)
+{
+    int64_t highest = -1;
+    for (const std::string& name : document.KeyNames(BookMarksSection)) {
+        if (name.empty() || name.size() > 10 || (name.size() > 1 && name[0] == '0') ||
+            !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const int64_t i = std::stoll(name);
+        if (i < count)
+            highest = std::max(highest, i);
     }
+    return static_cast<int32_t>(highest + 1);
 }
 
 }  // namespace
 
+TSettingsState CurrentSettings(TSettingsWindow& window)
+{
+    TSettingsState state;
+    for (int i = 1; i < window.BookMarkCount(); ++i)
+        state.BookMarks.push_back(window.BookMarkText(i));
+    state.LastShow = StorableFolder(window.CurrentFolder());
+    return state;
+}
+
+std::string StorableFolder(const std::string& folder)
+{
+    const std::size_t lineBreak = folder.find_first_of("\r\n");
+    if (lineBreak == std::string::npos)
+        return folder;
+    const std::size_t slash = folder.rfind('/', lineBreak);
+    return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+}
+
 void LoadSettings(TSettingsWindow& window, const std::string& fileName)
 {
-    TIniFile ini(fileName);
+    const auto document = LoadProfile(fileName);
     window.BookMarkClear();
     window.BookMarkAppend(std::string(CurrentWallpaperEntry));
 
-    int32_t count = ini.ReadInteger(BookMarksSection, "Count", 0);
-    if (count > SpareEntries)
-        count = std::min(count, StoredKeyCount(fileName) + SpareEntries);
+    int32_t count = StrToIntDef(ReadString(*document, BookMarksSection, "Count"), 0);
+    // Missing keys below the last stored one load as empty entries; none past it,
+    // or a Count no save wrote would add empty entries without end.
+    if (count > 0)
+        count = StoredEntries(*document, count);
     for (int32_t i = 0; i < count; ++i)
-        window.BookMarkAppend(ini.ReadString(BookMarksSection, std::to_string(i), ""));
+        window.BookMarkAppend(ReadString(*document, BookMarksSection, std::to_string(i)));
 
-    const std::string lastShow = ini.ReadString(FileSection, "Lastshow", "");
+    const std::string lastShow = ReadString(*document, FileSection, "Lastshow");
     if (FileExists(lastShow))
         window.SelectFilePath(lastShow);
     else if (DirectoryExists(lastShow))
         window.ChangeFolder(lastShow);
 }
 
-void SaveSettings(TSettingsWindow& window, const std::string& fileName)
+void SaveSettings(TSettingsWindow& window, const std::string& fileName, const TSettingsState* loaded)
 {
     // Entry 0 is the fixed entry. It leaves the list only once every value is in the
     // file: after a failed save the window stays open with the list as it was, and
     // the next close stores every bookmark again.
-    TIniFile ini(fileName);
-    const int count = std::max(window.BookMarkCount() - 1, 0);
-    ini.WriteInteger(BookMarksSection, "Count", count);
-    for (int i = 0; i < count; ++i)
-        ini.WriteString(BookMarksSection, std::to_string(i), window.BookMarkText(i + 1));
-    ini.WriteString(FileSection, "Lastshow", window.CurrentFolder());
-    ini.UpdateFile();
+    const TSettingsState state = CurrentSettings(window);
+    const bool written = UpdateProfile(fileName, [&](TProfileDocument& document) {
+        if (!document.SetValue(BookMarksSection, "Count", std::to_string(state.BookMarks.size())))
+            return false;
+        for (std::size_t i = 0; i < state.BookMarks.size(); ++i)
+            if (!document.SetValue(BookMarksSection, std::to_string(i), state.BookMarks[i]))
+                return false;
+        return document.SetValue(FileSection, "Lastshow", state.LastShow);
+    });
+    if (!written && !(loaded && *loaded == state))
+        throw EIniFileException(FormatText(Msg::IniWriteError, {fileName}));
     window.BookMarkDelete(0);
 }
 

@@ -1,20 +1,40 @@
 // The settings file's two operations: the bookmarks and the last folder read at
-// start-up and written when the window closes.
+// start-up and written when the window closes, each with one pass over the file.
 #pragma once
 
 #include "settings/settings_window.h"
 
 #include <string>
+#include <vector>
 
 namespace minateru {
 
+// What a save stores: the bookmarks below the fixed entry and the folder.
+struct TSettingsState {
+    std::vector<std::string> BookMarks;
+    std::string LastShow;
+    bool operator==(const TSettingsState&) const = default;
+};
+
+// The state the window would store now.
+TSettingsState CurrentSettings(TSettingsWindow& window);
+
 // Fills the bookmark list (the fixed entry, then the stored bookmarks) and restores
-// the folder shown last. A missing file, section or key reads as the defaults.
+// the folder shown last, reading the file once. A missing file, section or key
+// reads as the defaults; a Count past the last stored bookmark adds no empty
+// entries beyond it.
 void LoadSettings(TSettingsWindow& window, const std::string& fileName);
 
-// Writes Count, the bookmarks and Lastshow, then removes the fixed entry from the
-// list. A failed write raises EIniFileException and stops the save; the list is
-// then left whole, so a later save can still store every bookmark.
-void SaveSettings(TSettingsWindow& window, const std::string& fileName);
+// Writes Count, the bookmarks and Lastshow in one safe write under the file's lock
+// (so of two closing instances the later one's list is stored whole), then removes
+// the fixed entry from the list. A failed write raises EIniFileException and writes
+// nothing, and the list stays whole so a later save can still store every bookmark;
+// but when the state is still loaded, as read at start-up, nothing would be lost,
+// and the failure is not raised.
+void SaveSettings(TSettingsWindow& window, const std::string& fileName, const TSettingsState* loaded = nullptr);
+
+// The folder, or when its path holds a line break (which no settings line can) the
+// nearest folder above it that can be stored.
+std::string StorableFolder(const std::string& folder);
 
 }  // namespace minateru

@@ -23,7 +23,7 @@ std::string SettingsFileNameFor(const std::string& exePath, const std::string& c
     const std::string name = ChangeExtToIni(exePath.empty() ? std::string("minateru") : exePath);
     const std::size_t slash = FindLastOf(name, "/");
     const std::string folder = slash == std::string::npos ? std::string(".") : name.substr(0, slash + 1);
-    // An installed copy's folder takes no new files, and the atomic save needs one.
+    // An installed copy's folder takes no new files, and the first save makes one.
     if ((!exePath.empty() && IsWritableFolder(folder)) || configFolder.empty())
         return name;
     return IncludeTrailingDelimiter(configFolder, '/') + name.substr(slash == std::string::npos ? 0 : slash + 1);

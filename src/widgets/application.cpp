@@ -3,6 +3,7 @@
 #include "widgets/application.h"
 
 #include "platform/text/mbstring.h"
+#include "widgets/display_check.h"
 #include "widgets/message_box.h"
 
 #include <QCursor>
@@ -10,8 +11,10 @@
 
 namespace minateru {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+TApplication::TApplication(int& argc, char** argv) : QApplication(HoldPlatformMessages(argc), argv)
 {
+    ReleasePlatformMessages();
+    RefuseUnpaintableScreen();
     Application::Initialize();
 }
 

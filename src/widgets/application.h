@@ -13,6 +13,8 @@ namespace minateru {
 
 class TApplication : public QApplication {
 public:
+    // Opens the display; a display that cannot be opened, or a screen that cannot
+    // be painted, ends the process with the program's own message and status 1.
     TApplication(int& argc, char** argv);
 
     // Last resort for an exception thrown from a virtual event handler: it is shown

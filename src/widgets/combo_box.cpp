@@ -1,6 +1,8 @@
 // The combo box stand-in on QComboBox.
 #include "widgets/combo_box.h"
 
+#include "widgets/list_popup.h"
+
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -8,6 +10,7 @@ namespace minateru {
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
 {
+    UseListPopup(*this);
     setEditable(false);
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (index == before_)

@@ -12,7 +12,8 @@
 
 namespace minateru {
 
-TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent), directory_(CurrentDirectory())
+TDirectoryListBox::TDirectoryListBox(QWidget* parent)
+    : QListWidget(parent), directory_(CurrentDirectory()), enteredDrive_(DriveOf(directory_, SystemDrives()))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemDoubleClicked, this, [this] { OpenHighlighted(); });
@@ -51,7 +52,10 @@ void TDirectoryListBox::Enter(const std::string& drive, const std::string& folde
 
 void TDirectoryListBox::SetDrive(const std::string& drive)
 {
-    if (drive == Drive())
+    // The drive the folder was entered on, not the one that holds it now: a volume
+    // unmounted while shown leaves its folder under "/", which is not the folder
+    // kept for "/".
+    if (drive == enteredDrive_)
         return;
     MoveTo(ProcessDriveFolders().FolderOf(drive));
     Follow();
@@ -94,6 +98,7 @@ bool TDirectoryListBox::MoveTo(const std::string& folder)
     if (!EnterFolder(folder))
         return false;
     directory_ = folder;
+    enteredDrive_ = DriveOf(folder, SystemDrives());
     return true;
 }
 

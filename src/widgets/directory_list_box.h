@@ -49,6 +49,7 @@ private:
     TDriveComboBox* driveCombo_ = nullptr;
     TFileListBox* fileList_ = nullptr;
     std::string directory_;
+    std::string enteredDrive_;
     std::vector<std::string> paths_;  // the folder each row opens
 };
 

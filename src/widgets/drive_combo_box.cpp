@@ -3,6 +3,7 @@
 
 #include "platform/files/drives.h"
 #include "widgets/directory_list_box.h"
+#include "widgets/list_popup.h"
 
 #include <QSignalBlocker>
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace minateru {
 
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent)
 {
+    UseListPopup(*this);
     setEditable(false);
     Refresh();
     SetDrive(DriveOf(CurrentDirectory(), drives_));

@@ -13,6 +13,8 @@
 #include <QAbstractListModel>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <sys/stat.h>
 
@@ -87,6 +89,9 @@ TFileListBox::TFileListBox(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The glyphs are small icons: rows as tall as they and the font need, not the
+    // style's larger list-view icon size.
+    setIconSize(QSize(16, 16));
     model_->Reset(&entries_, &texts_);
     // The selection, not the current row, is what the list shows as chosen.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -158,18 +163,22 @@ std::string TFileListBox::SelectedFilePath()
     return index < 0 ? std::string() : JoinPath(directory_, texts_[static_cast<std::size_t>(index)]);
 }
 
-void TFileListBox::SelectFilePath(const std::string& text)
+void TFileListBox::SelectFilePath(const std::string& text, TWildcardRule rule)
 {
     if (text.empty() || SameFileName(text, SelectedFilePath()))
         return;
     const TFolderText parts = SplitFolderText(text, directory_, SystemDrives());
+    // "*" and "?" are legal in a file's name here: a path that names an existing
+    // file, dropped by the user, is that file and not a mask.
+    const bool mask = HasWildcard(parts.last) &&
+                      !(rule == TWildcardRule::ExistingFileWins && FileExists(JoinPath(parts.folder, parts.last)));
     if (dirList_)
         dirList_->SetDirectory(text);
     else if (DirectoryExists(parts.folder))
         SetDirectory(parts.folder);
     if (parts.last.empty())
         return;
-    if (HasWildcard(parts.last)) {
+    if (mask) {
         SetMask(parts.last);
         return;
     }
@@ -217,8 +226,33 @@ void TFileListBox::keyPressEvent(QKeyEvent* event)
     QListView::keyPressEvent(event);
 }
 
+void TFileListBox::mousePressEvent(QMouseEvent* event)
+{
+    // Only the left button selects: the right one opens the context menu and moves
+    // neither the selection nor the focus frame, as in the platform's list box.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
+}
+
+void TFileListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListView::mouseReleaseEvent(event);
+}
+
 void TFileListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // Only the left button's double-click applies; another button's is no click.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     QListView::mouseDoubleClickEvent(event);
     emit DblClick();
 }
@@ -254,6 +288,9 @@ void TFileListBox::ReadFileNames()
     programSelects_ = true;
     model_->Reset(&entries_, &texts_);
     programSelects_ = false;
+    // The view keeps its scroll offset over a reset; a new reading starts at the top.
+    scrollToTop();
+    horizontalScrollBar()->setValue(0);
     itemIndex_ = -1;
     emit Change();
 }

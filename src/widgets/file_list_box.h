@@ -13,6 +13,9 @@ namespace minateru {
 class TDirectoryListBox;
 class TFileListModel;
 
+// How SelectFilePath reads a last component that holds "*" or "?".
+enum class TWildcardRule { Mask, ExistingFileWins };
+
 class TFileListBox : public QListView {
     Q_OBJECT
 
@@ -41,7 +44,9 @@ public:
     std::string SelectedFilePath();
     // Brings the browser to the file, folder or mask that text names. Raises
     // EInvalidOperation when the named file is gone before it could be selected.
-    void SelectFilePath(const std::string& text);
+    // A last component with "*" or "?" is a mask, unless rule lets an existing
+    // file of that name win.
+    void SelectFilePath(const std::string& text, TWildcardRule rule = TWildcardRule::Mask);
 
     // Reads the folder again.
     void Update();
@@ -56,6 +61,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;

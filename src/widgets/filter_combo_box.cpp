@@ -3,6 +3,7 @@
 
 #include "platform/text/mbstring.h"
 #include "widgets/file_list_box.h"
+#include "widgets/list_popup.h"
 
 #include <QSignalBlocker>
 
@@ -28,6 +29,7 @@ std::vector<TFilterItem> ParseFilter(std::string_view filter, TCodePage cp)
 
 TFilterComboBox::TFilterComboBox(QWidget* parent) : QComboBox(parent)
 {
+    UseListPopup(*this);
     setEditable(false);
     connect(this, &QComboBox::activated, this, &TFilterComboBox::UserChose);
 }

@@ -34,17 +34,27 @@ TMessageBoxRecorder::~TMessageBoxRecorder()
     recorder = previous_;
 }
 
+QWidget* MessageBoxOwner()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::Window)
+            return window;
+    return nullptr;
+}
+
 void MessageBox(std::string_view text, TMsgIcon icon)
 {
+    QWidget* owner = MessageBoxOwner();
     if (recorder) {
-        recorder->records_.push_back({Application::Title(), std::string(text), icon});
+        recorder->records_.push_back({Application::Title(), std::string(text), icon, owner});
         return;
     }
     QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(QtIcon(icon), QString::fromStdString(Application::Title()), shown, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QtIcon(icon), QString::fromStdString(Application::Title()), shown, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+class QWidget;
+
 namespace minateru {
 
 enum class TMsgIcon { None, Stop, Information, Warning };
@@ -14,9 +16,14 @@ struct TMessageBoxRecord {
     std::string Caption;
     std::string Text;
     TMsgIcon Icon;
+    QWidget* Owner = nullptr;  // the window the box opens over
 };
 
-// One OK button, modal over the active window. A single carriage return in text
+// The window a box opens over: the active window, or, while another program is
+// active (a file dropped from it), the application's own main window.
+QWidget* MessageBoxOwner();
+
+// One OK button, modal over MessageBoxOwner(). A single carriage return in text
 // breaks the line, as the platform's box does.
 void MessageBox(std::string_view text, TMsgIcon icon = TMsgIcon::None);
 

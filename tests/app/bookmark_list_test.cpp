@@ -95,20 +95,63 @@ TEST_F(Bookmarks, AddingAFolderSelectsItsFirstEntryWithoutAJump)
     EXPECT_EQ(Selected(), a + "one.bmp");
 }
 
-TEST_F(Bookmarks, AFolderDifferingOnlyInCaseSelectsTheEarlierEntryAndRemoveTakesThatOne)
+TEST_F(Bookmarks, AFolderDifferingOnlyInCaseIsAnotherFolderAndRemoveTakesOnlyItsOwn)
 {
     const std::string upper = dir.MakeDir("B") + "/";
     Append({upper, a});
     form.ChangeFolder(b);
     QTest::mouseClick(form.AddFolderButton, Qt::LeftButton);
     EXPECT_EQ(Entries(), (TList{Fixed, upper, a, b}));
-    EXPECT_EQ(form.BookMark->currentIndex(), 1);
+    EXPECT_EQ(form.BookMark->currentIndex(), 3);
     EXPECT_EQ(Folder(), b);
 
     QTest::mouseClick(form.RemoveButton, Qt::LeftButton);
-    EXPECT_EQ(Entries(), (TList{Fixed, a, b}));
+    EXPECT_EQ(Entries(), (TList{Fixed, upper, a}));
     EXPECT_EQ(form.BookMark->currentIndex(), -1);
     EXPECT_EQ(form.BookMark->currentText(), "");
+}
+
+TEST_F(Bookmarks, FindMatchesExactlyFirstAndIgnoresCaseOnlyForTheSameFolder)
+{
+    const std::string upper = dir.MakeDir("B") + "/";
+    // A name that reaches the same folder in other letters, as a file system that
+    // ignores case gives.
+    ASSERT_EQ(symlink("b", dir.File("Sub").c_str()), 0);
+    Append({upper, b, dir.File("Sub") + "/"});
+    const struct {
+        std::string text;
+        int index;
+    } cases[] = {
+        {b, 2},
+        {upper, 1},
+        {dir.File("SUB") + "/", -1},  // nothing of that name: no folder to be the same
+        {dir.File("sub") + "/", -1},
+        {dir.File("sUB") + "/", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindBookmark(*form.BookMark, c.text), c.index) << c.text;
+    // Once "sub" names the same folder as "Sub", the entry of "Sub" is its entry.
+    ASSERT_EQ(symlink("b", dir.File("sub").c_str()), 0);
+    EXPECT_EQ(FindBookmark(*form.BookMark, dir.File("sub") + "/"), 3);
+}
+
+TEST_F(Bookmarks, ANameWithALineBreakIsRefusedWithAMessage)
+{
+    const std::string odd = dir.MakeDir("line\nbreak") + "/";
+    {
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(qRgb(30, 60, 90));
+        ASSERT_TRUE(image.save(QString::fromStdString(odd + "pic.bmp"), "BMP"));
+    }
+    form.ChangeFolder(odd);
+    ASSERT_EQ(Folder(), odd);
+    QTest::mouseClick(form.AddFolderButton, Qt::LeftButton);
+    SelectFile(odd + "pic.bmp");
+    QTest::mouseClick(form.AddFileButton, Qt::LeftButton);
+    EXPECT_EQ(Entries(), TList{Fixed});
+    ASSERT_EQ(boxes.Records().size(), 2u);
+    EXPECT_EQ(boxes.Records()[0].Text, "名前に改行を含む " + odd + " はブックマークに登録できません.");
+    EXPECT_EQ(boxes.Records()[1].Text, "名前に改行を含む " + odd + "pic.bmp はブックマークに登録できません.");
 }
 
 TEST_F(Bookmarks, AddingAFileAppendsItsPathAndKeepsTheSelection)

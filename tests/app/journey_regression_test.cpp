@@ -77,8 +77,6 @@ protected:
     {
         if (pid > 0)
             WaitProcess(pid, 1);
-        if (source > 0)
-            WaitProcess(source, 1);
     }
 
     TToolResult X(const std::vector<std::string>& args) { return RunTool(args, {{"DISPLAY", xvfb.Display()}}); }
@@ -155,21 +153,8 @@ protected:
     // pointer lets go.
     void DropFile(const std::string& file)
     {
-        source = StartProcess({MINATERU_HELPER_DRAG_SOURCE, file}, env, home.Path());
-        ASSERT_GT(source, 0);
-        const TToolResult found = X({"xdotool", "search", "--sync", "--onlyvisible", "--name", "drag source"});
-        const std::string from = found.output.substr(0, found.output.find('\n'));
-        ASSERT_FALSE(from.empty());
-        X({"xdotool", "mousemove", "--window", from, "20", "20", "mousedown", "1"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        // Small steps, so that both programs see the pointer travel.
-        for (int step = 1; step <= 10; ++step) {
-            X({"xdotool", "mousemove", "--window", window, std::to_string(60 + step), std::to_string(100 + step)});
-            std::this_thread::sleep_for(std::chrono::milliseconds(80));
-        }
-        X({"xdotool", "mouseup", "1"});
-        EXPECT_EQ(WaitProcess(source, 15000), 0) << "the drag source ends when its drag does";
-        source = -1;
+        EXPECT_EQ(DropFromAnotherProgram(xvfb.Display(), file, window, 70, 110), 0)
+            << "the drag source ends when its drag does";
         Focus();
     }
     void Close()
@@ -184,7 +169,7 @@ protected:
     TTempDir home, pictures, bin;
     std::string program, photos, drop, wallpaper, window;
     std::map<std::string, std::string> env;
-    int pid = -1, source = -1, width = 0, height = 0;
+    int pid = -1, width = 0, height = 0;
 };
 }  // namespace
 

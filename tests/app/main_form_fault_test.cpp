@@ -159,6 +159,8 @@ TEST_F(FaultTest, DiskFullWhileTheSettingsAreSaved)
     form = std::make_unique<TMainForm>();
     form->show();
     ASSERT_EQ(form->BookMarkCount(), 2);
+    // A change, or a close that cannot write would lose nothing and just close.
+    form->BookMarkAppend(pictures.Path() + "/added/");
     {
         TFileSizeLimit full(4096);
         EXPECT_FALSE(form->close());
@@ -167,7 +169,7 @@ TEST_F(FaultTest, DiskFullWhileTheSettingsAreSaved)
     EXPECT_EQ(Box(), settings + " に書き込めません.");
     EXPECT_EQ(ReadFileBytes(settings), old);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->BookMarkCount(), 2) << "the list stays as it was for the next close";
+    EXPECT_EQ(form->BookMarkCount(), 3) << "the list stays as it was for the next close";
     EXPECT_TRUE(form->close());
     EXPECT_NE(ReadFileBytes(settings).find("0=" + pictures.Path() + "/"), std::string::npos);
 }
@@ -226,6 +228,7 @@ TEST_F(FaultTest, SettingsFileOrHiveThatIsAFolder)
     Apply(2);
     EXPECT_TRUE(boxes.Records().empty()) << Box();
     EXPECT_TRUE(FileExists(destination));
+    form->BookMarkAppend(pictures.Path() + "/");
     EXPECT_FALSE(form->close());
     EXPECT_EQ(Box(), settings + " に書き込めません.");
     EXPECT_TRUE(fs::is_directory(settings));

@@ -9,8 +9,10 @@
 #include "widgets/message_box.h"
 #include "widgets/splitter.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -222,6 +224,26 @@ TEST_F(MainFormTest, EveryControlButTheStatusBarUsesTheFormsFont)
     EXPECT_EQ(form.DoButton->font(), form.font());
     EXPECT_EQ(form.FileListBox->font(), form.font());
     EXPECT_NE(form.StatusBar1->font(), form.font());
+}
+
+// The bookmark list opens with at most 20 entries and scrolls to the others,
+// however many the settings file held.
+TEST_F(MainFormTest, BookmarkListOpensWithAtMostTwentyEntries)
+{
+    for (const int count : {31, 400}) {
+        form.BookMarkClear();
+        for (int i = 0; i < count; ++i)
+            form.BookMarkAppend("/pictures/" + std::to_string(i) + ".bmp");
+        form.BookMark->showPopup();
+        QAbstractItemView* list = form.BookMark->view();
+        ASSERT_TRUE(list->isVisible());
+        const int row = list->sizeHintForRow(0);
+        ASSERT_GT(row, 0);
+        EXPECT_GE(list->height(), 20 * row) << count;
+        EXPECT_LE(list->window()->height(), 21 * row) << count;
+        EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << count;
+        form.BookMark->hidePopup();
+    }
 }
 
 }  // namespace minateru

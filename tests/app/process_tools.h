@@ -17,6 +17,18 @@ std::string BuiltProgramPath();
 std::map<std::string, std::string> ProgramEnvironment(const std::string& display, const std::string& configHome,
                                                       const std::string& dataHome);
 
+// Whether the window manager the tests run, openbox, is installed.
+bool HasWindowManager();
+// Starts openbox on display with its settings under configHome and waits until it
+// manages the screen; its pid, or -1 when it did not come up.
+int StartWindowManager(const std::string& display, const std::string& configHome);
+
+// Another program, the tests' drag source, drags file and drops it on window at the
+// client point x, y, the pointer travelling there in small steps so that both
+// programs see it; the drag source's exit status, 0 once the drop was taken.
+int DropFromAnotherProgram(const std::string& display, const std::string& file, const std::string& window, int x,
+                           int y);
+
 // The id of the program's visible main window on display, waiting for it to appear;
 // empty when none appeared.
 std::string FindProgramWindow(const std::string& display);

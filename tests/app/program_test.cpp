@@ -2,6 +2,7 @@
 // a style, apply, close; then the wallpaper file, the desktop values and the
 // settings file are checked.
 #include "platform/files/files.h"
+#include "platform/files/safe_save.h"
 #include "process_tools.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
@@ -34,7 +35,7 @@ protected:
         std::error_code error;
         std::filesystem::remove(SettingsPath(), error);
         if (hadSettings)
-            SaveFileAtomically(SettingsPath(), savedSettings);
+            SaveFileSafely(SettingsPath(), savedSettings);
     }
     static std::string SettingsPath() { return BuiltProgramPath() + ".ini"; }
 

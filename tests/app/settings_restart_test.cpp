@@ -3,6 +3,7 @@
 #include "app/bookmark_list.h"
 #include "app/main_form.h"
 #include "platform/files/files.h"
+#include "platform/files/safe_save.h"
 #include "support/temp_dir.h"
 #include "widgets/combo_box.h"
 #include "widgets/file_list_box.h"
@@ -103,9 +104,9 @@ TEST_F(SettingsThroughTheWindow, TheNextStartRestoresWhatTheCloseSaved)
     EXPECT_TRUE(boxes.Records().empty());
 }
 
-TEST_F(SettingsThroughTheWindow, AReadOnlyFileKeepsTheWindowOpenWithEveryBookmark)
+TEST_F(SettingsThroughTheWindow, AReadOnlyFileKeepsTheWindowOpenOnceWithEveryBookmark)
 {
-    ASSERT_TRUE(SaveFileAtomically(settings, "[BookMarks]\nCount=2\n0=" + a + "\n1=" + picture + "\n"));
+    ASSERT_TRUE(SaveFileSafely(settings, "[BookMarks]\nCount=2\n0=" + a + "\n1=" + picture + "\n"));
     auto form = Start();
     QTest::mouseClick(form->AddFolderButton, Qt::LeftButton);  // the start-up folder
     const TList all = Entries(*form);
@@ -113,11 +114,11 @@ TEST_F(SettingsThroughTheWindow, AReadOnlyFileKeepsTheWindowOpenWithEveryBookmar
     const std::string before = ReadFileBytes(settings);
     ASSERT_EQ(chmod(settings.c_str(), 0444), 0);
 
-    // Twice, by the button and by the title bar: each failure leaves the list whole.
+    // The first close fails and leaves the list whole, for a close once the file
+    // can be written.
     QTest::mouseClick(form->CloseButton, Qt::LeftButton);
-    form->close();
     EXPECT_TRUE(form->isVisible());
-    ASSERT_EQ(boxes.Records().size(), 2u);
+    ASSERT_EQ(boxes.Records().size(), 1u);
     EXPECT_EQ(boxes.Records()[0].Text, settings + " に書き込めません.");
     EXPECT_EQ(boxes.Records()[0].Icon, TMsgIcon::Stop);
     EXPECT_EQ(Entries(*form), all);
@@ -129,13 +130,39 @@ TEST_F(SettingsThroughTheWindow, AReadOnlyFileKeepsTheWindowOpenWithEveryBookmar
 
     ASSERT_EQ(chmod(settings.c_str(), 0644), 0);
     form->FileListBox->SelectFilePath(picture);
-    QTest::mouseClick(form->CloseButton, Qt::LeftButton);
+    form->close();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(boxes.Records().size(), 2u);
+    EXPECT_EQ(boxes.Records().size(), 1u);
 
     auto next = Start();
     EXPECT_EQ(Entries(*next), all);
     EXPECT_EQ(next->CurrentFolder(), a);
+}
+
+TEST_F(SettingsThroughTheWindow, AfterTheErrorBoxASecondCloseCloses)
+{
+    ASSERT_TRUE(SaveFileSafely(settings, "[BookMarks]\nCount=1\n0=" + a + "\n"));
+    auto form = Start();
+    QTest::mouseClick(form->AddFolderButton, Qt::LeftButton);
+    const std::string before = ReadFileBytes(settings);
+    ASSERT_EQ(chmod(settings.c_str(), 0444), 0);
+    QTest::mouseClick(form->CloseButton, Qt::LeftButton);
+    EXPECT_TRUE(form->isVisible());
+    // A window that never closes would be killed, losing the same bookmarks.
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(boxes.Records().size(), 2u);
+    EXPECT_EQ(ReadFileBytes(settings), before);
+}
+
+TEST_F(SettingsThroughTheWindow, NothingChangedClosesAtOnceWhenTheFileCannotBeWritten)
+{
+    ASSERT_TRUE(SaveFileSafely(settings, "[BookMarks]\nCount=1\n0=" + a + "\n[File]\nLastshow=" + b + "\n"));
+    ASSERT_EQ(chmod(settings.c_str(), 0444), 0);
+    auto form = Start();
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(boxes.Records().empty());
 }
 
 }  // namespace minateru

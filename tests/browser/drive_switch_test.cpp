@@ -3,6 +3,8 @@
 
 #include "browser/navigation.h"
 
+#include <filesystem>
+
 namespace minateru {
 
 namespace {
@@ -71,6 +73,26 @@ TEST_F(DriveSwitchTest, DriveThatCannotBeEnteredLeavesTheFolder)
     EXPECT_EQ(dirList->Directory(), pics);
     EXPECT_EQ(drives->Drive(), "/");  // the selector returns to the folder's drive
     EXPECT_EQ(changes, 0);
+}
+
+// A volume unmounted while shown: its folder now counts as on "/", but choosing "/"
+// must still leave it for the folder kept for "/".
+TEST_F(DriveSwitchTest, ChoosingRootAfterTheShownVolumeWentReturnsToRootsFolder)
+{
+    ChangeFolder(*dirList, volume + "/sub");
+    ASSERT_EQ(drives->Drive(), volume);
+    std::filesystem::remove_all(volume + "/sub");
+    OverrideSystemDrives({"/", dir.File("unplugged")});
+    drives->Refresh();
+    changes = 0;
+    drives->show();
+    drives->setCurrentIndex(1);
+    QTest::keyClick(drives.get(), Qt::Key_Up);
+    EXPECT_EQ(dirList->Directory(), pics);
+    EXPECT_EQ(fileList->Directory(), pics);
+    EXPECT_EQ(drives->Drive(), "/");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(CurrentDirectory(), pics);
 }
 
 }  // namespace

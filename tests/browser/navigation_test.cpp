@@ -75,6 +75,36 @@ TEST_F(NavigationTest, DroppedFolderOpensAndLongPathIsCut)
     EXPECT_EQ(fileList->ItemIndex(), -1);
 }
 
+// "*" and "?" are legal in a file's name: a dropped path naming such a file selects
+// it; a dropped mask that names no file, and a typed text, keep the mask rule.
+TEST_F(NavigationTest, DroppedFileWithWildcardsInItsNameIsSelected)
+{
+    dir.Write("other/a*.bmp", "x");
+    dir.Write("pics/what?.gif", "x");
+    const std::string filterMask = fileList->Mask();
+    struct {
+        std::string path;
+        bool dropped;
+        std::string folder, selected, mask;
+    } cases[] = {
+        {other + "/a*.bmp", true, other, "a*.bmp", filterMask},
+        {pics + "/what?.gif", true, pics, "what?.gif", "what?.gif"},
+        {pics + "/*.jpeg", true, pics, "", "*.jpeg"},
+        {other + "/a*.bmp", false, other, "", "a*.bmp"},
+    };
+    for (const auto& c : cases) {
+        ChangeFolder(*dirList, dir.Path());
+        fileList->SetMask(filterMask);
+        if (c.dropped)
+            DropFiles(*fileList, {c.path});
+        else
+            fileList->SelectFilePath(c.path);
+        EXPECT_EQ(dirList->Directory(), c.folder) << c.path;
+        EXPECT_EQ(Selected(), c.selected) << c.path << c.dropped;
+        EXPECT_EQ(fileList->Mask(), c.mask) << c.path << c.dropped;
+    }
+}
+
 TEST_F(NavigationTest, ExploreOpensTheCurrentFolderNotTheHighlightedOne)
 {
     const std::string tool = dir.MakeDir("bin") + "/xdg-open";

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace minateru {
@@ -372,4 +373,54 @@ TEST_F(PreviewTest, EmptyPictureIsShownEmptyWithNothingToApply)
 
 }  // namespace
 
+}  // namespace minateru
+
+namespace minateru {
+namespace {
+
+// The picture's graphic is replaced by every decode; the same generation means the
+// update read the file but did not decode it again.
+TEST_F(PreviewTest, UnchangedBytesAreReadButNotDecodedAgain)
+{
+    UserSelects("good.bmp");
+    const uint64_t loaded = image->Picture().Generation();
+    Panel1Resize(400, 300);
+    Panel1Resize(300, 100);
+    EXPECT_EQ(image->Picture().Generation(), loaded);
+    EXPECT_EQ(image->geometry(), QRect(2 + 1, 2 + (94 - 58) / 2 + 1, 294, 58));
+    EXPECT_EQ(Info(), "good.bmp  100 X 20");
+
+    // New bytes of the same size: decoded, and the new picture shown.
+    {
+        QImage other = Gradient(100, 20).mirrored(true, false);
+        ASSERT_TRUE(other.save(QString::fromStdString(dir.File("pics/good.bmp")), "BMP"));
+    }
+    Panel1Resize(310, 100);
+    EXPECT_NE(image->Picture().Generation(), loaded);
+    EXPECT_EQ(image->Graphic()->FullImage().pixel(0, 0), Gradient(100, 20).mirrored(true, false).pixel(0, 0));
+
+    // Another size under the same name: its own size in the info line.
+    Bmp("pics/good.bmp", 50, 40);
+    Panel1Resize(320, 100);
+    EXPECT_EQ(Info(), "good.bmp  50 X 40");
+
+    // The same JPEG bytes with a new time stamp: compared, not decoded again.
+    UserSelects("sea.jpg");
+    const uint64_t sea = image->Picture().Generation();
+    ASSERT_EQ(utimes(dir.File("pics/sea.jpg").c_str(), nullptr), 0);
+    dir.Write("pics/sea.jpg", ReadFileBytes(dir.File("pics/sea.jpg")));
+    Panel1Resize(330, 100);
+    EXPECT_EQ(image->Picture().Generation(), sea);
+    EXPECT_EQ(Info(), "sea.jpg  1024 X 768");
+
+    // A file that fails still fails on every update, after a good picture of its name.
+    dir.Write("pics/sea.jpg", "\xFF\xD8\xFF\xE0 this header breaks off");
+    Panel1Resize(340, 100);
+    Panel1Resize(350, 100);
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(image->Picture().Generation(), sea);
+    EXPECT_TRUE(messages.empty() || messages.back() == pics + "/sea.jpg\r は有効な画像ファイルではありません");
+}
+
+}  // namespace
 }  // namespace minateru

@@ -204,6 +204,78 @@ TEST(BmpRle, Rle4AlternatesNibbles)
     ExpectPixels(ReadBmp(MakeBmp(dib + bits, offset)), [&](int x, int y) { return RleColor(expected[y][x]); }, 4, 2);
 }
 
+// Random streams of every code (runs and absolute runs past the right edge, deltas
+// past the last row, end of line, end of bitmap), bottom-up and top-down, against a
+// model that places one pixel at a time as the format describes it.
+TEST(BmpRle, RandomStreamsMatchAPixelByPixelModel)
+{
+    std::mt19937 random(1215);
+    for (int round = 0; round < 200; ++round) {
+        const bool rle4 = round % 2 == 1;
+        const bool topDown = round % 4 >= 2;
+        const int width = 1 + int(random() % 23);
+        const int height = 1 + int(random() % 9);
+        std::vector<int> model(std::size_t(width) * height, -1);
+        std::string bits;
+        int x = 0;
+        int y = 0;
+        auto put = [&](int index) {
+            if (x < width && y < height)
+                model[std::size_t(y) * width + x] = index;
+            ++x;
+        };
+        while (y < height) {
+            const unsigned code = random() % 10;
+            if (code < 4) {
+                const unsigned count = 1 + random() % (code == 0 ? 255 : 9);
+                const unsigned value = random() % 256;
+                bits += {char(count), char(value)};
+                for (unsigned i = 0; i < count; ++i)
+                    put(int(rle4 ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value));
+            } else if (code < 7) {
+                const unsigned count = 3 + random() % 30;
+                const std::size_t bytes = rle4 ? (count + 1) / 2 : count;
+                std::string data;
+                for (std::size_t i = 0; i < bytes; ++i)
+                    data += char(random() % 256);
+                bits += {char(0), char(count)};
+                bits += data;
+                if (bytes % 2)
+                    bits += char(0);
+                for (unsigned i = 0; i < count; ++i) {
+                    const unsigned byte = static_cast<unsigned char>(data[rle4 ? i / 2 : i]);
+                    put(int(rle4 ? (i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte));
+                }
+            } else if (code < 9) {
+                const unsigned dx = random() % 6;
+                const unsigned dy = random() % 3;
+                bits += {char(0), char(2), char(dx), char(dy)};
+                x += int(dx);
+                y += int(dy);
+            } else if (random() % 8 == 0) {
+                bits += {char(0), char(1)};
+                break;
+            } else {
+                bits += {char(0), char(0)};
+                x = 0;
+                ++y;
+            }
+        }
+        const int palette = rle4 ? 16 : 256;
+        std::string dib = InfoHeader(40, width, topDown ? -height : height, rle4 ? 4 : 8, rle4 ? kRle4 : kRle8,
+                                     std::uint32_t(palette)) +
+                          Palette(palette, false);
+        const std::size_t offset = dib.size();
+        SCOPED_TRACE(round);
+        ExpectPixels(ReadBmp(MakeBmp(dib + bits, offset)),
+                     [&](int px, int py) {
+                         const int row = topDown ? py : height - 1 - py;  // the stream's row
+                         return RleColor(model[std::size_t(row) * width + px]);
+                     },
+                     width, height);
+    }
+}
+
 TEST(BmpPalette, ShortPalettesLeaveMissingColoursBlack)
 {
     // colorsUsed of 2 for an 8-bit image, and a core palette cut short by the pixel offset.

@@ -3,6 +3,7 @@
 #include "graphics/jpeg.h"
 
 #include "graphics/display.h"
+#include "graphics/jpeg_limits.h"
 #include "platform/core/errors.h"
 #include "support/test_pictures.h"
 
@@ -96,6 +97,101 @@ TEST(JPEGImage, DamagedHeaderRaisesTheDecoderError)
     } catch (const EJPEG& e) {
         // The number is libjpeg's own message code for "Not a JPEG file".
         EXPECT_EQ(e.Message(), "JPEG エラー #" + std::to_string(JERR_NO_SOI));
+    }
+}
+
+// A header that declares more than any reader allows is refused at load, before
+// anything of its size is allocated; the largest allowed size loads.
+TEST(JPEGImage, PictureSizeBeyondTheLimitIsRefusedAtLoad)
+{
+    // 659 bytes that declare 32000 x 32000, which took 4 GB to decode.
+    try {
+        TJPEGImage kept;
+        kept.LoadFromData(ReadFileBytes(TestDataDir() + "/jpeg-declares-32000-square.jpg"));
+        ADD_FAILURE() << "loaded";
+    } catch (const EJPEG& e) {
+        EXPECT_EQ(e.Message(), "JPEG エラー #" + std::to_string(JERR_IMAGE_TOO_BIG));
+    }
+
+    TTempDir dir;
+    const std::string path = MakeJPEG(dir, "p.jpg", Gradient(16, 16));
+    ASSERT_FALSE(path.empty());
+    const std::string good = ReadFileBytes(path);
+    const std::size_t sof = good.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    struct {
+        int width, height;
+        bool allowed;
+    } cases[] = {{32000, 32000, false}, {32768, 1, false}, {65535, 65535, false}, {32767, 8192, true}};
+    for (const auto& c : cases) {
+        std::string data = good;
+        data[sof + 5] = char(c.height >> 8);
+        data[sof + 6] = char(c.height & 0xFF);
+        data[sof + 7] = char(c.width >> 8);
+        data[sof + 8] = char(c.width & 0xFF);
+        TJPEGImage jpeg;
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        if (c.allowed) {
+            jpeg.LoadFromData(data);
+            EXPECT_EQ(jpeg.Width(), c.width);
+            continue;
+        }
+        try {
+            jpeg.LoadFromData(data);
+            ADD_FAILURE() << "loaded";
+        } catch (const EJPEG& e) {
+            EXPECT_EQ(e.Message(), "JPEG エラー #" + std::to_string(JERR_IMAGE_TOO_BIG));
+        }
+    }
+}
+
+// A progressive file whose last scan is repeated: up to the bound it decodes, past
+// it the decode stops as damaged instead of walking the picture once a scan.
+TEST(JPEGImage, ScansPastTheBoundAreDamaged)
+{
+    // A 1024 x 1024 picture of 200 scans, most of them empty.
+    TJPEGImage kept;
+    kept.LoadFromData(ReadFileBytes(TestDataDir() + "/jpeg-200-empty-scans.jpg"));
+    try {
+        (void)kept.FullImage();
+        ADD_FAILURE() << "decoded";
+    } catch (const EJPEG& e) {
+        EXPECT_EQ(e.Message(), "JPEG エラー #" + std::to_string(JERR_BAD_PROGRESSION));
+    }
+
+    TTempDir dir;
+    const std::string path = MakeJPEG(dir, "p.jpg", Gradient(32, 32), {"-progressive"});
+    ASSERT_FALSE(path.empty());
+    const std::string good = ReadFileBytes(path);
+    const std::size_t last = good.rfind("\xFF\xDA");
+    ASSERT_NE(last, std::string::npos);
+    ASSERT_EQ(good.substr(good.size() - 2), "\xFF\xD9");
+    const std::string scan = good.substr(last, good.size() - 2 - last);
+    int scans = 0;
+    for (std::size_t at = good.find("\xFF\xDA"); at != std::string::npos; at = good.find("\xFF\xDA", at + 2))
+        ++scans;
+    ASSERT_LT(scans, kMaxJPEGScans);
+    for (const int total : {kMaxJPEGScans, kMaxJPEGScans + 1, 10000}) {
+        std::string data = good.substr(0, good.size() - 2);
+        for (int i = scans; i < total; ++i)
+            data += scan;
+        data += "\xFF\xD9";
+        SCOPED_TRACE(total);
+        TJPEGImage jpeg;
+        jpeg.LoadFromData(data);
+        if (total <= kMaxJPEGScans) {
+            EXPECT_EQ(jpeg.FullImage().size(), QSize(32, 32));
+            continue;
+        }
+        try {
+            (void)jpeg.FullImage();
+            ADD_FAILURE() << "decoded";
+        } catch (const EJPEG& e) {
+            EXPECT_EQ(e.Message(), "JPEG エラー #" + std::to_string(JERR_BAD_PROGRESSION));
+        }
+        TJPEGImage preview;
+        preview.LoadFromData(data);
+        EXPECT_THROW((void)preview.PreviewImage(4, 4), EJPEG);
     }
 }
 

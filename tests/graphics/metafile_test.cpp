@@ -3,9 +3,12 @@
 #include "graphics/emf_reader.h"
 #include "graphics/wmf_reader.h"
 #include "platform/core/errors.h"
+#include "metafile_records.h"
 #include "support/damaged_copies.h"
 #include "support/little_endian.h"
+#include "support/temp_dir.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -14,59 +17,25 @@ namespace minateru {
 
 namespace {
 
-std::string WmfRecord(unsigned function, const std::vector<unsigned>& words)
-{
-    std::string r = Le32(std::uint32_t(3 + words.size())) + Le16(function);
-    for (unsigned w : words)
-        r += Le16(w);
-    return r;
-}
+using namespace metafiles;
 
-// A placeable WMF of width × height units at 96 units an inch, filled with a red
-// rectangle without a border.
+// A WMF of width × height units at 96 units an inch, filled with a red rectangle
+// without a border.
 std::string Wmf(int width, int height, bool placeable = true)
 {
-    std::string records = WmfRecord(0x020B, {0, 0}) + WmfRecord(0x020C, {unsigned(height), unsigned(width)}) +
-                          WmfRecord(0x02FC, {0, 0x00FF, 0x0000, 0}) + WmfRecord(0x012D, {0}) +
-                          WmfRecord(0x02FA, {5, 0, 0, 0, 0}) + WmfRecord(0x012D, {1}) +
-                          WmfRecord(0x041B, {unsigned(height), unsigned(width), 0, 0}) + WmfRecord(0, {});
-    const std::string header = Le16(1) + Le16(9) + Le16(0x0300) + Le32(std::uint32_t(9 + records.size() / 2)) +
-                               Le16(2) + Le32(8) + Le16(0);
-    if (!placeable)
-        return header + records;
-    std::string p = Le32(0x9AC6CDD7) + Le16(0) + Le16(0) + Le16(0) + Le16(unsigned(width)) + Le16(unsigned(height)) +
-                    Le16(96) + Le32(0);
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < p.size(); i += 2)
-        sum ^= unsigned(static_cast<unsigned char>(p[i])) | unsigned(static_cast<unsigned char>(p[i + 1])) << 8;
-    return p + Le16(sum) + header + records;
-}
-
-std::string EmfRecord(std::uint32_t type, const std::vector<std::uint32_t>& values)
-{
-    std::string r = Le32(type) + Le32(std::uint32_t(8 + 4 * values.size()));
-    for (std::uint32_t v : values)
-        r += Le32(v);
-    return r;
+    const std::string body = WmfBody(WindowOrgExt(0, 0, width, height) + SolidBrush(255, 0, 0) + SelectObject(0) +
+                                     NullPen() + SelectObject(1) + Rectangle(0, 0, width, height));
+    return placeable ? PlaceableHeader(0, 0, width, height, 96) + body : body;
 }
 
 // An EMF whose frame is width × height pixels at 96 dots an inch, with a blue
 // rectangle over its left half.
 std::string Emf(int width, int height)
 {
-    const std::uint32_t frameW = std::uint32_t(width * 2540 / 96);
-    const std::uint32_t frameH = std::uint32_t(height * 2540 / 96);
-    std::string records = EmfRecord(39, {1, 0, 0x00FF0000, 0}) + EmfRecord(37, {1}) +
-                          EmfRecord(37, {0x80000008}) +  // NULL_PEN
-                          EmfRecord(43, {0, 0, std::uint32_t(width / 2), std::uint32_t(height)}) +
-                          EmfRecord(14, {0, 16, 20});
-    std::string header = Le32(1) + Le32(88) + Le32(0) + Le32(0) + Le32(std::uint32_t(width - 1)) +
-                         Le32(std::uint32_t(height - 1)) + Le32(0) + Le32(0) + Le32(frameW) + Le32(frameH) +
-                         Le32(0x464D4520) + Le32(0x10000) + Le32(0) + Le32(6) + Le16(2) + Le16(0) + Le32(0) +
-                         Le32(0) + Le32(0) + Le32(1920) + Le32(1080) + Le32(508) + Le32(286);
-    const std::uint32_t total = std::uint32_t(header.size() + records.size());
-    header.replace(48, 4, Le32(total));
-    return header + records;
+    return EmfFile(width, height,
+                   EmfRecord(39, {1, 0, 0x00FF0000, 0}) + EmfRecord(37, {1}) +
+                       EmfRecord(37, {0x80000008}) +  // NULL_PEN
+                       EmfRecord(43, {0, 0, std::uint32_t(width / 2), std::uint32_t(height)}));
 }
 
 TEST(Wmf, PlaceableSizeAndDrawing)
@@ -76,6 +45,73 @@ TEST(Wmf, PlaceableSizeAndDrawing)
     EXPECT_EQ(image.format(), QImage::Format_RGB32);
     EXPECT_EQ(image.pixel(20, 10), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(39, 19), qRgb(255, 0, 0));  // a null pen: no border
+}
+
+// What each pixel of the picture must be, by hand: a red ellipse filled over most of
+// a 200 × 100 frame with margins, a blue 2:1 rectangle inside it, white around. Pixels
+// within 1.5 of an edge may be either colour, but none outside the ellipse's box.
+enum class TShade { Red, Blue, White, Edge };
+TShade ReferenceShade(int x, int y)
+{
+    const double px = x + 0.5, py = y + 0.5;
+    const double ex = (px - 100) / 80, ey = (py - 50) / 40;
+    const double e = std::sqrt(ex * ex + ey * ey);  // 1 on the ellipse
+    const bool nearEllipse = std::abs(e - 1) * 40 < 1.5;
+    const bool inRect = px > 70 && px < 130 && py > 40 && py < 70;
+    const bool nearRect = px > 68.5 && px < 131.5 && py > 38.5 && py < 71.5 && !(px > 71.5 && px < 128.5 && py > 41.5 && py < 68.5);
+    if (px < 20 || px > 180 || py < 10 || py > 90)
+        return TShade::White;
+    if (nearEllipse || nearRect)
+        return TShade::Edge;
+    if (inRect)
+        return TShade::Blue;
+    return e < 1 ? TShade::Red : TShade::White;
+}
+
+// The same drawing in three coordinate systems: the frame as the window, the frame
+// away from the origin with no window set, and twips with a window of its own.
+TEST(Wmf, DrawnInThePlaceableFrameAndFilled)
+{
+    auto drawing = [](int unit, int dx, int dy) {
+        auto at = [&](int v, int d) { return v * unit + d; };
+        return SolidBrush(255, 0, 0) + SelectObject(0) + NullPen() + SelectObject(1) +
+               Ellipse(at(20, dx), at(10, dy), at(180, dx), at(90, dy)) + SolidBrush(0, 0, 255) + SelectObject(2) +
+               Rectangle(at(70, dx), at(40, dy), at(130, dx), at(70, dy));
+    };
+    struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"window is the frame", PlaceableHeader(0, 0, 200, 100, 96) + WmfBody(WindowOrgExt(0, 0, 200, 100) + drawing(1, 0, 0), 3)},
+        {"frame off the origin", PlaceableHeader(100, 100, 300, 200, 96) + WmfBody(drawing(1, 100, 100), 3)},
+        {"twips", PlaceableHeader(0, 0, 3000, 1500, 1440) + WmfBody(WindowOrgExt(0, 0, 3000, 1500) + drawing(15, 0, 0), 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = ReadWmf(c.file);
+        ASSERT_EQ(image.size(), QSize(200, 100));
+        int wrong = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const TShade shade = ReferenceShade(x, y);
+                const QRgb expected = shade == TShade::Red    ? qRgb(255, 0, 0)
+                                      : shade == TShade::Blue ? qRgb(0, 0, 255)
+                                                              : qRgb(255, 255, 255);
+                if (shade != TShade::Edge && image.pixel(x, y) != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << image.pixel(x, y);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Larger than Qt's own 128 MB image limit, well inside the program's: a red square
+// of 5800 units at 96 an inch.
+TEST(Wmf, PicturesAboveQtsDefaultLimitLoad)
+{
+    const QImage image = ReadWmf(ReadFileBytes(TestDataDir() + "/wmf-5800-square.wmf"));
+    ASSERT_EQ(image.size(), QSize(5800, 5800));
+    EXPECT_EQ(image.pixel(2900, 2900), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(5799, 5799), qRgb(255, 0, 0));
 }
 
 TEST(Emf, FrameSizeAndDrawing)

@@ -1,4 +1,4 @@
-// File and folder tests, and files replaced atomically.
+// File and folder tests, and reading a file whole.
 #include "platform/files/files.h"
 #include "support/temp_dir.h"
 
@@ -25,58 +25,6 @@ TEST(Files, FileAndFolderTests)
     EXPECT_TRUE(DirectoryExists(folder + "/"));
     EXPECT_FALSE(DirectoryExists(file));
     EXPECT_FALSE(DirectoryExists(""));
-}
-
-TEST(Files, AtomicSaveReplacesAndKeepsMode)
-{
-    TTempDir dir;
-    const std::string path = dir.Write("w.bmp", "old");
-    chmod(path.c_str(), 0640);
-    ASSERT_TRUE(SaveFileAtomically(path, "new content"));
-    EXPECT_EQ(ReadFileBytes(path), "new content");
-    struct stat st;
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-}
-
-TEST(Files, AtomicSaveFollowsSymlink)
-{
-    TTempDir dir;
-    const std::string real = dir.Write("real.ini", "old");
-    const std::string link = dir.File("link.ini");
-    ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
-    ASSERT_TRUE(SaveFileAtomically(link, "new"));
-    EXPECT_EQ(ReadFileBytes(real), "new");
-    struct stat st;
-    ASSERT_EQ(lstat(link.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-}
-
-TEST(Files, AtomicSaveRefusesAndLeavesNoTrace)
-{
-    TTempDir dir;
-    const std::string readOnly = dir.Write("ro.ini", "keep");
-    chmod(readOnly.c_str(), 0444);
-    const std::string folder = dir.MakeDir("folder.bmp");
-    struct Case {
-        std::string path;
-    } cases[] = {{readOnly}, {folder}, {dir.File("missing/x.bmp")}, {""}};
-    for (const auto& c : cases)
-        EXPECT_FALSE(SaveFileAtomically(c.path, "data")) << c.path;
-    EXPECT_EQ(ReadFileBytes(readOnly), "keep");
-
-    // A discarded write leaves the old file and no temporary file behind.
-    const std::string path = dir.Write("w.bmp", "old");
-    {
-        TAtomicFile f;
-        ASSERT_TRUE(f.Open(path));
-        ASSERT_TRUE(f.Write("partial", 7));
-    }
-    EXPECT_EQ(ReadFileBytes(path), "old");
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-        ++entries;
-    EXPECT_EQ(entries, 3);  // w.bmp, ro.ini, folder.bmp
 }
 
 TEST(Files, ReadWholeFile)

@@ -2,6 +2,7 @@
 // writes that change one line and keep every other byte.
 #include "platform/files/files.h"
 #include "platform/profile/profile.h"
+#include "platform/text/utf16.h"
 #include "support/temp_dir.h"
 
 #include <cstring>
@@ -310,6 +311,31 @@ TEST_F(ProfileWrite, UnreadableFileIsNotReplaced)
     EXPECT_EQ(Write("s", "k", "x"), 0);
     chmod(file.c_str(), 0600);
     Expect("[s]\r\nk=v\r\n");
+}
+
+TEST_F(ProfileWrite, Utf16FilesAreReadAndWrittenInTheirOwnOrder)
+{
+    const auto utf16 = [](std::string_view text, TUtf16Order order) {
+        std::string out;
+        EXPECT_TRUE(CodePageToUtf16(text, order, out, TCodePage::Utf8));
+        return (order == TUtf16Order::Little ? "\xFF\xFE" : "\xFE\xFF") + out;
+    };
+    for (const TUtf16Order order : {TUtf16Order::Little, TUtf16Order::Big}) {
+        dir.Write("test.ini", utf16("[App]\r\nname=壁紙\r\n", order));
+        EXPECT_EQ(Get("App", "name", file), "壁紙");
+        EXPECT_NE(Write("App", "more", "海"), 0);
+        EXPECT_NE(Write("New", "k", "v"), 0);
+        Expect(utf16("[App]\r\nname=壁紙\r\nmore=海\r\n[New]\r\nk=v\r\n", order));
+        // A value with no UTF-16 form is refused, never written in 8 bits.
+        EXPECT_EQ(Write("App", "bytes", "\xC6\xFC"), 0);
+        Expect(utf16("[App]\r\nname=壁紙\r\nmore=海\r\n[New]\r\nk=v\r\n", order));
+    }
+    // A damaged UTF-16 file (a lone surrogate) reads as missing and is not replaced.
+    const std::string damaged = std::string("\xFF\xFE[\0A\0]\0\r\0\n\0\x00\xD8", 14);
+    dir.Write("test.ini", damaged);
+    EXPECT_EQ(Get("A", "k", file), "default");
+    EXPECT_EQ(Write("A", "k", "v"), 0);
+    Expect(damaged);
 }
 
 }  // namespace

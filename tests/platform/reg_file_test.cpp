@@ -164,6 +164,7 @@ TEST(RegFile, RefusesWhatWouldBeLost)
         {"REGEDIT4\n" + key + "\"Name\"=hex:01,\\ # no\n  02\n", 3},
         {"REGEDIT4\n" + key + "\"Name\"=hex:01,\\\n# between\n  02\n", 4},
         {"REGEDIT4\n" + key + "\"Name\"=hex:01,\\\n\"Next\"=\"1\"\n", 4},
+        {"REGEDIT4\n" + key + "\"Name\"=hex:01,\\\n; a\0b\n"s, 4},
         {"REGEDIT4\n" + key + "\"Name\"=text\n", 3},
         {"REGEDIT4\n" + key + "garbage\n", 3},
         {"Windows Registry Editor Version 5.00\n" + key + "\"Name\"=hex(2):41,00,42\n", 3},

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <pwd.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace minateru {
@@ -112,7 +114,11 @@ TEST_F(Registry, WriteKeepsEveryOtherKeyAndValue)
     RegCloseKey(key);
 
     const std::string written = ReadFileBytes(hive);
-    EXPECT_TRUE(written.starts_with("REGEDIT4\r\n"));
+    // The file keeps its form and every line the write does not change.
+    std::string expected = text;
+    expected.replace(expected.find("\"TileWallpaper\"=\"1\""), 19, "\"TileWallpaper\"=\"0\"");
+    expected += "\"WallpaperStyle\"=\"2\"\r\n";
+    EXPECT_EQ(written, expected);
     TRegHive after = ParseRegFile(written);
     ASSERT_EQ(after.Keys.size(), 2u);
     EXPECT_EQ(after.Keys[0].Path, before.Keys[0].Path);
@@ -171,12 +177,13 @@ TEST_F(Registry, MissingKeyIsNeverCreated)
     EXPECT_EQ(OpenResult(KEY_ALL_ACCESS, ".default"), ERROR_SUCCESS) << "a key line makes its parents";
     EXPECT_EQ(ReadFileBytes(hive), text);
 
-    // The key goes while it is open: the write is refused, not recreating it.
+    // The key goes while it is open: the write at the close is refused, not
+    // recreating it.
     WriteHive(text + "[HKEY_USERS\\.Default\\Control Panel\\Desktop]\n");
     const HKEY key = Open();
     WriteHive(text);
-    EXPECT_EQ(Set(key, "TileWallpaper", "0"), ERROR_KEY_DELETED);
-    RegCloseKey(key);
+    EXPECT_EQ(Set(key, "TileWallpaper", "0"), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(key), ERROR_KEY_DELETED);
     EXPECT_EQ(ReadFileBytes(hive), text);
 }
 
@@ -194,8 +201,9 @@ TEST_F(Registry, DamagedHiveFailsAndIsNeverOverwritten)
     EXPECT_EQ(RegHiveFault(), "");
     const HKEY key = Open();
     WriteHive(damaged);
-    EXPECT_EQ(Set(key, "TileWallpaper", "0"), ERROR_BADDB);
-    RegCloseKey(key);
+    EXPECT_EQ(Set(key, "TileWallpaper", "0"), ERROR_SUCCESS);
+    EXPECT_EQ(RegFlushKey(key), ERROR_BADDB);
+    EXPECT_EQ(RegCloseKey(key), ERROR_BADDB);
     EXPECT_EQ(ReadFileBytes(hive), damaged);
 }
 
@@ -204,6 +212,13 @@ TEST_F(Registry, RelativeConfigHomeFallsBackToHome)
     TEnvVar relative("XDG_CONFIG_HOME", "relative/config");
     TEnvVar home("HOME", dir.Path());
     EXPECT_EQ(HivePath(), dir.Path() + "/.config/minateru/registry.reg");
+    // A relative or empty HOME counts as unset: the hive never lands in the folder
+    // being browsed.
+    const std::string account = getpwuid(getuid())->pw_dir;
+    for (const char* value : {"relative/home", ""}) {
+        home.Set(value);
+        EXPECT_EQ(HivePath(), account + "/.config/minateru/registry.reg") << '"' << value << '"';
+    }
 }
 
 }  // namespace

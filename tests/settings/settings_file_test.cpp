@@ -122,16 +122,24 @@ TEST_F(SettingsFile, LongValueLoadsCut)
     EXPECT_EQ(Load(), (TList{Fixed, std::string(2047, 'p')}));
 }
 
-TEST_F(SettingsFile, HugeCountStopsAtSpareEmptyEntries)
+TEST_F(SettingsFile, CountPastTheLastStoredKeyAddsNothing)
 {
-    // A damaged Count must not have the start-up add two thousand million entries.
-    dir.Write("minateru.ini", "[BookMarks]\r\nCount=2147483647\r\n0=/a\r\n1=/b\r\n");
-    const TList list = Load();
-    ASSERT_GT(list.size(), 3u);
-    EXPECT_LE(list.size(), 1u + 3u + 1024u);  // the fixed entry, the key lines, the spare
-    EXPECT_EQ(list[1], "/a");
-    EXPECT_EQ(list[2], "/b");
-    EXPECT_EQ(list.back(), "");
+    // A damaged Count must not have the start-up add entries that the next close
+    // would store for good: gaps below the last stored key load empty, nothing past it.
+    const struct {
+        const char* text;
+        TList list;
+    } cases[] = {
+        {"Count=2147483647\r\n0=/a\r\n1=/b\r\n", {Fixed, "/a", "/b"}},
+        {"Count=2147483647\r\n", {Fixed}},
+        {"Count=0x7fffffff\r\n2=/c\r\n", {Fixed, "", "", "/c"}},
+        {"Count=2\r\n0=/a\r\n5=/beyond\r\n", {Fixed, "/a"}},
+        {"Count=4\r\n1=/b\r\n01=/not-a-key-of-1\r\n", {Fixed, "", "/b"}},
+    };
+    for (const auto& c : cases) {
+        dir.Write("minateru.ini", std::string("[BookMarks]\r\n") + c.text);
+        EXPECT_EQ(Load(), c.list) << c.text;
+    }
 }
 
 TEST_F(SettingsFile, LastshowRestoresFolderOrFile)
@@ -214,17 +222,60 @@ TEST_F(SettingsFile, ReadOnlyFileFailsAndKeepsTheList)
     EXPECT_EQ(Load(), (TList{Fixed, "/a.jpg", "/b.jpg"}));
 }
 
-TEST_F(SettingsFile, SaveStopsAtTheFailingWrite)
+TEST_F(SettingsFile, AFailingValueWritesNothing)
 {
-    // A line end cannot be stored: the save stops there, the keys before it stay.
+    // A line end cannot be stored: the save writes nothing at all, the old file stays.
+    const std::string before = "[BookMarks]\r\nCount=1\r\n0=/old.jpg\r\n";
+    dir.Write("minateru.ini", before);
     window.list = {Fixed, "/a.jpg", "/bad\nname/", "/c.jpg"};
     ExpectWriteError(window, file);
-    EXPECT_EQ(Bytes(), "[BookMarks]\r\nCount=3\r\n0=/a.jpg\r\n");
+    EXPECT_EQ(Bytes(), before);
     EXPECT_EQ(window.list, (TList{Fixed, "/a.jpg", "/bad\nname/", "/c.jpg"}));
 
     window.list.erase(window.list.begin() + 2);
     SaveSettings(window, file);
     EXPECT_EQ(Bytes(), "[BookMarks]\r\nCount=2\r\n0=/a.jpg\r\n1=/c.jpg\r\n[File]\r\nLastshow=/\r\n");
+}
+
+TEST_F(SettingsFile, AFolderWithALineBreakStoresTheNearestFolderAbove)
+{
+    const struct {
+        const char* folder;
+        const char* stored;
+    } cases[] = {
+        {"/pics/a\nb/c/", "/pics/"},
+        {"/pics/a\rb/", "/pics/"},
+        {"/\n/", "/"},
+        {"/pics/plain/", "/pics/plain/"},
+    };
+    for (const auto& c : cases) {
+        window.list = {Fixed};
+        window.folder = c.folder;
+        SaveSettings(window, file);
+        EXPECT_EQ(Bytes(), std::string("[BookMarks]\r\nCount=0\r\n[File]\r\nLastshow=") + c.stored + "\r\n")
+            << c.folder;
+    }
+}
+
+TEST_F(SettingsFile, AnUnchangedStateClosesWithoutAnErrorWhenTheFileCannotBeWritten)
+{
+    // A read-only or missing HOME: the file cannot be made.
+    const std::string folder = dir.MakeDir("ro");
+    const std::string inside = folder + "/minateru.ini";
+    chmod(folder.c_str(), 0555);
+    LoadSettings(window, inside);
+    const TSettingsState loaded = CurrentSettings(window);
+    EXPECT_NO_THROW(SaveSettings(window, inside, &loaded));
+    EXPECT_FALSE(std::filesystem::exists(inside));
+
+    LoadSettings(window, inside);
+    window.list.push_back("/new.jpg");
+    try {
+        SaveSettings(window, inside, &loaded);
+        ADD_FAILURE() << "a changed list must not be dropped silently";
+    } catch (const EIniFileException&) {
+    }
+    EXPECT_EQ(window.list, (TList{Fixed, "/new.jpg"}));
 }
 
 TEST_F(SettingsFile, FolderAsSettingsPath)

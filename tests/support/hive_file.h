@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/files/files.h"
+#include "platform/files/safe_save.h"
 #include "platform/registry/hive.h"
 
 #include <filesystem>
@@ -26,7 +27,7 @@ inline void WriteHive(const std::string& valueLines, bool withKey = true)
     std::string text = "REGEDIT4\r\n\r\n";
     text += withKey ? DesktopSection() : "[HKEY_USERS\\.Default\\Other]\r\n";
     text += valueLines + "\r\n";
-    SaveFileAtomically(HivePath(), text);
+    SaveFileSafely(HivePath(), text);
 }
 
 }  // namespace minateru

@@ -3,9 +3,11 @@
 #include "platform/files/drives.h"
 #include "support/temp_dir.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <unistd.h>
 
 namespace minateru {
@@ -205,6 +207,77 @@ TEST_F(FileListBoxTest, LargeFolderIsShownWhole)
     list.SetMask("*.bmp");
     EXPECT_EQ(list.Items().size(), 302u);
     EXPECT_EQ(list.model()->rowCount(), 302);
+}
+
+// The right button only asks for the context menu: it neither selects nor moves
+// the focus frame, nor does its double-click apply.
+TEST_F(FileListBoxTest, RightButtonMovesNothing)
+{
+    for (const int selected : {-1, 0}) {
+        TFileListBox list;
+        ASSERT_NO_FATAL_FAILURE(Show(list, 300));
+        if (selected >= 0)
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(0, 0)).center());
+        ASSERT_EQ(list.ItemIndex(), selected);
+        const int current = list.currentIndex().row();
+        QSignalSpy changes(&list, &TFileListBox::Change);
+        QSignalSpy doubles(&list, &TFileListBox::DblClick);
+        const QPoint third = list.visualRect(list.model()->index(2, 0)).center();
+        QTest::mouseClick(list.viewport(), Qt::RightButton, {}, third);
+        QTest::mouseDClick(list.viewport(), Qt::RightButton, {}, third);
+        QTest::mouseClick(list.viewport(), Qt::MiddleButton, {}, third);
+        EXPECT_EQ(list.ItemIndex(), selected);
+        EXPECT_EQ(list.currentIndex().row(), current);
+        EXPECT_EQ(list.selectionModel()->selectedRows().size(), selected < 0 ? 0 : 1);
+        EXPECT_EQ(changes.count(), 0);
+        EXPECT_EQ(doubles.count(), 0);
+    }
+}
+
+// Every new reading, by folder or by mask, shows the list from its first entry.
+TEST_F(FileListBoxTest, RefilledListStartsAtItsTop)
+{
+    for (int i = 0; i < 100; ++i) {
+        dir.Write("many" + std::to_string(i) + ".bmp", "");
+        dir.Write("other/more" + std::to_string(i) + ".bmp", "");
+    }
+    TFileListBox list;
+    ASSERT_NO_FATAL_FAILURE(Show(list, 120));
+    const std::function<void()> rereads[] = {
+        [&] { list.SetMask("*.bmp"); },
+        [&] { list.SetDirectory(dir.File("other")); },
+        [&] { list.Update(); },
+    };
+    for (const auto& reread : rereads) {
+        QScrollBar* bar = list.verticalScrollBar();
+        bar->setValue(bar->maximum());
+        ASSERT_GT(bar->value(), 0);
+        reread();
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(list.indexAt(QPoint(5, 5)).row(), 0);
+    }
+}
+
+// Rows as tall as the 16-pixel glyph and the font need: about 16 to 18 pixels with
+// the window's 12-pixel font, more for a larger font.
+TEST_F(FileListBoxTest, RowsAreAsTallAsGlyphAndFontNeed)
+{
+    for (const int pixels : {12, 24}) {
+        TFileListBox list;
+        QFont font;
+        font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
+        font.setPixelSize(pixels);
+        list.setFont(font);
+        ASSERT_NO_FATAL_FAILURE(Show(list, 300));
+        const int row = list.visualRect(list.model()->index(0, 0)).height();
+        const int needed = std::max(16, QFontMetrics(font).height());
+        EXPECT_GE(row, needed) << pixels;
+        EXPECT_LE(row, needed + 4) << pixels;
+        if (pixels == 12) {
+            EXPECT_GE(row, 16);
+            EXPECT_LE(row, 18);
+        }
+    }
 }
 
 }  // namespace

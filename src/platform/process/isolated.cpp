@@ -5,17 +5,41 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define MINATERU_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MINATERU_SANITIZED 1
+#endif
+
 namespace minateru {
 
 namespace {
 
-bool WriteAll(int fd, const std::string& data)
+#if defined(MINATERU_SANITIZED)
+// Sanitized code runs several times slower; a bound meant for the release program
+// would refuse work that it finishes in time.
+constexpr int kCpuTimeScale = 5;
+#else
+constexpr int kCpuTimeScale = 1;
+#endif
+
+// The child's processor-time deadline, absolute on the process clock.
+timer_t gCpuTimer;
+bool gCpuTimerSet = false;
+timespec gCpuDeadline{};
+
+bool WriteAll(int fd, std::string_view data)
 {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -29,17 +53,72 @@ bool WriteAll(int fd, const std::string& data)
     return true;
 }
 
-[[noreturn]] void ChildMain(const std::function<std::string()>& work, int fd)
+timespec AddMs(timespec t, long ms)
+{
+    t.tv_sec += ms / 1000;
+    t.tv_nsec += (ms % 1000) * 1000000L;
+    if (t.tv_nsec >= 1000000000L) {
+        t.tv_nsec -= 1000000000L;
+        ++t.tv_sec;
+    }
+    return t;
+}
+
+// SIGKILL on the process's own clock: no handler of a library can catch it.
+void LimitCpuTime(int cpuMs)
+{
+    sigevent event{};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGKILL;
+    if (timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &gCpuTimer) != 0)
+        _exit(1);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &gCpuDeadline);
+    gCpuDeadline = AddMs(gCpuDeadline, long(cpuMs) * kCpuTimeScale);
+    const itimerspec when{{0, 0}, gCpuDeadline};
+    if (timer_settime(gCpuTimer, TIMER_ABSTIME, &when, nullptr) != 0)
+        _exit(1);
+    gCpuTimerSet = true;
+}
+
+#if !defined(MINATERU_SANITIZED)
+// The address space the process has now, from /proc/self/statm.
+rlim_t CurrentAddressSpace()
+{
+    std::ifstream statm("/proc/self/statm");
+    unsigned long pages = 0;
+    statm >> pages;
+    return rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+}
+#endif
+
+void LimitAddressSpace(std::uint64_t extra)
+{
+#if defined(MINATERU_SANITIZED)
+    // A sanitizer reserves terabytes of shadow memory up front; any limit breaks it.
+    (void)extra;
+#else
+    const rlimit limit{CurrentAddressSpace() + rlim_t(extra), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
+[[noreturn]] void ChildMain(const std::function<void(const TIsolatedWrite&)>& work, const TIsolationLimits& limits,
+                            int fd)
 {
     // A crash ends the child quietly and leaves no core file behind.
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         std::signal(sig, SIG_DFL);
+    if (limits.cpuMs > 0)
+        LimitCpuTime(limits.cpuMs);
+    if (limits.extraMemory > 0)
+        LimitAddressSpace(limits.extraMemory);
     // _exit everywhere: the child must run none of the parent's exit handlers.
     try {
-        const std::string result = work();
-        _exit(WriteAll(fd, result) ? 0 : 1);
+        bool written = true;
+        work([fd, &written](std::string_view data) { return written = written && WriteAll(fd, data); });
+        _exit(written ? 0 : 1);
     } catch (...) {
         _exit(1);
     }
@@ -47,7 +126,17 @@ bool WriteAll(int fd, const std::string& data)
 
 }  // namespace
 
-bool RunIsolated(const std::function<std::string()>& work, int timeoutMs, std::string& result)
+void ExtendIsolatedCpuTime(int moreMs)
+{
+    if (!gCpuTimerSet || moreMs <= 0)
+        return;
+    gCpuDeadline = AddMs(gCpuDeadline, long(moreMs) * kCpuTimeScale);
+    const itimerspec when{{0, 0}, gCpuDeadline};
+    timer_settime(gCpuTimer, TIMER_ABSTIME, &when, nullptr);
+}
+
+bool RunIsolated(const std::function<void(const TIsolatedWrite&)>& work, const TIsolationLimits& limits,
+                 const std::function<bool(std::string_view)>& sink, int* cpuMs)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -60,19 +149,19 @@ bool RunIsolated(const std::function<std::string()>& work, int timeoutMs, std::s
     }
     if (pid == 0) {
         close(fds[0]);
-        ChildMain(work, fds[1]);
+        ChildMain(work, limits, fds[1]);
     }
     close(fds[1]);
 
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::string data;
-    bool timedOut = false;
-    char buffer[65536];
+    const auto timeout = std::chrono::milliseconds(limits.timeoutMs);
+    Clock::time_point deadline = Clock::now() + timeout;
+    bool failed = false;
+    static thread_local char buffer[1 << 16];
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
-            timedOut = true;
+            failed = true;
             break;
         }
         pollfd p{fds[0], POLLIN, 0};
@@ -80,26 +169,56 @@ bool RunIsolated(const std::function<std::string()>& work, int timeoutMs, std::s
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0) {
-            timedOut = ready == 0;
+            failed = true;
             break;
         }
         const ssize_t n = read(fds[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0)
+            failed = true;
         if (n <= 0)
             break;
-        data.append(buffer, std::size_t(n));
+        if (!sink(std::string_view(buffer, std::size_t(n)))) {
+            failed = true;
+            break;
+        }
+        deadline = Clock::now() + timeout;
     }
     close(fds[0]);
-    if (timedOut)
+    if (failed)
         kill(pid, SIGKILL);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return false;
-    result = std::move(data);
-    return true;
+    if (cpuMs) {
+        const auto ms = [](const timeval& t) { return std::int64_t(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+        *cpuMs = int(ms(usage.ru_utime) + ms(usage.ru_stime));
+    }
+    return !failed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool RunIsolated(const std::function<std::string()>& work, const TIsolationLimits& limits, std::string& result)
+{
+    std::string data;
+    const bool done = RunIsolated([&work](const TIsolatedWrite& write) {
+        if (!write(work()))
+            throw 0;
+    }, limits, [&data](std::string_view piece) {
+        data.append(piece);
+        return true;
+    });
+    if (done)
+        result = std::move(data);
+    return done;
+}
+
+bool RunIsolated(const std::function<std::string()>& work, int timeoutMs, std::string& result)
+{
+    TIsolationLimits limits;
+    limits.timeoutMs = timeoutMs;
+    return RunIsolated(work, limits, result);
 }
 
 }  // namespace minateru

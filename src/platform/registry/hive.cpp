@@ -1,13 +1,30 @@
 // The hive file: its place under the user's configuration folder, loading it with
-// the careful reader, and atomic replacement so a failed save leaves the old file.
+// the careful reader, and changing it by the safe save under its lock.
 #include "platform/registry/hive.h"
 
+#include "platform/files/file_lock.h"
 #include "platform/files/files.h"
+#include "platform/files/safe_save.h"
 #include "platform/files/user_folders.h"
 
 #include <cerrno>
+#include <mutex>
 
 namespace minateru {
+
+namespace {
+
+// The hive last loaded or written, by its file and bytes.
+struct TParsed {
+    std::string path;
+    std::string bytes;
+    std::shared_ptr<const TRegHive> hive;
+};
+
+std::mutex gParsedLock;
+TParsed gParsed;
+
+}  // namespace
 
 std::string HivePath()
 {
@@ -21,35 +38,71 @@ TRegHive DefaultHive()
     return hive;
 }
 
-THiveLoad LoadHive(const std::string& path, TRegHive& hive, std::string& error)
+THiveLoad LoadHive(const std::string& path, std::shared_ptr<const TRegHive>& hive, std::string& error)
 {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) {
         if (errno == ENOENT) {
-            hive = DefaultHive();
+            hive = std::make_shared<const TRegHive>(DefaultHive());
             return THiveLoad::Default;
         }
         error = path;
         return THiveLoad::Unreadable;
     }
+    {
+        const std::lock_guard lock(gParsedLock);
+        if (gParsed.hive && gParsed.path == path && gParsed.bytes == bytes) {
+            hive = gParsed.hive;
+            return THiveLoad::Loaded;
+        }
+    }
     try {
-        hive = ParseRegFile(bytes);
+        hive = std::make_shared<const TRegHive>(ParseRegFile(bytes));
     } catch (const ERegFileError& e) {
         error = e.Message();
         return THiveLoad::Damaged;
     }
+    const std::lock_guard lock(gParsedLock);
+    gParsed = TParsed{path, std::move(bytes), hive};
     return THiveLoad::Loaded;
 }
 
-bool SaveHive(const std::string& path, const TRegHive& hive)
+THiveLoad LoadHive(const std::string& path, TRegHive& hive, std::string& error)
 {
-    std::string text;
-    if (!WriteRegFile(hive, text))
-        return false;
+    std::shared_ptr<const TRegHive> shared;
+    const THiveLoad load = LoadHive(path, shared, error);
+    if (shared)
+        hive = *shared;
+    return load;
+}
+
+THiveWrite WriteHiveValues(const std::string& path, const std::vector<TRegValueEdit>& edits,
+                           std::shared_ptr<const TRegHive>& hive)
+{
     const auto slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0)
         MakeFolders(path.substr(0, slash));
-    return SaveFileAtomically(path, text);
+    const TFileLock lock(path);
+    std::shared_ptr<const TRegHive> current;
+    std::string error;
+    switch (LoadHive(path, current, error)) {
+    case THiveLoad::Damaged: return THiveWrite::Damaged;
+    case THiveLoad::Unreadable: return THiveWrite::Unreadable;
+    default: break;
+    }
+    for (const TRegValueEdit& e : edits)
+        if (!current->KeyExists(e.KeyPath))
+            return THiveWrite::KeyDeleted;
+    if (IsReadOnly(path))
+        return THiveWrite::Refused;
+    auto changed = std::make_shared<TRegHive>(*current);
+    std::string bytes;
+    if (!EditRegFile(*changed, edits, bytes) || !SaveFileSafely(path, bytes))
+        return THiveWrite::Refused;
+    hive = changed;
+    const std::lock_guard parsed(gParsedLock);
+    gParsed = TParsed{path, std::move(bytes), hive};
+    return THiveWrite::Written;
 }
 
 }  // namespace minateru

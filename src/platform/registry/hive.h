@@ -1,10 +1,13 @@
 // The one hive file that stands in for the registry: where it lives, what a missing
-// file holds, and loading and saving it whole.
+// file holds, loading it (parsed once for as long as its bytes stay the same) and
+// changing values in it with one safe write.
 #pragma once
 
 #include "platform/registry/reg_file.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace minateru {
 
@@ -22,11 +25,18 @@ TRegHive DefaultHive();
 enum class THiveLoad { Loaded, Default, Unreadable, Damaged };
 
 // Loads the hive at path; a missing file gives the default hive. On Damaged,
-// error holds the line and the reason.
+// error holds the line and the reason. The file is read every time but parsed only
+// when its bytes differ from the last ones loaded or written.
+THiveLoad LoadHive(const std::string& path, std::shared_ptr<const TRegHive>& hive, std::string& error);
 THiveLoad LoadHive(const std::string& path, TRegHive& hive, std::string& error);
 
-// Replaces the file atomically, making its folder when needed. False when the hive
-// cannot be written or the file cannot be replaced; the old file then stays.
-bool SaveHive(const std::string& path, const TRegHive& hive);
+enum class THiveWrite { Written, Unreadable, Damaged, KeyDeleted, Refused };
+
+// Sets the values under the file's lock in one safe write, read afresh so that
+// changes made meanwhile stay, every line it does not change kept; makes the
+// file's folder when needed. Every edit's key must exist (KeyDeleted otherwise).
+// On Written, hive holds the hive as written.
+THiveWrite WriteHiveValues(const std::string& path, const std::vector<TRegValueEdit>& edits,
+                           std::shared_ptr<const TRegHive>& hive);
 
 }  // namespace minateru

@@ -1,5 +1,6 @@
 // The in-memory hive: keys by path ignoring case, values in creation order.
-// Key paths compare through the code page's case rules, as registry names do.
+// Key paths compare through the code page's case rules, as registry names do; an
+// index of the folded paths keeps a lookup from walking every key.
 #include "platform/registry/reg_file.h"
 
 #include "platform/text/mbstring.h"
@@ -49,12 +50,23 @@ bool TRegHive::KeyExists(std::string_view path) const
     return std::any_of(Keys.begin(), Keys.end(), [&](const TRegKeyEntry& k) { return IsAtOrBelow(k.Path, path); });
 }
 
+std::size_t TRegHive::Lookup(std::string_view path) const
+{
+    // Entries are only appended between deletions, which empty the index.
+    if (indexed_ > Keys.size()) {
+        index_.clear();
+        indexed_ = 0;
+    }
+    for (; indexed_ < Keys.size(); ++indexed_)
+        index_.try_emplace(LowerCaseAscii(Keys[indexed_].Path), indexed_);
+    const auto it = index_.find(LowerCaseAscii(path));
+    return it == index_.end() ? kNoSource : it->second;
+}
+
 TRegKeyEntry* TRegHive::FindKey(std::string_view path)
 {
-    for (auto& k : Keys)
-        if (SameText(k.Path, path))
-            return &k;
-    return nullptr;
+    const std::size_t i = Lookup(path);
+    return i == kNoSource ? nullptr : &Keys[i];
 }
 
 const TRegKeyEntry* TRegHive::FindKey(std::string_view path) const
@@ -72,7 +84,10 @@ TRegKeyEntry& TRegHive::AddKey(std::string_view path)
 
 void TRegHive::DeleteKey(std::string_view path)
 {
-    std::erase_if(Keys, [&](const TRegKeyEntry& k) { return IsAtOrBelow(k.Path, path); });
+    if (std::erase_if(Keys, [&](const TRegKeyEntry& k) { return IsAtOrBelow(k.Path, path); }) > 0) {
+        index_.clear();
+        indexed_ = 0;
+    }
 }
 
 ERegFileError::ERegFileError(int line, const std::string& reason)

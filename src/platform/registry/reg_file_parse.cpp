@@ -4,7 +4,7 @@
 
 #include "platform/text/hex_digit.h"
 #include "platform/text/mbstring.h"
-#include "platform/registry/reg_file_utf16.h"
+#include "platform/text/utf16.h"
 
 #include <optional>
 
@@ -24,7 +24,7 @@ bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view w
 
 class TParser {
 public:
-    TParser(std::string_view text, bool unicode) : unicode_(unicode) { SplitLines(text); }
+    TParser(std::string_view text, bool unicode) : unicode_(unicode), text_(text) { SplitLines(text); }
 
     TRegHive Run();
 
@@ -39,7 +39,12 @@ private:
     std::string HexBytes(std::size_t pos);
     std::string DwordData(std::string_view line, std::size_t pos) const;
 
+    // Where line i starts, and where the line after it starts.
+    std::size_t Begin(std::size_t i) const { return static_cast<std::size_t>(lines_[i].data() - text_.data()); }
+    std::size_t Next(std::size_t i) const { return i + 1 < lines_.size() ? Begin(i + 1) : text_.size(); }
+
     bool unicode_;
+    std::string_view text_;
     std::vector<std::string_view> lines_;
     std::size_t line_ = 0;
     TRegHive hive_;
@@ -126,8 +131,9 @@ void TParser::KeyLine(std::string_view line, std::size_t pos)
         inDeletedKey_ = true;
         return;
     }
-    hive_.AddKey(path);
-    key_ = static_cast<std::size_t>(hive_.FindKey(path) - hive_.Keys.data());
+    TRegKeyEntry& entry = hive_.AddKey(path);
+    entry.SourceEnd = Next(line_);
+    key_ = static_cast<std::size_t>(&entry - hive_.Keys.data());
     inDeletedKey_ = false;
 }
 
@@ -194,10 +200,16 @@ std::string TParser::HexBytes(std::size_t pos)
             if (!afterComma)
                 Fail("継続の \\ の前にコンマがありません");
             EndOfData(line, pos + 1);
+            const std::size_t backslash = Begin(line_) + pos;
             for (;;) {
-                if (line_ + 1 == lines_.size())
+                if (line_ + 1 == lines_.size()) {
+                    hive_.OpenContinuation = backslash;
                     return data;
+                }
                 line = lines_[++line_];
+                // As on every other line, so that closing the value never uncovers one.
+                if (line.find('\0') != std::string_view::npos)
+                    Fail("NUL 文字があります");
                 pos = 0;
                 while (pos < line.size() && IsBlank(line[pos]))
                     ++pos;
@@ -234,6 +246,7 @@ std::string TParser::HexBytes(std::size_t pos)
 
 void TParser::ValueLine(std::string_view line, std::size_t pos)
 {
+    const std::size_t first = line_;
     if (!sawKey_)
         Fail("キーの前に値があります");
     std::string name;
@@ -274,7 +287,7 @@ void TParser::ValueLine(std::string_view line, std::size_t pos)
         if (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ) {
             if (unicode_) {
                 std::string text;
-                if (!Utf16LeToUtf8(data, text))
+                if (!Utf16ToCodePage(data, TUtf16Order::Little, text, TCodePage::Utf8))
                     Fail("UTF-16 のデータが不正です");
                 data = std::move(text);
             }
@@ -289,10 +302,15 @@ void TParser::ValueLine(std::string_view line, std::size_t pos)
     if (inDeletedKey_ || !key_)
         return;
     TRegKeyEntry& key = hive_.Keys[*key_];
-    if (value)
+    key.SourceEnd = Next(line_);
+    if (value) {
         key.SetValue(name, value->first, value->second);
-    else
+        TRegValue* v = key.FindValue(name);
+        v->SourceBegin = Begin(first);
+        v->SourceEnd = Next(line_);
+    } else {
         std::erase_if(key.Values, [&](const TRegValue& v) { return SameText(v.Name, name); });
+    }
 }
 
 }  // namespace
@@ -301,14 +319,17 @@ TRegHive ParseRegFile(std::string_view bytes)
 {
     std::string decoded;
     std::string_view text = bytes;
+    TRegEncoding encoding = TRegEncoding::Bytes;
     if (bytes.starts_with("\xFF\xFE")) {
-        if (!Utf16LeToUtf8(bytes.substr(2), decoded))
+        if (!Utf16ToCodePage(bytes.substr(2), TUtf16Order::Little, decoded, TCodePage::Utf8))
             throw ERegFileError(1, "UTF-16 の文字が不正です");
         text = decoded;
+        encoding = TRegEncoding::Utf16;
     } else if (bytes.starts_with("\xFE\xFF") || (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0'))) {
         throw ERegFileError(1, "文字コードが不正です");
     } else if (bytes.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
+        encoding = TRegEncoding::Utf8Bom;
     }
 
     std::string_view header = text.substr(0, text.find_first_of("\r\n"));
@@ -318,7 +339,11 @@ TRegHive ParseRegFile(std::string_view bytes)
         header.remove_suffix(1);
     if (header != kHeader5 && header != kHeader4)
         throw ERegFileError(1, "見出しが不正です");
-    return TParser(text, header == kHeader5).Run();
+    TRegHive hive = TParser(text, header == kHeader5).Run();
+    hive.Source = std::string(text);
+    hive.Encoding = encoding;
+    hive.Version5 = header == kHeader5;
+    return hive;
 }
 
 }  // namespace minateru

@@ -2,6 +2,8 @@
 // kept byte for byte, with the layout and line wrapping of an export.
 #include "platform/registry/reg_file.h"
 
+#include "platform/text/utf16.h"
+
 #include <cstdio>
 
 namespace minateru {
@@ -54,7 +56,7 @@ void AppendHex(std::string& out, std::string_view prefix, std::string_view data)
     out += kEol;
 }
 
-void AppendValue(std::string& out, const TRegValue& v)
+bool AppendValue(std::string& out, const TRegValue& v, bool version5)
 {
     const std::string name = v.Name.empty() ? "@" : "\"" + Escaped(v.Name) + "\"";
     if (PlainString(v)) {
@@ -73,11 +75,22 @@ void AppendValue(std::string& out, const TRegValue& v)
     } else {
         char type[16];
         std::snprintf(type, sizeof type, "%x", v.Type);
-        AppendHex(out, name + "=hex(" + type + "):", v.Data);
+        std::string data = v.Data;
+        // Under 5.00 the string types hold UTF-16LE, as the reader expects.
+        if (version5 && (v.Type == REG_SZ || v.Type == REG_EXPAND_SZ || v.Type == REG_MULTI_SZ) &&
+            !CodePageToUtf16(v.Data, TUtf16Order::Little, data, TCodePage::Utf8))
+            return false;
+        AppendHex(out, name + "=hex(" + type + "):", data);
     }
+    return true;
 }
 
 }  // namespace
+
+bool AppendRegValue(std::string& out, const TRegValue& value, bool version5)
+{
+    return Writable(value.Name) && AppendValue(out, value, version5);
+}
 
 bool WriteRegFile(const TRegHive& hive, std::string& text)
 {
@@ -90,9 +103,8 @@ bool WriteRegFile(const TRegHive& hive, std::string& text)
         out += "[" + key.Path + "]";
         out += kEol;
         for (const TRegValue& v : key.Values) {
-            if (!Writable(v.Name))
+            if (!AppendRegValue(out, v, false))
                 return false;
-            AppendValue(out, v);
         }
         out += kEol;
     }

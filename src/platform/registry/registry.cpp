@@ -1,5 +1,7 @@
 // Registry calls over the hive file. An open key keeps the hive as it was read at
-// opening; a write reads the file afresh so that changes made meanwhile survive.
+// opening and the values written through it; they reach the file together, in one
+// write read afresh (so that changes made meanwhile survive), when the key is
+// flushed or closed.
 #include "platform/registry/registry.h"
 
 #include "platform/core/errors.h"
@@ -7,6 +9,7 @@
 #include "platform/registry/hive.h"
 #include "platform/text/mbstring.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -22,7 +25,17 @@ struct TOpenKey {
     std::string HiveFile;
     std::string Path;
     uint32_t Access = 0;
-    TRegHive Hive;
+    std::shared_ptr<const TRegHive> Hive;
+    std::vector<TRegValueEdit> Pending;
+
+    const TRegValue* FindValue(std::string_view name) const
+    {
+        for (const TRegValueEdit& e : Pending)
+            if (SameText(e.Value.Name, name))
+                return &e.Value;
+        const TRegKeyEntry* entry = Hive->FindKey(Path);
+        return entry ? entry->FindValue(name) : nullptr;
+    }
 };
 
 std::mutex gLock;
@@ -44,6 +57,25 @@ const char* RootName(HKEY root)
 int32_t LoadError(THiveLoad load)
 {
     return load == THiveLoad::Damaged ? ERROR_BADDB : ERROR_ACCESS_DENIED;
+}
+
+bool Storable(std::string_view name) { return name.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+
+int32_t Flush(TOpenKey& key)
+{
+    if (key.Pending.empty())
+        return ERROR_SUCCESS;
+    std::shared_ptr<const TRegHive> written;
+    const THiveWrite result = WriteHiveValues(key.HiveFile, key.Pending, written);
+    switch (result) {
+    case THiveWrite::Written:
+        key.Hive = written;
+        key.Pending.clear();
+        return ERROR_SUCCESS;
+    case THiveWrite::Damaged: return ERROR_BADDB;
+    case THiveWrite::KeyDeleted: return ERROR_KEY_DELETED;
+    default: return ERROR_ACCESS_DENIED;
+    }
 }
 
 }  // namespace
@@ -70,12 +102,12 @@ int32_t RegOpenKeyExA(HKEY root, const char* subKey, uint32_t options, uint32_t 
     if (!sub.empty())
         path += "\\" + std::string(sub);
 
-    TOpenKey key{HivePath(), path, samDesired, {}};
+    TOpenKey key{HivePath(), path, samDesired, {}, {}};
     std::string error;
     const THiveLoad load = LoadHive(key.HiveFile, key.Hive, error);
     if (load == THiveLoad::Damaged || load == THiveLoad::Unreadable)
         return LoadError(load);
-    if (!sub.empty() && !key.Hive.KeyExists(path))
+    if (!sub.empty() && !key.Hive->KeyExists(path))
         return ERROR_FILE_NOT_FOUND;
     // No owner write bit refuses every write right, for root too.
     if ((samDesired & kWriteRights) != 0 && IsReadOnly(key.HiveFile))
@@ -97,8 +129,7 @@ int32_t RegQueryValueExA(HKEY key, const char* valueName, uint32_t* reserved, ui
         return ERROR_INVALID_HANDLE;
     if ((it->second.Access & KEY_QUERY_VALUE) == 0)
         return ERROR_ACCESS_DENIED;
-    const TRegKeyEntry* entry = it->second.Hive.FindKey(it->second.Path);
-    const TRegValue* value = entry ? entry->FindValue(valueName ? valueName : "") : nullptr;
+    const TRegValue* value = it->second.FindValue(valueName ? valueName : "");
     if (!value)
         return ERROR_FILE_NOT_FOUND;
     if (type)
@@ -128,25 +159,37 @@ int32_t RegSetValueExA(HKEY key, const char* valueName, uint32_t reserved, uint3
     TOpenKey& open = it->second;
     if ((open.Access & KEY_SET_VALUE) == 0)
         return ERROR_ACCESS_DENIED;
-    TRegHive hive;
-    std::string error;
-    const THiveLoad load = LoadHive(open.HiveFile, hive, error);
-    if (load == THiveLoad::Damaged || load == THiveLoad::Unreadable)
-        return LoadError(load);
-    if (!hive.KeyExists(open.Path))
-        return ERROR_KEY_DELETED;
+    // What the write at the close would refuse is refused now, for this value.
     const std::string_view bytes(reinterpret_cast<const char*>(data), data ? cbData : 0);
-    hive.AddKey(open.Path).SetValue(valueName ? valueName : "", type, bytes);
-    if (!SaveHive(open.HiveFile, hive))
+    TRegValueEdit edit{open.Path, TRegValue{valueName ? valueName : "", type, std::string(bytes)}};
+    std::string line;
+    if (IsReadOnly(open.HiveFile) || !Storable(open.Path) || !AppendRegValue(line, edit.Value, open.Hive->Version5))
         return ERROR_ACCESS_DENIED;
-    open.Hive = std::move(hive);
+    auto same = std::find_if(open.Pending.begin(), open.Pending.end(),
+                             [&](const TRegValueEdit& e) { return SameText(e.Value.Name, edit.Value.Name); });
+    if (same != open.Pending.end())
+        same->Value = std::move(edit.Value);
+    else
+        open.Pending.push_back(std::move(edit));
     return ERROR_SUCCESS;
+}
+
+int32_t RegFlushKey(HKEY key)
+{
+    std::lock_guard lock(gLock);
+    const auto it = gKeys.find(key);
+    return it == gKeys.end() ? ERROR_INVALID_HANDLE : Flush(it->second);
 }
 
 int32_t RegCloseKey(HKEY key)
 {
     std::lock_guard lock(gLock);
-    return gKeys.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    const auto it = gKeys.find(key);
+    if (it == gKeys.end())
+        return ERROR_INVALID_HANDLE;
+    const int32_t result = Flush(it->second);
+    gKeys.erase(it);
+    return result;
 }
 
 }  // namespace minateru::win32
@@ -156,7 +199,7 @@ namespace minateru {
 std::string RegHiveFault()
 {
     const std::string path = HivePath();
-    TRegHive hive;
+    std::shared_ptr<const TRegHive> hive;
     std::string error;
     switch (LoadHive(path, hive, error)) {
     case THiveLoad::Damaged: return FormatText(kHiveDamagedMessage, {path, error});

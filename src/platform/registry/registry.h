@@ -58,10 +58,19 @@ int32_t RegOpenKeyExA(HKEY root, const char* subKey, uint32_t options, uint32_t 
 int32_t RegQueryValueExA(HKEY key, const char* valueName, uint32_t* reserved, uint32_t* type,
                          unsigned char* data, uint32_t* cbData);
 
-// Writes the value into the hive file, keeping every other key and value.
+// Sets the value in the key; it reaches the hive file with the key's other values
+// when the key is flushed or closed. ERROR_ACCESS_DENIED for a read-only hive file
+// or a value the file cannot hold.
 int32_t RegSetValueExA(HKEY key, const char* valueName, uint32_t reserved, uint32_t type,
                        const unsigned char* data, uint32_t cbData);
 
+// Writes the values set through the key into the hive file in one safe write,
+// keeping every other line of it. ERROR_KEY_DELETED when the key went meanwhile,
+// ERROR_BADDB for a damaged file, ERROR_ACCESS_DENIED when it cannot be written;
+// the values then stay set in the key.
+int32_t RegFlushKey(HKEY key);
+
+// Flushes the key and closes it, also when the flush fails; returns the flush's result.
 int32_t RegCloseKey(HKEY key);
 
 }  // namespace win32

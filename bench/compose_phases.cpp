@@ -1,0 +1,66 @@
+// Where one composition's time goes, for the gap between compose_one and the decode
+// floor: compose_phases STYLE SCREEN_WIDTH SCREEN_HEIGHT PICTURE OUT.bmp does what
+// compose_one does and prints, in ms, reading the file, the load, the composition
+// (with the rows written as they are made, where that is done) and putting the file
+// in place (the sync, the rename, the folder's sync). The process's start-up is
+// compose_one's time without arguments.
+#include "browser/preview_file.h"
+#include "composition/bmp_writer.h"
+#include "composition/composer.h"
+#include "graphics/picture.h"
+#include "platform/core/errors.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace minateru;
+
+namespace {
+double Now()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: %s STYLE SCREEN_WIDTH SCREEN_HEIGHT PICTURE OUT.bmp\n", argv[0]);
+        return 2;
+    }
+    try {
+        const double t0 = Now();
+        TPreviewFile file;
+        std::string data;
+        if (!file.Open(argv[4]) || !file.ReadAll(data)) {
+            std::perror(argv[4]);
+            return 1;
+        }
+        const double t1 = Now();
+        TPicture picture;
+        picture.LoadFromData(argv[4], std::move(data));
+        const double t2 = Now();
+        TBitmapEx bitmap;
+        TBMPRowStream stream(argv[5]);
+        double firstBand = 0;
+        ComposeWallpaperBitmap(bitmap, picture.Graphic(), static_cast<TDisplayStyle>(std::atoi(argv[1])),
+                               std::atoi(argv[2]), std::atoi(argv[3]), nullptr,
+                               [&](const QImage& result, int first, int end) {
+                                   if (firstBand == 0)
+                                       firstBand = Now();
+                                   stream.Rows(result, first, end);
+                               });
+        const double t3 = Now();
+        const bool streamed = stream.Finish(bitmap);
+        if (!streamed)
+            SaveBitmapFile(bitmap, argv[5]);
+        const double t4 = Now();
+        std::printf("read %.1f, load %.1f, compose %.1f (first band written at %.1f), %s %.1f\n", t1 - t0, t2 - t1,
+                    t3 - t2, firstBand > 0 ? firstBand - t2 : 0.0, streamed ? "put in place" : "whole save", t4 - t3);
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "%s\n", e.Message().c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,19 @@
+// A JPEG picture's rows as the decoder gives them: libjpeg runs on a thread of its own
+// into a small ring of rows, so the composition works while the next rows decode.
+#pragma once
+
+#include "graphics/jpeg_decode.h"
+#include "graphics/picture_rows.h"
+
+#include <memory>
+#include <string>
+
+namespace minateru {
+
+// Starts the decode and waits until its first row is there. nullptr when no row
+// came: a decoder error at the start, or a file that must be decoded whole
+// (JPEGNeedsWholeDecode); code tells which. The data must outlive the rows.
+std::unique_ptr<TPictureRows> OpenJPEGRows(const std::string& data, int width, int height,
+                                           const TJPEGOptions& options, int& code);
+
+}  // namespace minateru

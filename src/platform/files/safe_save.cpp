@@ -1,0 +1,287 @@
+// The safe save on POSIX. The decision rests on lstat alone, and writing in place
+// goes through open(2), so a link planted at the path is followed, if at all, by
+// the kernel and its protected_symlinks rule, never by this code.
+#include "platform/files/safe_save.h"
+
+#include "platform/files/files.h"
+
+#include <cerrno>
+#include <climits>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace minateru {
+
+namespace {
+
+// A temporary file that nobody has locked for this long is left from a killed save.
+constexpr time_t kStaleSeconds = 2;
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "." + name + mark, cut so that the six random characters still fit a name.
+std::string TempPrefix(const std::string& name)
+{
+    const std::size_t room = NAME_MAX - 1 - kTempFileMark.size() - 6;
+    return "." + name.substr(0, room) + std::string(kTempFileMark);
+}
+
+bool IsTempName(std::string_view entry, std::string_view prefix)
+{
+    if (entry.size() != prefix.size() + 6 || !entry.starts_with(prefix))
+        return false;
+    for (char c : entry.substr(prefix.size()))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    return true;
+}
+
+// The program's own temporary files for this name that no save holds any more.
+void RemoveStaleTemps(const std::string& folder, const std::string& name)
+{
+    const std::string prefix = TempPrefix(name);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = dirfd(dir);
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsTempName(entry->d_name, prefix))
+            continue;
+        const int fd = openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat st, now_st;
+        // A live save holds its lock until its file has its final name.
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            now - st.st_mtime >= kStaleSeconds && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            fstatat(dirFd, entry->d_name, &now_st, AT_SYMLINK_NOFOLLOW) == 0 && now_st.st_ino == st.st_ino &&
+            now_st.st_dev == st.st_dev)
+            unlinkat(dirFd, entry->d_name, 0);
+        close(fd);
+    }
+    closedir(dir);
+}
+
+// A new file beside the target with an unpredictable name, locked at once.
+int MakeTemp(const std::string& folder, const std::string& name, mode_t mode, std::string& temp)
+{
+    static const char chars[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string base = (folder == "/" ? std::string("/") : folder + "/") + TempPrefix(name);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+            return -1;
+        temp = base;
+        for (unsigned char r : random)
+            temp += chars[r % 62];
+        const int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd >= 0) {
+            flock(fd, LOCK_EX);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+bool Fail(int err)
+{
+    errno = err;
+    return false;
+}
+
+}  // namespace
+
+TSafeFile::~TSafeFile() { Discard(); }
+
+bool TSafeFile::Open(const std::string& path, uint64_t sizeHint)
+{
+    return OpenWith(path, sizeHint, true);
+}
+
+bool TSafeFile::OpenToReplace(const std::string& path)
+{
+    return OpenWith(path, 0, false);
+}
+
+bool TSafeFile::OpenWith(const std::string& path, uint64_t sizeHint, bool inPlaceAllowed)
+{
+    Discard();
+    inPlace_ = regular_ = false;
+    written_ = 0;
+    if (path.empty())
+        return Fail(ENOENT);
+    const std::string folder = FolderOf(path), name = NameOf(path);
+    if (name.empty() || name == "." || name == "..")
+        return Fail(EISDIR);
+    target_ = path;
+
+    struct stat st;
+    const bool exists = lstat(path.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        return false;
+    if (exists && S_ISDIR(st.st_mode))
+        return Fail(EISDIR);
+    const bool folderWritable = IsWritableFolder(folder);
+    if (folderWritable)
+        RemoveStaleTemps(folder, name);
+
+    if (!exists || (S_ISREG(st.st_mode) && st.st_nlink == 1 && folderWritable)) {
+        if (!exists && !folderWritable)
+            return Fail(EACCES);
+        if (exists && ((st.st_mode & S_IWUSR) == 0 || access(path.c_str(), W_OK) != 0))
+            return Fail(EACCES);
+        // A new file gets 0666 less the umask from open(2); an old one keeps its own.
+        const int fd = MakeTemp(folder, name, exists ? 0600 : 0666, temp_);
+        if (fd < 0)
+            return false;
+        fd_ = fd;
+        if (!exists)
+            return true;
+        // The owner first: chown clears the set-id bits that chmod then puts back.
+        const bool ownerKept = (st.st_uid == geteuid() && st.st_gid == getegid()) ||
+                               fchown(fd, st.st_uid, st.st_gid) == 0;
+        if (ownerKept && fchmod(fd, st.st_mode & 07777) == 0)
+            return true;
+        // Renaming would hand someone else's file to us: write it in place instead.
+        Discard();
+    }
+    if (!inPlaceAllowed)
+        return Fail(EPERM);
+
+    // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of waiting.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return false;
+    struct stat opened;
+    if (fstat(fd, &opened) != 0) {
+        const int err = errno;
+        close(fd);
+        return Fail(err);
+    }
+    regular_ = S_ISREG(opened.st_mode);
+    if (regular_ && (opened.st_mode & S_IWUSR) == 0) {
+        close(fd);
+        return Fail(EACCES);
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (regular_ && sizeHint > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(sizeHint)) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
+        const int err = errno;
+        close(fd);
+        return Fail(err);
+    }
+    fd_ = fd;
+    inPlace_ = true;
+    return true;
+}
+
+bool TSafeFile::Write(const void* data, std::size_t size)
+{
+    if (fd_ < 0)
+        return Fail(EBADF);
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, p, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+        written_ += static_cast<uint64_t>(n);
+    }
+    return true;
+}
+
+bool TSafeFile::WriteAt(uint64_t offset, const void* data, std::size_t size)
+{
+    if (fd_ < 0 || inPlace_)
+        return Fail(EBADF);
+    const char* p = static_cast<const char*>(data);
+    const uint64_t start = offset;
+    for (std::size_t left = size; left > 0;) {
+        const ssize_t n = ::pwrite(fd_, p, left, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        offset += static_cast<uint64_t>(n);
+        left -= static_cast<std::size_t>(n);
+    }
+    // Only a hint: the commit's fsync is what makes the bytes safe.
+    sync_file_range(fd_, static_cast<off_t>(start), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+    return true;
+}
+
+bool TSafeFile::Commit()
+{
+    if (fd_ < 0)
+        return Fail(EBADF);
+    if (inPlace_) {
+        const bool ok = !regular_ || (ftruncate(fd_, static_cast<off_t>(written_)) == 0 && fsync(fd_) == 0);
+        const int err = errno;
+        const bool closed = close(fd_) == 0;
+        fd_ = -1;
+        return ok && closed ? true : Fail(ok ? errno : err);
+    }
+    // The lock stays until the file has its name, so no clean-up takes it for stale.
+    if (fsync(fd_) != 0 || rename(temp_.c_str(), target_.c_str()) != 0) {
+        const int err = errno;
+        Discard();
+        return Fail(err);
+    }
+    temp_.clear();
+    close(fd_);
+    fd_ = -1;
+    const int dir = open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
+
+void TSafeFile::Discard()
+{
+    const int err = errno;
+    if (!temp_.empty()) {
+        unlink(temp_.c_str());
+        temp_.clear();
+    }
+    if (fd_ >= 0) {
+        close(fd_);
+        fd_ = -1;
+    }
+    errno = err;
+}
+
+bool SaveFileSafely(const std::string& path, std::string_view data)
+{
+    TSafeFile file;
+    return file.Open(path, data.size()) && file.Write(data.data(), data.size()) && file.Commit();
+}
+
+}  // namespace minateru

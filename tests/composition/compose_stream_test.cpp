@@ -1,0 +1,358 @@
+// Styles 0 and 4 from a JPEG's rows as they decode, held to the whole-picture path
+// they replace, which stays the reference: the same file bytes, progress texts and
+// busy pointer for every size and kind of file, the same error and no file for a
+// damaged one, and nothing of the picture kept afterwards.
+#include "composition/composer.h"
+
+#include "graphics/jpeg.h"
+#include "graphics/row_pool.h"
+#include "imaging/resample.h"
+#include "platform/core/errors.h"
+#include "platform/files/files.h"
+#include "support/jpeg_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <malloc.h>
+#include <unistd.h>
+
+namespace minateru {
+namespace {
+
+struct TRun {
+    std::string file;  // the BMP written, or the error's message
+    std::vector<std::string> texts;
+    std::vector<bool> cursor;
+    bool failed = false;
+};
+
+// One apply of the data in the style. wholeFirst decodes the whole picture first, as
+// the first paint of a small picture does: then the composer takes today's path.
+TRun Compose(const std::string& data, TDisplayStyle style, int sw, int sh, bool wholeFirst, const TTempDir& dir)
+{
+    TRun run;
+    const std::string path = dir.Write("w.bmp", "previous wallpaper");
+    TJPEGImage jpeg;
+    jpeg.LoadFromData(data);
+    if (wholeFirst)
+        (void)jpeg.FullImage();
+    try {
+        ComposeWallpaper(
+            &jpeg, style, sw, sh, path, [&](const std::string& t) { run.texts.push_back(t); },
+            [&](bool busy) { run.cursor.push_back(busy); });
+        run.file = ReadFileBytes(path);
+    } catch (const Exception& e) {
+        run.failed = true;
+        run.file = e.Message();
+        EXPECT_EQ(ReadFileBytes(path), "previous wallpaper");
+    }
+    return run;
+}
+
+struct TKind {
+    const char* name;
+    std::vector<std::string> options;
+    bool gray = false;
+    bool cmyk = false;
+    bool truncated = false;
+};
+
+std::string MakeFile(const TTempDir& dir, const TKind& kind, int w, int h)
+{
+    if (kind.cmyk)
+        return testpictures::CMYKJPEG(testpictures::Gradient(w, h));
+    const std::string path = testpictures::MakeJPEG(dir, "p.jpg", testpictures::Gradient(w, h), kind.options, kind.gray);
+    if (path.empty())
+        return {};
+    std::string data = ReadFileBytes(path);
+    // Half the coded data cut off: the decoder warns and fills the rest.
+    const std::size_t scan = data.find("\xFF\xDA");
+    if (kind.truncated && scan != std::string::npos)
+        data.resize(scan + (data.size() - scan) / 2);
+    return data;
+}
+
+class ComposeFromRows : public ::testing::TestWithParam<TKind> {};
+
+TEST_P(ComposeFromRows, GiveTheBytesTextsAndPointerOfTheWholePicture)
+{
+    if (!testpictures::HaveTool("/usr/bin/cjpeg"))
+        GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) is not installed";
+    TTempDir dir;
+    struct TSize {
+        int w, h, sw, sh;
+    } const sizes[] = {
+        {1, 1, 16, 16},      {7, 5, 64, 48},        {640, 480, 1920, 1080}, {1000, 333, 320, 200},
+        {333, 1000, 320, 200}, {3000, 2000, 320, 200}, {2, 300, 1920, 1080},
+        // Results of one band of rows, one more, and whole bands, as they are written.
+        {64, 64, 64, 64},      {65, 65, 65, 65},       {90, 128, 90, 128},
+    };
+    for (const TSize& s : sizes) {
+        const std::string data = MakeFile(dir, GetParam(), s.w, s.h);
+        ASSERT_FALSE(data.empty());
+        {
+            TJPEGImage jpeg;
+            jpeg.LoadFromData(data);
+            ASSERT_NE(jpeg.Rows(), nullptr) << "the rows path is not taken";
+        }
+        for (TDisplayStyle style : {dsFitCenter, dsFitCenterHQ}) {
+            SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " style " + std::to_string(style));
+            const TRun streamed = Compose(data, style, s.sw, s.sh, false, dir);
+            const TRun whole = Compose(data, style, s.sw, s.sh, true, dir);
+            EXPECT_EQ(streamed.failed, whole.failed) << streamed.file;
+            EXPECT_TRUE(streamed.file == whole.file) << "the files differ";
+            EXPECT_EQ(streamed.texts, whole.texts);
+            EXPECT_EQ(streamed.cursor, whole.cursor);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ComposeFromRows,
+                         ::testing::Values(TKind{"Baseline", {}}, TKind{"Progressive", {"-progressive"}},
+                                           TKind{"Gray", {}, true}, TKind{"Subsampled", {"-sample", "2x2"}},
+                                           TKind{"Restarts", {"-restart", "1"}}, TKind{"CMYK", {}, false, true},
+                                           TKind{"Truncated", {}, false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ComposeFromRows, StyleFourMatchesThePerPixelDefinition)
+{
+    if (!testpictures::HaveTool("/usr/bin/cjpeg"))
+        GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) is not installed";
+    TTempDir dir;
+    const std::string path = testpictures::MakeJPEG(dir, "p.jpg", testpictures::Noise(300, 200, 3));
+    ASSERT_FALSE(path.empty());
+    TJPEGImage jpeg;
+    jpeg.LoadFromFile(path);
+    TBitmapEx streamed;
+    ComposeWallpaperBitmap(streamed, &jpeg, dsFitCenterHQ, 1000, 700, nullptr);
+    TBitmapEx literal;
+    literal.SetWidth(jpeg.Width());
+    literal.SetHeight(jpeg.Height());
+    literal.Draw(0, 0, &jpeg);
+    ResampleBitmapLiteral(literal, 1000, 700, true);
+    EXPECT_EQ(streamed.Image(), literal.Image());
+}
+
+struct TDamage {
+    const char* name;
+    std::vector<std::string> options;
+    bool (*damage)(std::string&);
+};
+
+class ComposeDamaged : public ::testing::TestWithParam<TDamage> {};
+
+TEST_P(ComposeDamaged, RaiseTheErrorOfTheWholePictureAndWriteNothing)
+{
+    if (!testpictures::HaveTool("/usr/bin/cjpeg"))
+        GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) is not installed";
+    TTempDir dir;
+    const std::string path = testpictures::MakeJPEG(dir, "p.jpg", testpictures::Gradient(200, 150), GetParam().options);
+    ASSERT_FALSE(path.empty());
+    std::string data = ReadFileBytes(path);
+    ASSERT_TRUE(GetParam().damage(data));
+    for (TDisplayStyle style = dsFitCenter; style <= dsFitCenterHQ; ++style) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        // What today's path meets: the whole decode at the first draw raises.
+        TJPEGImage reference;
+        reference.LoadFromData(data);
+        std::string expected;
+        try {
+            (void)reference.FullImage();
+        } catch (const EJPEG& e) {
+            expected = e.Message();
+        }
+        ASSERT_FALSE(expected.empty());
+        const TRun run = Compose(data, style, 320, 200, false, dir);
+        EXPECT_TRUE(run.failed);
+        EXPECT_EQ(run.file, expected);
+        EXPECT_TRUE(run.texts.empty());
+        EXPECT_TRUE(run.cursor.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, ComposeDamaged,
+                         ::testing::Values(TDamage{"SecondScan", {"-progressive"}, testpictures::BreakSecondScan},
+                                           TDamage{"FrameHeaderAtTheEnd", {}, testpictures::DuplicateFrameHeaderAtTheEnd}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+int FolderEntries(const TTempDir& dir)
+{
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++entries;
+    return entries;
+}
+
+TEST(ComposeFromRows, WrittenWhileMadeFailAsTheWholeSaveDoes)
+{
+    // Styles 0 and 4 write their rows while they make them; the errors and what stays
+    // on disk are those of the whole picture saved afterwards.
+    if (!testpictures::HaveTool("/usr/bin/cjpeg"))
+        GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) is not installed";
+    TTempDir dir;
+    const std::string good = ReadFileBytes(testpictures::MakeJPEG(dir, "p.jpg", testpictures::Gradient(400, 300)));
+    std::string damaged = ReadFileBytes(testpictures::MakeJPEG(dir, "q.jpg", testpictures::Gradient(400, 300),
+                                                               {"-progressive"}));
+    ASSERT_TRUE(testpictures::BreakSecondScan(damaged));
+    const std::string missing = dir.File("missing/w.bmp");
+    const std::string folder = dir.MakeDir("folder.bmp");
+    // A link is written through in place, so it must not be touched before the end.
+    const std::string real = dir.Write("real.bmp", "previous wallpaper");
+    const std::string link = dir.File("link.bmp");
+    ASSERT_EQ(symlink("real.bmp", link.c_str()), 0);
+    const int entries = FolderEntries(dir);
+    struct TCase {
+        const std::string* data;
+        std::string destination;
+    } const cases[] = {{&good, missing}, {&good, folder}, {&damaged, missing}, {&damaged, dir.File("w.bmp")},
+                       {&damaged, link}};
+    for (TDisplayStyle style : {dsFitCenter, dsFitCenterHQ}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE("style " + std::to_string(style) + ", " + c.destination);
+            std::string messages[2];
+            for (bool whole : {false, true}) {
+                TJPEGImage jpeg;
+                jpeg.LoadFromData(*c.data);
+                try {
+                    // The reference: the whole decode first, then today's path.
+                    if (whole)
+                        (void)jpeg.FullImage();
+                    ComposeWallpaper(&jpeg, style, 320, 200, c.destination, nullptr, nullptr);
+                } catch (const Exception& e) {
+                    messages[whole] = e.Message();
+                }
+                EXPECT_EQ(FolderEntries(dir), entries) << "a file was left";
+                EXPECT_EQ(ReadFileBytes(real), "previous wallpaper");
+            }
+            EXPECT_FALSE(messages[0].empty());
+            EXPECT_EQ(messages[0], messages[1]);
+        }
+    }
+}
+
+// A picture whose rows fail part-way, after the first bands were written.
+class TFailingPicture : public TGraphic {
+public:
+    int Width() const override { return 600; }
+    int Height() const override { return 400; }
+    const QImage& FullImage() const override { return image_; }
+    std::unique_ptr<TPictureRows> Rows() const override { return std::make_unique<TRows>(); }
+
+private:
+    struct TRows : TPictureRows {
+        int Width() const override { return 600; }
+        int Height() const override { return 400; }
+        const uint32_t* Row(int y) override
+        {
+            if (y >= 300)
+                throw EJPEG("JPEG エラー #99");
+            row.assign(600, 0xFF000000u | uint32_t(y) * 0x010203u);
+            return row.data();
+        }
+        std::vector<uint32_t> row;
+    };
+    QImage image_;
+};
+
+TEST(ComposeFromRows, AFailurePartWayLeavesTheOldFileAndNoOther)
+{
+    TTempDir dir;
+    const std::string regular = dir.Write("w.bmp", "previous wallpaper");
+    const std::string real = dir.Write("real.bmp", "previous wallpaper");
+    const std::string link = dir.File("link.bmp");
+    ASSERT_EQ(symlink("real.bmp", link.c_str()), 0);
+    const int entries = FolderEntries(dir);
+    const TFailingPicture picture;
+    for (TDisplayStyle style : {dsFitCenter, dsFitCenterHQ}) {
+        for (const std::string& destination : {regular, link}) {
+            SCOPED_TRACE("style " + std::to_string(style) + ", " + destination);
+            EXPECT_THROW(ComposeWallpaper(&picture, style, 300, 200, destination, nullptr, nullptr), EJPEG);
+            EXPECT_EQ(ReadFileBytes(regular), "previous wallpaper");
+            EXPECT_EQ(ReadFileBytes(real), "previous wallpaper");
+            EXPECT_EQ(FolderEntries(dir), entries) << "a file was left";
+        }
+    }
+}
+
+TEST(ComposeFromRows, ASecondApplyOfADamagedFileWritesWhatTheFirstDecoded)
+{
+    // The whole picture is decoded once; after its error, later draws give what was
+    // decoded without a further error. The rows path keeps that.
+    if (!testpictures::HaveTool("/usr/bin/cjpeg"))
+        GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) is not installed";
+    TTempDir dir;
+    const std::string path = testpictures::MakeJPEG(dir, "p.jpg", testpictures::Gradient(64, 48), {"-progressive"});
+    std::string data = ReadFileBytes(path);
+    ASSERT_TRUE(testpictures::BreakSecondScan(data));
+    std::string files[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        TJPEGImage jpeg;
+        jpeg.LoadFromData(data);
+        if (pass == 1)
+            EXPECT_THROW((void)jpeg.FullImage(), EJPEG);
+        else
+            EXPECT_THROW(ComposeWallpaper(&jpeg, dsFitCenterHQ, 320, 200, dir.File("w.bmp"), nullptr, nullptr), EJPEG);
+        ComposeWallpaper(&jpeg, dsFitCenterHQ, 320, 200, dir.File("w.bmp"), nullptr, nullptr);
+        files[pass] = ReadFileBytes(dir.File("w.bmp"));
+    }
+    EXPECT_TRUE(files[0] == files[1]);
+}
+
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+TEST(ComposeFromRows, NothingOfThePictureStaysAfterTheApply)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator does not fill in mallinfo2";
+#endif
+    if (!testpictures::HaveTool("/usr/bin/cjpeg"))
+        GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) is not installed";
+    TTempDir dir;
+    const std::string path = testpictures::MakeJPEG(dir, "p.jpg", testpictures::Gradient(2000, 1500));
+    const std::size_t picture = 2000u * 1500u * 4u;
+    for (TDisplayStyle style : {dsFitCenter, dsFitCenterHQ}) {
+        TJPEGImage jpeg;
+        jpeg.LoadFromFile(path);
+        const std::size_t before = HeapInUse();
+        ComposeWallpaper(&jpeg, style, 320, 200, dir.File("w.bmp"), nullptr, nullptr);
+        const std::size_t after = HeapInUse();
+        EXPECT_LT(after, before + picture / 8) << "style " << style;
+        // The measure sees a kept picture: the whole decode stays with it.
+        (void)jpeg.FullImage();
+        EXPECT_GE(HeapInUse(), after + picture * 9 / 10) << "style " << style;
+    }
+}
+
+TEST(ComposeFromRows, ThreadCountsGiveTheSameFileAndTexts)
+{
+    // A picture in memory takes the whole-picture path, whose rows are split over threads.
+    TTempDir dir;
+    const TImageGraphic picture(testpictures::Noise(1234, 777, 9));
+    for (TDisplayStyle style : {dsFitCenter, dsFitCenterHQ}) {
+        TRun first;
+        for (int threads : {1, 2, 3, 8}) {
+            SCOPED_TRACE("style " + std::to_string(style) + ", " + std::to_string(threads) + " threads");
+            SetRowThreads(threads);
+            TRun run;
+            ComposeWallpaper(
+                &picture, style, 1000, 600, dir.File("w.bmp"), [&](const std::string& t) { run.texts.push_back(t); },
+                nullptr);
+            run.file = ReadFileBytes(dir.File("w.bmp"));
+            if (threads == 1) {
+                first = run;
+                continue;
+            }
+            EXPECT_TRUE(run.file == first.file) << "the files differ";
+            EXPECT_EQ(run.texts, first.texts);
+        }
+    }
+    SetRowThreads(0);
+}
+
+}  // namespace
+}  // namespace minateru

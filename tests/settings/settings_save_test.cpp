@@ -1,0 +1,231 @@
+// The close's one write: the bytes the per-key profile calls give, in the file's own
+// encoding, whole after a kill at any moment, and serialised between two instances.
+#include "platform/core/errors.h"
+#include "platform/files/file_lock.h"
+#include "platform/profile/profile.h"
+#include "platform/text/utf16.h"
+#include "settings/settings_file.h"
+#include "support/temp_dir.h"
+
+#include <chrono>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace minateru {
+
+namespace {
+
+using TList = std::vector<std::string>;
+
+const std::string Fixed(CurrentWallpaperEntry);
+
+class TListWindow : public TSettingsWindow {
+public:
+    TList list;
+    std::string folder = "/walls/";
+
+    void BookMarkClear() override { list.clear(); }
+    void BookMarkAppend(const std::string& text) override { list.push_back(text); }
+    void BookMarkDelete(int index) override
+    {
+        if (index >= 0 && index < static_cast<int>(list.size()))
+            list.erase(list.begin() + index);
+    }
+    int BookMarkCount() const override { return static_cast<int>(list.size()); }
+    std::string BookMarkText(int index) const override { return list.at(static_cast<std::size_t>(index)); }
+    void SelectFilePath(const std::string&) override {}
+    void ChangeFolder(const std::string&) override {}
+    std::string CurrentFolder() override { return folder; }
+};
+
+// What the close wrote key by key before it had one write.
+void SaveKeyByKey(const TList& bookmarks, const std::string& folder, const std::string& file)
+{
+    using win32::WritePrivateProfileString;
+    ASSERT_TRUE(WritePrivateProfileString("BookMarks", "Count", std::to_string(bookmarks.size()).c_str(), file));
+    for (std::size_t i = 0; i < bookmarks.size(); ++i)
+        ASSERT_TRUE(WritePrivateProfileString("BookMarks", std::to_string(i).c_str(), bookmarks[i].c_str(), file));
+    ASSERT_TRUE(WritePrivateProfileString("File", "Lastshow", folder.c_str(), file));
+}
+
+TList Numbered(const std::string& stem, int n)
+{
+    TList list;
+    for (int i = 0; i < n; ++i)
+        list.push_back("/" + stem + "/" + std::to_string(i) + "/");
+    return list;
+}
+
+TEST(SettingsSave, OneWriteGivesTheBytesOfTheKeyByKeyCalls)
+{
+    const struct {
+        const char* label;
+        std::optional<std::string> before;  // nullopt: no file
+        TList bookmarks;
+    } cases[] = {
+        {"no file", std::nullopt, {"/a.jpg", "/b/"}},
+        {"empty file", "", {"/a.jpg"}},
+        {"byte-order mark only", "\xEF\xBB\xBF", {"/a.jpg", ""}},
+        {"no line end at the end", "[BookMarks]\r\nCount=1\r\n0=/x.jpg", {"/a.jpg", "/b/", "/c/"}},
+        {"section head last, no line end", "[Other]\r\nk=v\r\n[BookMarks]", {"/a.jpg"}},
+        {"hand-edited", "; mine\n[bookmarks]\n count = 9 \n1=/one\n; note\n\n[Window]\nLeft=1\n[FILE]\nLastshow=/x/",
+         {"/a.jpg", "/b/"}},
+        {"duplicate sections and keys", "[BookMarks]\r\n0=first\r\n0=second\r\n[BookMarks]\r\nCount=7\r\n", {"/a/", "/b/"}},
+        {"keys before any section, CR line ends", "Count=5\r[BookMarks]\rCount=1\r0=/x\r", {"/a/", "/b/"}},
+        {"longer old list", "[BookMarks]\r\nCount=4\r\n0=a\r\n1=b\r\n2=c\r\n3=d\r\n[File]\r\nLastshow=/old/\r\n", {"/a/"}},
+        {"many entries", "[BookMarks]\r\nCount=2\r\n0=a\r\n1=b\r\n", Numbered("many", 300)},
+        {"empty values and blanks", "[BookMarks]\r\n0 = old \r\n", {"", " padded ", "=eq="}},
+    };
+    for (const auto& c : cases) {
+        TTempDir dir;
+        const std::string perKey = dir.File("per-key.ini"), once = dir.File("once.ini");
+        if (c.before) {
+            dir.Write("per-key.ini", *c.before);
+            dir.Write("once.ini", *c.before);
+        }
+        SaveKeyByKey(c.bookmarks, "/walls/", perKey);
+        TListWindow window;
+        window.list = {Fixed};
+        window.list.insert(window.list.end(), c.bookmarks.begin(), c.bookmarks.end());
+        SaveSettings(window, once);
+        EXPECT_EQ(ReadFileBytes(once), ReadFileBytes(perKey)) << c.label;
+    }
+}
+
+std::string Utf16(std::string_view text, TUtf16Order order)
+{
+    std::string out;
+    EXPECT_TRUE(CodePageToUtf16(text, order, out, TCodePage::Utf8));
+    return (order == TUtf16Order::Little ? "\xFF\xFE" : "\xFE\xFF") + out;
+}
+
+TEST(SettingsSave, Utf16FileIsReadAndWrittenBackInUtf16)
+{
+    const struct {
+        const char* file;
+        TUtf16Order order;
+    } cases[] = {{"settings-utf16le.ini", TUtf16Order::Little}, {"settings-utf16be.ini", TUtf16Order::Big}};
+    for (const auto& c : cases) {
+        TTempDir dir;
+        const std::string file = dir.Write("minateru.ini", ReadFileBytes(TestDataDir() + "/" + c.file));
+        TListWindow window;
+        LoadSettings(window, file);
+        EXPECT_EQ(window.list, (TList{Fixed, "/写真/海.jpg", "/walls/"})) << c.file;
+
+        window.list.push_back("/新しい/");
+        SaveSettings(window, file);
+        const std::string expected = "; 壁紙\r\n[BookMarks]\r\nCount=3\r\n0=/写真/海.jpg\r\n1=/walls/\r\n2=/新しい/\r\n"
+                                     "[File]\r\nLastshow=/walls/\r\n";
+        EXPECT_EQ(ReadFileBytes(file), Utf16(expected, c.order)) << c.file;
+        LoadSettings(window, file);
+        EXPECT_EQ(window.list, (TList{Fixed, "/写真/海.jpg", "/walls/", "/新しい/"})) << c.file;
+    }
+}
+
+TEST(SettingsSave, TextWithoutAUtf16FormIsRefusedNotMixedIn)
+{
+    TTempDir dir;
+    const std::string before = Utf16("[BookMarks]\r\nCount=0\r\n", TUtf16Order::Little);
+    const std::string file = dir.Write("minateru.ini", before);
+    TListWindow window;
+    window.list = {Fixed, "/euc-jp/\xC6\xFC\xCB\xDC/"};
+    EXPECT_THROW(SaveSettings(window, file), EIniFileException);
+    EXPECT_EQ(ReadFileBytes(file), before);
+}
+
+// Loads the file in a fresh window.
+TList Loaded(const std::string& file)
+{
+    TListWindow window;
+    LoadSettings(window, file);
+    return window.list;
+}
+
+TEST(SettingsSave, AKillAtAnyMomentLeavesTheOldListOrTheNew)
+{
+    TTempDir dir;
+    const std::string file = dir.File("minateru.ini");
+    const TList oldList = Numbered("old", 300), newList = Numbered("new", 400);
+    TListWindow window;
+    window.list = {Fixed};
+    window.list.insert(window.list.end(), oldList.begin(), oldList.end());
+    SaveSettings(window, file);
+    TList oldLoaded = {Fixed}, newLoaded = {Fixed};
+    oldLoaded.insert(oldLoaded.end(), oldList.begin(), oldList.end());
+    newLoaded.insert(newLoaded.end(), newList.begin(), newList.end());
+
+    std::mt19937 random(12345);
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                TListWindow saver;
+                saver.list = {Fixed};
+                const TList& list = round % 2 ? oldList : newList;
+                saver.list.insert(saver.list.end(), list.begin(), list.end());
+                SaveSettings(saver, file);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 20000));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const TList list = Loaded(file);
+        EXPECT_TRUE(list == oldLoaded || list == newLoaded) << "round " << round << ": " << list.size() << " entries";
+    }
+}
+
+TEST(SettingsSave, ASaveWaitsForTheLockAndTheLaterCloseWins)
+{
+    TTempDir dir;
+    const std::string file = dir.File("minateru.ini");
+    const std::string before = "[BookMarks]\r\nCount=0\r\n";
+    dir.Write("minateru.ini", before);
+    std::optional<TFileLock> lock(std::in_place, file);
+    ASSERT_TRUE(lock->Locked());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TListWindow saver;
+        saver.list = {Fixed, "/from/the/child/"};
+        SaveSettings(saver, file);
+        _exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(ReadFileBytes(file), before) << "the save did not wait for the lock";
+    lock.reset();
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(Loaded(file), (TList{Fixed, "/from/the/child/"}));
+
+    // Two instances closing at once: each list is stored whole, the later one last.
+    const TList first = Numbered("first", 300), second = Numbered("second", 300);
+    for (int round = 0; round < 5; ++round) {
+        pid_t children[2];
+        for (int k = 0; k < 2; ++k) {
+            children[k] = fork();
+            if (children[k] == 0) {
+                TListWindow saver;
+                saver.list = {Fixed};
+                const TList& list = k ? second : first;
+                saver.list.insert(saver.list.end(), list.begin(), list.end());
+                SaveSettings(saver, file);
+                _exit(0);
+            }
+        }
+        for (pid_t c : children)
+            waitpid(c, nullptr, 0);
+        const TList list = Loaded(file);
+        ASSERT_EQ(list.size(), 301u);
+        EXPECT_TRUE(std::equal(first.begin(), first.end(), list.begin() + 1) ||
+                    std::equal(second.begin(), second.end(), list.begin() + 1));
+    }
+}
+
+}  // namespace
+
+}  // namespace minateru
