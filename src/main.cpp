@@ -1,4 +1,5 @@
 // Program entry: the application object, its title, the main window, the event loop.
+#include "app/command_line.h"
 #include "app/main_form.h"
 #include "widgets/application.h"
 
@@ -6,6 +7,9 @@
 
 int main(int argc, char** argv)
 {
+    const minateru::TCommandLine command = minateru::ParseCommandLine(argc, argv);
+    if (command.Action != minateru::TCommandAction::Window)
+        return minateru::RunCommandLine(command, argc, argv);
     minateru::TApplication app(argc, argv);
     minateru::Application::Initialize();
     QIcon icon;

@@ -1,11 +1,12 @@
 // The desktops that can show a wallpaper: one small interface, one class per
-// desktop, and the choice of back end for the running session.
+// desktop, and the choice of back ends for the running session.
 #pragma once
 
 #include "backends/render.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace minateru {
 
@@ -13,8 +14,16 @@ class TWallpaperBackend {
 public:
     virtual ~TWallpaperBackend() = default;
     virtual std::string Name() const = 0;
+    // False when the desktop's own program that draws the wallpaper is not running
+    // in this session, so that another back end has to show the file.
+    virtual bool Running() { return true; }
     // Shows the BMP file (an absolute path) in the mode; false when the desktop refused.
     virtual bool Apply(const std::string& file, TWallpaperMode mode) = 0;
+    // Keeps the file and mode for when the program runs again, without starting it;
+    // false when the desktop has no such place.
+    virtual bool Record(const std::string&, TWallpaperMode) { return false; }
+    // Desktops that keep their own wallpaper setting over a login need no restore.
+    virtual bool KeepsSetting() const { return true; }
 };
 
 // What identifies the running session.
@@ -22,12 +31,38 @@ struct TDesktopSession {
     std::string CurrentDesktop;  // XDG_CURRENT_DESKTOP, names separated by ":"
     std::string DesktopSession;  // DESKTOP_SESSION
     std::string Display;         // DISPLAY
+    std::string WaylandDisplay = {};  // WAYLAND_DISPLAY
+    std::string SessionType = {};     // XDG_SESSION_TYPE
 
     static TDesktopSession FromEnvironment();
+    // A Wayland session shows nothing of the X11 root window, also under XWayland.
+    bool Wayland() const;
 };
 
-// The back end of the first desktop named that has one; the X11 root window for any
-// other X11 session; null when there is no desktop to reach.
+// The back ends to try, in order: the first desktop named that has one, then what
+// can show a file on this display without it (the X11 root window in an X11
+// session; a wlroots tool or the desktop portal in a Wayland session). Empty when
+// there is no desktop to reach.
+std::vector<std::unique_ptr<TWallpaperBackend>> PickWallpaperBackends(const TDesktopSession& session);
+// The first of them, or null.
 std::unique_ptr<TWallpaperBackend> PickWallpaperBackend(const TDesktopSession& session);
+
+// What became of a request to show a wallpaper.
+struct TShowReport {
+    bool Shown = false;
+    std::string Backend;  // the back end that showed it
+    std::string Reason;   // why none did
+};
+
+// Shows the file through the first back end that is running and takes it; the
+// ones before it that are not running keep it where they can. Logged under
+// minateru.backends; the report is also kept for LastShowReport.
+TShowReport ShowWallpaper(const TDesktopSession& session, const std::string& file, TWallpaperMode mode);
+// The report of this process's last ShowWallpaper; not shown before the first.
+TShowReport LastShowReport();
+
+// True when the session's desktop keeps its own wallpaper over a login, so that
+// nothing needs restoring.
+bool SessionKeepsWallpaper(const TDesktopSession& session);
 
 }  // namespace minateru

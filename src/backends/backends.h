@@ -1,19 +1,20 @@
 // The back ends, one class per desktop: the GNOME family through gsettings, Plasma
-// through its scripting interface, XFCE, LXQt, and the bare X11 root window.
+// through its scripting interface, XFCE, LXQt, LXDE, Deepin, sway, the desktop
+// portal for other Wayland sessions, and the bare X11 root window per monitor.
 #pragma once
 
 #include "backends/backend.h"
+#include "backends/tool.h"
 
 namespace minateru {
-
-// How long a desktop's own tool may take before it counts as not answering.
-inline constexpr int kToolTimeoutMs = 5000;
 
 // Desktops whose settings cache the picture by its path: each apply hands them a
 // fresh copy, so the same destination file shows its new content.
 class TGSettingsBackend : public TWallpaperBackend {
 public:
     bool Apply(const std::string& file, TWallpaperMode mode) override;
+    // The setting is kept whether or not the desktop runs.
+    bool Record(const std::string& file, TWallpaperMode mode) override { return Apply(file, mode); }
 
 protected:
     TGSettingsBackend(const char* schema, const char* pictureKey, bool uri, const char* darkKey)
@@ -34,11 +35,17 @@ public:
     std::string Name() const override { return "GNOME"; }
 };
 
-// Budgie draws the background GNOME's settings name.
+// Budgie and Pantheon draw the background GNOME's settings name.
 class TBudgieBackend : public TGSettingsBackend {
 public:
     TBudgieBackend() : TGSettingsBackend("org.gnome.desktop.background", "picture-uri", true, "picture-uri-dark") {}
     std::string Name() const override { return "Budgie"; }
+};
+
+class TPantheonBackend : public TGSettingsBackend {
+public:
+    TPantheonBackend() : TGSettingsBackend("org.gnome.desktop.background", "picture-uri", true, "picture-uri-dark") {}
+    std::string Name() const override { return "Pantheon"; }
 };
 
 class TCinnamonBackend : public TGSettingsBackend {
@@ -56,26 +63,66 @@ public:
 class TPlasmaBackend : public TWallpaperBackend {
 public:
     std::string Name() const override { return "KDE"; }
+    bool Running() override { return SessionBusNameOwned("org.kde.plasmashell"); }
     bool Apply(const std::string& file, TWallpaperMode mode) override;
 };
 
+// Every monitor by its connector name, on every workspace it has.
 class TXfceBackend : public TWallpaperBackend {
 public:
     std::string Name() const override { return "XFCE"; }
+    bool Running() override { return SessionBusNameOwned("org.xfce.xfdesktop"); }
     bool Apply(const std::string& file, TWallpaperMode mode) override;
+    // xfconfd keeps the properties without xfdesktop.
+    bool Record(const std::string& file, TWallpaperMode mode) override { return Apply(file, mode); }
 };
 
 class TLxqtBackend : public TWallpaperBackend {
 public:
     std::string Name() const override { return "LXQt"; }
+    bool Running() override { return SessionBusNameOwned("org.pcmanfm.PCManFM"); }
+    bool Apply(const std::string& file, TWallpaperMode mode) override;
+    bool Record(const std::string& file, TWallpaperMode mode) override;
+};
+
+// LXDE's desktop is the GTK pcmanfm.
+class TLxdeBackend : public TWallpaperBackend {
+public:
+    std::string Name() const override { return "LXDE"; }
     bool Apply(const std::string& file, TWallpaperMode mode) override;
 };
 
-// The root window's background pixmap, for window managers that draw no desktop.
+class TDeepinBackend : public TWallpaperBackend {
+public:
+    std::string Name() const override { return "Deepin"; }
+    bool Running() override { return SessionBusNameOwned("com.deepin.daemon.Appearance"); }
+    bool Apply(const std::string& file, TWallpaperMode mode) override;
+};
+
+// Every output, through sway's own IPC; kept for the session, not over a login.
+class TSwayBackend : public TWallpaperBackend {
+public:
+    std::string Name() const override { return "sway"; }
+    bool Running() override;
+    bool Apply(const std::string& file, TWallpaperMode mode) override;
+    bool KeepsSetting() const override { return false; }
+};
+
+// Any other Wayland session: the desktop portal's wallpaper interface, where one answers.
+class TPortalBackend : public TWallpaperBackend {
+public:
+    std::string Name() const override { return "portal"; }
+    bool Apply(const std::string& file, TWallpaperMode mode) override;
+};
+
+// The root window's background pixmap, placed per RandR monitor, for window
+// managers that draw no desktop.
 class TX11RootBackend : public TWallpaperBackend {
 public:
     std::string Name() const override { return "X11"; }
+    bool Running() override;
     bool Apply(const std::string& file, TWallpaperMode mode) override;
+    bool KeepsSetting() const override { return false; }
 };
 
 }  // namespace minateru

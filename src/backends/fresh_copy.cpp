@@ -6,6 +6,7 @@
 #include "platform/files/user_folders.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -15,20 +16,69 @@ namespace minateru {
 
 namespace {
 
-constexpr std::string_view kPrefix = "wallpaper-";
+// Copies carry this form, which no user picks.
+constexpr std::string_view kPrefix = "minateru-fresh-";
 constexpr std::string_view kSuffix = ".bmp";
+constexpr std::size_t kDigits = 16;
 
-void RemoveCopiesBut(const std::string& folder, const std::string& keep)
+bool IsCopyName(std::string_view name)
 {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name.starts_with(kPrefix) && name.ends_with(kSuffix) && name != keep)
-            unlink((folder + "/" + std::string(name)).c_str());
+    if (name.size() != kPrefix.size() + kDigits + kSuffix.size() || !name.starts_with(kPrefix) ||
+        !name.ends_with(kSuffix))
+        return false;
+    for (const char c : name.substr(kPrefix.size(), kDigits))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+bool SameFile(const struct stat& a, const std::string& path)
+{
+    struct stat b;
+    return lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The copies written, one name a line: what is removed must be both of the copies'
+// form and on this record, so a file the user put there under such a name stays.
+constexpr std::string_view kRecord = ".minateru-copies";
+
+// Removes the recorded copies but keep and source, and records keep alone.
+void RemoveCopiesBut(const std::string& folder, const std::string& keep, const std::string& source)
+{
+    struct stat sourceStat;
+    const bool haveSource = stat(source.c_str(), &sourceStat) == 0;
+    const std::string record = folder + "/" + std::string(kRecord);
+    std::string names;
+    ReadWholeFile(record, names);
+    std::size_t start = 0;
+    while (start < names.size()) {
+        std::size_t end = names.find('\n', start);
+        if (end == std::string::npos)
+            end = names.size();
+        const std::string name = names.substr(start, end - start);
+        start = end + 1;
+        if (!IsCopyName(name) || name == keep)
+            continue;
+        const std::string path = folder + "/" + name;
+        if (haveSource && SameFile(sourceStat, path))
+            continue;
+        unlink(path.c_str());
     }
-    closedir(dir);
+    SaveFileSafely(record, keep + "\n");
+}
+
+uint64_t RandomStamp()
+{
+    uint64_t value = 0;
+    if (FILE* random = std::fopen("/dev/urandom", "rb")) {
+        if (std::fread(&value, sizeof value, 1, random) != 1)
+            value = 0;
+        std::fclose(random);
+    }
+    if (value == 0)
+        value = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                (static_cast<uint64_t>(getpid()) << 40);
+    return value;
 }
 
 }  // namespace
@@ -40,15 +90,14 @@ std::string FreshWallpaperCopy(const std::string& file)
         return {};
     const std::string folder = ProgramDataFolder() + "/desktop";
     mkdir(folder.c_str(), 0700);
-    const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
-    char name[64];
-    std::snprintf(name, sizeof name, "%.*s%llx-%d%.*s", static_cast<int>(kPrefix.size()), kPrefix.data(),
-                  static_cast<unsigned long long>(stamp), static_cast<int>(getpid()),
-                  static_cast<int>(kSuffix.size()), kSuffix.data());
+    char digits[kDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(RandomStamp()));
+    const std::string name = std::string(kPrefix) + digits + std::string(kSuffix);
     const std::string copy = folder + "/" + name;
+    // A full or unwritable data folder still shows the picture, from the file itself.
     if (!SaveFileSafely(copy, data))
-        return {};
-    RemoveCopiesBut(folder, name);
+        return file;
+    RemoveCopiesBut(folder, name, file);
     return copy;
 }
 

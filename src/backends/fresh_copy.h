@@ -7,7 +7,9 @@
 namespace minateru {
 
 // Copies file into the data folder's "desktop" folder under a new name and removes
-// the copies made before; the new copy's path, or "" when the copy failed.
+// the copies made before (never file itself); the new copy's path, file itself when
+// the copy cannot be written (the desktop is still handed the picture), or "" when
+// file cannot be read.
 std::string FreshWallpaperCopy(const std::string& file);
 
 // file:// and the path with every byte outside the unreserved set percent-encoded.

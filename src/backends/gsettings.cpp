@@ -2,7 +2,7 @@
 // The dark-style picture is set too, or a dark desktop keeps showing the old one.
 #include "backends/backends.h"
 
-#include "platform/process/process.h"
+#include "backends/tool.h"
 #include "backends/fresh_copy.h"
 
 #include <vector>
@@ -35,7 +35,7 @@ const char* PictureOptions(TWallpaperMode mode)
 bool SchemaHasKey(const char* schema, const char* key)
 {
     std::string keys;
-    if (RunProcess({"gsettings", "list-keys", schema}, kToolTimeoutMs, &keys) != 0)
+    if (RunDesktopTool({"gsettings", "list-keys", schema}, &keys) != 0)
         return false;
     const std::string line = std::string(key) + "\n";
     return keys.starts_with(line) || keys.find("\n" + line) != std::string::npos;
@@ -50,10 +50,10 @@ bool TGSettingsBackend::Apply(const std::string& file, TWallpaperMode mode)
         return false;
     const std::string value = VariantString(uri_ ? FileUri(copy) : copy);
     // The options first, so the new picture is drawn once, in its mode.
-    bool ok = RunProcess({"gsettings", "set", schema_, "picture-options", PictureOptions(mode)}, kToolTimeoutMs) == 0;
-    ok = RunProcess({"gsettings", "set", schema_, pictureKey_, value}, kToolTimeoutMs) == 0 && ok;
+    bool ok = RunDesktopTool({"gsettings", "set", schema_, "picture-options", PictureOptions(mode)}) == 0;
+    ok = RunDesktopTool({"gsettings", "set", schema_, pictureKey_, value}) == 0 && ok;
     if (darkKey_ && SchemaHasKey(schema_, darkKey_))
-        ok = RunProcess({"gsettings", "set", schema_, darkKey_, value}, kToolTimeoutMs) == 0 && ok;
+        ok = RunDesktopTool({"gsettings", "set", schema_, darkKey_, value}) == 0 && ok;
     return ok;
 }
 

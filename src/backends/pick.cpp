@@ -1,11 +1,16 @@
-// Choosing the back end from the session's own names. XDG_CURRENT_DESKTOP lists the
-// most specific name first (Budgie:GNOME), so the first known name wins.
+// Choosing the back ends from the session's own names. XDG_CURRENT_DESKTOP lists the
+// most specific name first (Budgie:GNOME), so the first known name wins; what shows
+// a file without the desktop's program comes after it.
 #include "backends/backend.h"
 
-#include "platform/text/mbstring.h"
 #include "backends/backends.h"
+#include "backends/log.h"
+#include "platform/text/mbstring.h"
+
+#include <QString>
 
 #include <cstdlib>
+#include <mutex>
 
 namespace minateru {
 
@@ -15,11 +20,14 @@ std::unique_ptr<TWallpaperBackend> ByName(const std::string& rawName, bool prefi
 {
     const std::string name = LowerCaseAscii(rawName);
     auto is = [&](std::string_view known) { return prefix ? name.starts_with(known) : name == known; };
-    if (is("budgie"))
+    // Sessions spell some names in their own ways (X-Cinnamon, Budgie-Desktop,
+    // budgie-desktop, Deepin/DDE), so those are matched by their start.
+    auto starts = [&](std::string_view known) { return name.starts_with(known); };
+    if (starts("budgie"))
         return std::make_unique<TBudgieBackend>();
     if (is("gnome") || is("unity") || is("ubuntu") || is("pop"))
         return std::make_unique<TGnomeBackend>();
-    if (is("x-cinnamon") || is("cinnamon"))
+    if (starts("x-cinnamon") || starts("cinnamon"))
         return std::make_unique<TCinnamonBackend>();
     if (is("mate"))
         return std::make_unique<TMateBackend>();
@@ -29,7 +37,37 @@ std::unique_ptr<TWallpaperBackend> ByName(const std::string& rawName, bool prefi
         return std::make_unique<TXfceBackend>();
     if (is("lxqt"))
         return std::make_unique<TLxqtBackend>();
+    if (is("lxde"))
+        return std::make_unique<TLxdeBackend>();
+    if (is("pantheon"))
+        return std::make_unique<TPantheonBackend>();
+    if (starts("deepin") || is("dde"))
+        return std::make_unique<TDeepinBackend>();
+    if (is("sway"))
+        return std::make_unique<TSwayBackend>();
     return nullptr;
+}
+
+std::unique_ptr<TWallpaperBackend> Named(const TDesktopSession& session)
+{
+    std::string_view names = session.CurrentDesktop;
+    while (!names.empty()) {
+        const std::size_t colon = names.find(':');
+        if (auto backend = ByName(std::string(names.substr(0, colon)), false))
+            return backend;
+        names = colon == std::string_view::npos ? std::string_view() : names.substr(colon + 1);
+    }
+    if (!session.DesktopSession.empty())
+        return ByName(session.DesktopSession, true);
+    return nullptr;
+}
+
+std::mutex reportLock;
+TShowReport lastReport{false, "", "nothing was shown yet"};
+
+QString Text(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -40,24 +78,80 @@ TDesktopSession TDesktopSession::FromEnvironment()
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
     };
-    return TDesktopSession{get("XDG_CURRENT_DESKTOP"), get("DESKTOP_SESSION"), get("DISPLAY")};
+    return TDesktopSession{get("XDG_CURRENT_DESKTOP"), get("DESKTOP_SESSION"), get("DISPLAY"), get("WAYLAND_DISPLAY"),
+                           get("XDG_SESSION_TYPE")};
+}
+
+bool TDesktopSession::Wayland() const
+{
+    return !WaylandDisplay.empty() || LowerCaseAscii(SessionType) == "wayland";
+}
+
+std::vector<std::unique_ptr<TWallpaperBackend>> PickWallpaperBackends(const TDesktopSession& session)
+{
+    std::vector<std::unique_ptr<TWallpaperBackend>> backends;
+    if (auto named = Named(session))
+        backends.push_back(std::move(named));
+    if (session.Wayland()) {
+        if (backends.empty() || backends.front()->Name() != "sway")
+            if (!session.WaylandDisplay.empty() && std::getenv("SWAYSOCK"))
+                backends.push_back(std::make_unique<TSwayBackend>());
+        backends.push_back(std::make_unique<TPortalBackend>());
+    } else if (!session.Display.empty()) {
+        backends.push_back(std::make_unique<TX11RootBackend>());
+    }
+    return backends;
 }
 
 std::unique_ptr<TWallpaperBackend> PickWallpaperBackend(const TDesktopSession& session)
 {
-    std::string_view names = session.CurrentDesktop;
-    while (!names.empty()) {
-        const std::size_t colon = names.find(':');
-        if (auto backend = ByName(std::string(names.substr(0, colon)), false))
-            return backend;
-        names = colon == std::string_view::npos ? std::string_view() : names.substr(colon + 1);
+    auto backends = PickWallpaperBackends(session);
+    return backends.empty() ? nullptr : std::move(backends.front());
+}
+
+TShowReport ShowWallpaper(const TDesktopSession& session, const std::string& file, TWallpaperMode mode)
+{
+    qCInfo(lcBackends).noquote() << "session: XDG_CURRENT_DESKTOP" << Text(session.CurrentDesktop)
+                                 << "DESKTOP_SESSION" << Text(session.DesktopSession) << "DISPLAY"
+                                 << Text(session.Display) << "WAYLAND_DISPLAY" << Text(session.WaylandDisplay);
+    TShowReport report;
+    std::string reasons;
+    for (const auto& backend : PickWallpaperBackends(session)) {
+        const QString name = Text(backend->Name());
+        if (!backend->Running()) {
+            const bool kept = backend->Record(file, mode);
+            qCInfo(lcBackends).noquote() << "back end" << name << "is not running"
+                                         << (kept ? "(its setting is kept)" : "") << "; trying the next";
+            reasons += backend->Name() + " is not running; ";
+            continue;
+        }
+        qCInfo(lcBackends).noquote() << "back end" << name << "picked for" << Text(file);
+        if (backend->Apply(file, mode)) {
+            report = {true, backend->Name(), ""};
+            break;
+        }
+        qCInfo(lcBackends).noquote() << "back end" << name << "did not take the picture";
+        reasons += backend->Name() + " did not take the picture; ";
     }
-    if (!session.DesktopSession.empty())
-        if (auto backend = ByName(session.DesktopSession, true))
-            return backend;
-    if (!session.Display.empty())
-        return std::make_unique<TX11RootBackend>();
-    return nullptr;
+    if (!report.Shown) {
+        report.Reason = reasons.empty() ? "no desktop to show it on" : reasons.substr(0, reasons.size() - 2);
+        qCInfo(lcBackends).noquote() << "nothing shown:" << Text(report.Reason);
+    }
+    std::lock_guard lock(reportLock);
+    lastReport = report;
+    return report;
+}
+
+TShowReport LastShowReport()
+{
+    std::lock_guard lock(reportLock);
+    return lastReport;
+}
+
+bool SessionKeepsWallpaper(const TDesktopSession& session)
+{
+    const auto backend = PickWallpaperBackend(session);
+    return backend && backend->KeepsSetting();
 }
 
 }  // namespace minateru

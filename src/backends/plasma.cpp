@@ -2,7 +2,7 @@
 // Its command-line tool cannot tile, so the script sets the fill mode itself.
 #include "backends/backends.h"
 
-#include "platform/process/process.h"
+#include "backends/tool.h"
 #include "backends/fresh_copy.h"
 
 #include <cstdio>
@@ -53,15 +53,13 @@ bool TPlasmaBackend::Apply(const std::string& file, TWallpaperMode mode)
                                ScriptString(FileUri(copy)) +
                                ");"
                                "}";
-    const int sent = RunProcess({"dbus-send", "--session", "--print-reply", "--dest=org.kde.plasmashell",
+    const int sent = RunDesktopTool({"dbus-send", "--session", "--print-reply", "--dest=org.kde.plasmashell",
                                  "--type=method_call", "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript",
-                                 "string:" + script},
-                                kToolTimeoutMs);
+                                 "string:" + script});
     if (sent == 0)
         return true;
     for (const char* tool : {"qdbus6", "qdbus"})
-        if (RunProcess({tool, "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", script},
-                       kToolTimeoutMs) == 0)
+        if (RunDesktopTool({tool, "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", script}) == 0)
             return true;
     return false;
 }

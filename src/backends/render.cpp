@@ -6,8 +6,142 @@
 #include "platform/core/errors.h"
 
 #include <algorithm>
+#include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace minateru {
+
+namespace {
+
+// One area's geometry, worked out once for all its rows.
+struct TAreaPlan {
+    TScreenArea Area;
+    int Left = 0;                // centred: the picture's first column in the area
+    int Top = 0;                 // centred: the picture's first row in the area
+    std::vector<int> Columns;    // stretched: the source column of each area column
+};
+
+TAreaPlan PlanArea(const TWallpaperImage& picture, TWallpaperMode mode, const TScreenArea& area)
+{
+    TAreaPlan plan;
+    plan.Area = area;
+    // Odd differences leave the extra pixel on the right and at the bottom.
+    plan.Left = (area.Width - picture.Width) / 2;
+    plan.Top = (area.Height - picture.Height) / 2;
+    if (mode == TWallpaperMode::Stretch) {
+        plan.Columns.resize(static_cast<std::size_t>(std::max(0, area.Width)));
+        for (int x = 0; x < area.Width; ++x)
+            plan.Columns[static_cast<std::size_t>(x)] =
+                static_cast<int>((2LL * x + 1) * picture.Width / (2LL * area.Width));
+    }
+    return plan;
+}
+
+// Row y of the area (0 = its top) into row, which holds the area's width; pixels
+// the picture does not cover are left as they are.
+void RenderAreaRow(const TWallpaperImage& picture, TWallpaperMode mode, const TAreaPlan& plan, int y, uint32_t* row)
+{
+    const int width = plan.Area.Width;
+    const int height = plan.Area.Height;
+    const int pw = picture.Width;
+    const int ph = picture.Height;
+    switch (mode) {
+    case TWallpaperMode::Center: {
+        const int sy = y - plan.Top;
+        if (sy < 0 || sy >= ph)
+            return;
+        const int from = std::max(0, plan.Left);
+        const int to = std::min(width, plan.Left + pw);
+        if (to > from)
+            std::memcpy(row + from, &picture.Pixels[static_cast<std::size_t>(sy) * pw + (from - plan.Left)],
+                        static_cast<std::size_t>(to - from) * sizeof(uint32_t));
+        return;
+    }
+    case TWallpaperMode::Tile: {
+        const uint32_t* source = &picture.Pixels[static_cast<std::size_t>(y % ph) * pw];
+        for (int x = 0; x < width; x += pw)
+            std::memcpy(row + x, source, static_cast<std::size_t>(std::min(pw, width - x)) * sizeof(uint32_t));
+        return;
+    }
+    case TWallpaperMode::Stretch: {
+        const int sy = static_cast<int>((2LL * y + 1) * ph / (2LL * height));
+        const uint32_t* source = &picture.Pixels[static_cast<std::size_t>(sy) * pw];
+        const int* columns = plan.Columns.data();
+        for (int x = 0; x < width; ++x)
+            row[x] = source[columns[x]];
+        return;
+    }
+    }
+}
+
+}  // namespace
+
+void ForRowBands(int count, std::size_t costPerRow, const std::function<void(int first, int last)>& rows)
+{
+    if (count <= 0)
+        return;
+    // Below about a million pixels a thread costs more than it saves.
+    constexpr std::size_t kWorthABand = std::size_t{1} << 20;
+    const std::size_t total = static_cast<std::size_t>(count) * std::max<std::size_t>(costPerRow, 1);
+    const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), 8u));
+    const int bands = static_cast<int>(std::min<std::size_t>({cores, total / kWorthABand + 1,
+                                                              static_cast<std::size_t>(count)}));
+    if (bands <= 1) {
+        rows(0, count);
+        return;
+    }
+    std::vector<std::thread> workers;
+    for (int band = 1; band < bands; ++band) {
+        const int first = static_cast<int>(static_cast<long long>(count) * band / bands);
+        const int last = static_cast<int>(static_cast<long long>(count) * (band + 1) / bands);
+        try {
+            workers.emplace_back(rows, first, last);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one does the band.
+            rows(first, last);
+        }
+    }
+    rows(0, static_cast<int>(static_cast<long long>(count) / bands));
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+void RenderWallpaperAreas(const TWallpaperImage& picture, TWallpaperMode mode, int width, int height,
+                          const std::vector<TScreenArea>& areas, uint32_t* pixels, std::size_t stride,
+                          uint32_t background)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const bool hasPicture = picture.Width > 0 && picture.Height > 0;
+    std::vector<TAreaPlan> plans;
+    for (const TScreenArea& area : areas)
+        if (hasPicture && area.Width > 0 && area.Height > 0 && area.X < width && area.Y < height &&
+            area.X + area.Width > 0 && area.Y + area.Height > 0)
+            plans.push_back(PlanArea(picture, mode, area));
+    ForRowBands(height, static_cast<std::size_t>(width), [&](int first, int last) {
+        std::vector<uint32_t> scratch;
+        for (int y = first; y < last; ++y) {
+            uint32_t* row = pixels + static_cast<std::size_t>(y) * stride;
+            std::fill(row, row + width, background);
+            for (const TAreaPlan& plan : plans) {
+                const TScreenArea& a = plan.Area;
+                if (y < a.Y || y >= a.Y + a.Height)
+                    continue;
+                if (a.X >= 0 && a.X + a.Width <= width) {
+                    RenderAreaRow(picture, mode, plan, y - a.Y, row + a.X);
+                    continue;
+                }
+                // An area past the screen's edge: only its visible part is copied.
+                scratch.assign(static_cast<std::size_t>(a.Width), background);
+                RenderAreaRow(picture, mode, plan, y - a.Y, scratch.data());
+                const int from = std::max(0, a.X);
+                const int to = std::min(width, a.X + a.Width);
+                std::copy(scratch.begin() + (from - a.X), scratch.begin() + (to - a.X), row + from);
+            }
+        }
+    });
+}
 
 TWallpaperImage RenderWallpaper(const TWallpaperImage& picture, TWallpaperMode mode, int width, int height,
                                 uint32_t background)
@@ -17,36 +151,9 @@ TWallpaperImage RenderWallpaper(const TWallpaperImage& picture, TWallpaperMode m
         return out;
     out.Width = width;
     out.Height = height;
-    out.Pixels.assign(static_cast<std::size_t>(width) * height, background);
-    const int pw = picture.Width;
-    const int ph = picture.Height;
-    if (pw <= 0 || ph <= 0)
-        return out;
-    for (int y = 0; y < height; ++y) {
-        uint32_t* row = &out.Pixels[static_cast<std::size_t>(y) * width];
-        switch (mode) {
-        case TWallpaperMode::Center: {
-            // Odd differences leave the extra pixel on the right and at the bottom.
-            const int sy = y - (height - ph) / 2;
-            if (sy < 0 || sy >= ph)
-                break;
-            const int left = (width - pw) / 2;
-            for (int x = std::max(0, left); x < std::min(width, left + pw); ++x)
-                row[x] = picture.At(x - left, sy);
-            break;
-        }
-        case TWallpaperMode::Tile:
-            for (int x = 0; x < width; ++x)
-                row[x] = picture.At(x % pw, y % ph);
-            break;
-        case TWallpaperMode::Stretch: {
-            const int sy = static_cast<int>((2LL * y + 1) * ph / (2LL * height));
-            for (int x = 0; x < width; ++x)
-                row[x] = picture.At(static_cast<int>((2LL * x + 1) * pw / (2LL * width)), sy);
-            break;
-        }
-        }
-    }
+    out.Pixels.resize(static_cast<std::size_t>(width) * height);
+    RenderWallpaperAreas(picture, mode, width, height, {TScreenArea{0, 0, width, height}}, out.Pixels.data(),
+                         static_cast<std::size_t>(width), background);
     return out;
 }
 

@@ -3,14 +3,18 @@
 #include "backends/backends.h"
 
 #include "backends/render.h"
+#include "backends/x11_monitors.h"
+#include "backends/x11_pack.h"
 #include "platform/files/files.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace minateru {
 
@@ -45,54 +49,60 @@ bool ReadPixmapProperty(Display* dpy, Window root, Atom atom, Pixmap& pixmap)
     return ok;
 }
 
-// The shift that puts the top bit of an 8-bit channel at the top of mask.
-int MaskShift(unsigned long mask)
+// A drawable that is no window is a pixmap.
+bool IsPixmap(Display* dpy, XID id)
 {
-    int top = 31;
-    while (top >= 0 && !(mask & (1UL << top)))
-        --top;
-    return top - 7;
+    Window root;
+    int x, y;
+    unsigned width, height, border, depth;
+    if (!XGetGeometry(dpy, id, &root, &x, &y, &width, &height, &border, &depth))
+        return false;
+    XWindowAttributes attributes;
+    return !XGetWindowAttributes(dpy, id, &attributes);
 }
 
-unsigned long PackPixel(uint32_t rgb, const Visual* visual)
+// A setter that left its pixmap in the retained close-down mode is a client that
+// holds no window. Without the X-Resource extension the pixmap test alone decides.
+bool OwnerHoldsNoWindow(Display* dpy, XID id)
 {
-    auto channel = [](uint32_t value, unsigned long mask) {
-        const int shift = MaskShift(mask);
-        const unsigned long placed = shift >= 0 ? static_cast<unsigned long>(value) << shift : value >> -shift;
-        return placed & mask;
-    };
-    return channel(rgb >> 16 & 0xFF, visual->red_mask) | channel(rgb >> 8 & 0xFF, visual->green_mask) |
-           channel(rgb & 0xFF, visual->blue_mask);
-}
-
-Pixmap MakePixmap(Display* dpy, int screen, const TWallpaperImage& image)
-{
-    Visual* visual = DefaultVisual(dpy, screen);
-    const int depth = DefaultDepth(dpy, screen);
-    const Window root = RootWindow(dpy, screen);
-    XImage* ximage = XCreateImage(dpy, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
-                                  static_cast<unsigned>(image.Width), static_cast<unsigned>(image.Height), 32, 0);
-    if (!ximage)
-        return None;
-    ximage->data = static_cast<char*>(std::calloc(static_cast<std::size_t>(ximage->bytes_per_line), image.Height));
-    if (!ximage->data) {
-        XDestroyImage(ximage);
-        return None;
+    int event = 0, error = 0;
+    if (!XResQueryExtension(dpy, &event, &error))
+        return true;
+    int clientCount = 0;
+    XResClient* clients = nullptr;
+    if (!XResQueryClients(dpy, &clientCount, &clients) || !clients)
+        return false;
+    bool found = false;
+    bool windowless = false;
+    for (int i = 0; i < clientCount && !found; ++i) {
+        if ((id & ~clients[i].resource_mask) != clients[i].resource_base)
+            continue;
+        found = true;
+        int typeCount = 0;
+        XResType* types = nullptr;
+        if (XResQueryClientResources(dpy, clients[i].resource_base, &typeCount, &types) && types) {
+            windowless = true;
+            const Atom window = XInternAtom(dpy, "WINDOW", True);
+            for (int t = 0; t < typeCount; ++t)
+                if (types[t].resource_type == window && types[t].count > 0)
+                    windowless = false;
+            XFree(types);
+        }
     }
-    for (int y = 0; y < image.Height; ++y)
-        for (int x = 0; x < image.Width; ++x)
-            XPutPixel(ximage, x, y, PackPixel(image.At(x, y), visual));
-    const Pixmap pixmap = XCreatePixmap(dpy, root, static_cast<unsigned>(image.Width),
-                                        static_cast<unsigned>(image.Height), static_cast<unsigned>(depth));
-    GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
-    XPutImage(dpy, pixmap, gc, ximage, 0, 0, 0, 0, static_cast<unsigned>(image.Width),
-              static_cast<unsigned>(image.Height));
-    XFreeGC(dpy, gc);
-    XDestroyImage(ximage);
-    return pixmap;
+    XFree(clients);
+    return found && windowless;
 }
 
 }  // namespace
+
+bool TX11RootBackend::Running()
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return false;
+    XCloseDisplay(dpy);
+    return true;
+}
 
 bool TX11RootBackend::Apply(const std::string& file, TWallpaperMode mode)
 {
@@ -110,22 +120,49 @@ bool TX11RootBackend::Apply(const std::string& file, TWallpaperMode mode)
     TErrorHandlerScope errors;
     const int screen = DefaultScreen(dpy);
     const Window root = RootWindow(dpy, screen);
-    const TWallpaperImage image =
-        RenderWallpaper(picture, mode, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen));
-    const Pixmap pixmap = MakePixmap(dpy, screen, image);
-    if (pixmap == None) {
+    const int width = DisplayWidth(dpy, screen);
+    const int height = DisplayHeight(dpy, screen);
+    Visual* visual = DefaultVisual(dpy, screen);
+    const int depth = DefaultDepth(dpy, screen);
+    XImage* image = XCreateImage(dpy, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    if (!image) {
         XCloseDisplay(dpy);
         return false;
     }
+    image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * height));
+    if (!image->data) {
+        XDestroyImage(image);
+        XCloseDisplay(dpy);
+        return false;
+    }
+    const std::vector<TScreenArea> monitors = X11MonitorAreas(dpy, screen);
+    if (DirectPixelLayout(image, visual)) {
+        // The screen's own pixel words: rendered straight into the image.
+        RenderWallpaperAreas(picture, mode, width, height, monitors, reinterpret_cast<uint32_t*>(image->data),
+                             static_cast<std::size_t>(image->bytes_per_line) / 4);
+    } else {
+        std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * height);
+        RenderWallpaperAreas(picture, mode, width, height, monitors, pixels.data(), static_cast<std::size_t>(width));
+        PackWallpaperRows(pixels.data(), static_cast<std::size_t>(width), image, visual);
+    }
+    picture = {};
+    const Pixmap pixmap =
+        XCreatePixmap(dpy, root, static_cast<unsigned>(width), static_cast<unsigned>(height), static_cast<unsigned>(depth));
+    GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
+    XPutImage(dpy, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFreeGC(dpy, gc);
+    XDestroyImage(image);
 
     const Atom rootId = XInternAtom(dpy, "_XROOTPMAP_ID", False);
     const Atom esetrootId = XInternAtom(dpy, "ESETROOT_PMAP_ID", False);
-    // When both atoms name one pixmap, a setter like us left it behind on a retained
-    // connection; killing that client frees it.
+    // When both atoms name one pixmap that a windowless client left behind, a setter
+    // like us kept it on a retained connection; killing that client frees it. Any
+    // other resource (another program's window, a live client's pixmap) is left alone.
     Pixmap oldRoot = None;
     Pixmap oldEsetroot = None;
     if (ReadPixmapProperty(dpy, root, rootId, oldRoot) && ReadPixmapProperty(dpy, root, esetrootId, oldEsetroot) &&
-        oldRoot == oldEsetroot && oldRoot != None)
+        oldRoot == oldEsetroot && oldRoot != None && IsPixmap(dpy, oldRoot) && OwnerHoldsNoWindow(dpy, oldRoot))
         XKillClient(dpy, oldRoot);
 
     XChangeProperty(dpy, root, rootId, XA_PIXMAP, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&pixmap), 1);

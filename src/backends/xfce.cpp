@@ -1,13 +1,36 @@
-// XFCE, through its settings daemon's command-line tool.
+// XFCE, through its settings daemon's command-line tool. xfdesktop 4.18 reads one
+// backdrop per monitor connector and workspace, so every connector the X server
+// reports is set, also in a profile where xfdesktop never wrote its properties.
 #include "backends/backends.h"
 
 #include "backends/fresh_copy.h"
-#include "platform/process/process.h"
+#include "backends/x11_monitors.h"
 
+#include <set>
 #include <string_view>
 #include <vector>
 
 namespace minateru {
+
+namespace {
+
+constexpr std::string_view kImage = "/last-image";
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
 
 bool TXfceBackend::Apply(const std::string& file, TWallpaperMode mode)
 {
@@ -16,32 +39,27 @@ bool TXfceBackend::Apply(const std::string& file, TWallpaperMode mode)
         return false;
     // XFCE's image styles: 1 centred, 2 tiled, 3 stretched.
     const std::string style = mode == TWallpaperMode::Tile ? "2" : mode == TWallpaperMode::Stretch ? "3" : "1";
-    // Monitors are named by their connector, so only the existing properties say which.
+    // The backdrops xfdesktop already knows, and one per connector and workspace.
+    std::set<std::string> bases;
     std::string listing;
-    std::vector<std::string> images;
-    if (RunProcess({"xfconf-query", "-c", "xfce4-desktop", "-l"}, kToolTimeoutMs, &listing) == 0) {
-        std::size_t start = 0;
-        while (start < listing.size()) {
-            std::size_t end = listing.find('\n', start);
-            if (end == std::string::npos)
-                end = listing.size();
-            const std::string line = listing.substr(start, end - start);
-            if (line.starts_with("/backdrop/") && line.ends_with("/last-image"))
-                images.push_back(line);
-            start = end + 1;
-        }
-    }
-    if (images.empty())
-        images.push_back("/backdrop/screen0/monitor0/workspace0/last-image");
+    if (RunDesktopTool({"xfconf-query", "-c", "xfce4-desktop", "-l"}, &listing) == 0)
+        for (const std::string& line : Lines(listing))
+            if (line.starts_with("/backdrop/") && line.ends_with(kImage))
+                bases.insert(line.substr(0, line.size() - kImage.size()));
+    const int workspaces = X11WorkspaceCount();
+    for (const std::string& connector : X11ConnectorNames())
+        for (int w = 0; w < workspaces; ++w)
+            bases.insert("/backdrop/screen0/monitor" + connector + "/workspace" + std::to_string(w));
+    if (bases.empty())
+        bases.insert("/backdrop/screen0/monitor0/workspace0");
     bool ok = true;
-    for (const std::string& image : images) {
-        const std::string base = image.substr(0, image.size() - std::string_view("/last-image").size());
-        ok = RunProcess({"xfconf-query", "-c", "xfce4-desktop", "-p", base + "/image-style", "--create", "-t", "int",
-                         "-s", style},
-                        kToolTimeoutMs) == 0 &&
+    for (const std::string& base : bases) {
+        // The style first, so the new picture is drawn once, in its style.
+        ok = RunDesktopTool({"xfconf-query", "-c", "xfce4-desktop", "-p", base + "/image-style", "--create", "-t",
+                             "int", "-s", style}) == 0 &&
              ok;
-        ok = RunProcess({"xfconf-query", "-c", "xfce4-desktop", "-p", image, "--create", "-t", "string", "-s", copy},
-                        kToolTimeoutMs) == 0 &&
+        ok = RunDesktopTool({"xfconf-query", "-c", "xfce4-desktop", "-p", base + std::string(kImage), "--create", "-t",
+                             "string", "-s", copy}) == 0 &&
              ok;
     }
     return ok;

@@ -81,8 +81,7 @@ bool win32::SystemParametersInfoA(uint32_t uiAction, uint32_t, void* pvParam, ui
     }
     if (path.empty())
         return false;
-    const auto backend = PickWallpaperBackend(TDesktopSession::FromEnvironment());
-    return backend && backend->Apply(path, mode);
+    return ShowWallpaper(TDesktopSession::FromEnvironment(), path, mode).Shown;
 }
 
 }  // namespace minateru

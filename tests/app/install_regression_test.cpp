@@ -39,15 +39,20 @@ TEST_F(InstallTest, FilesGoWhereTheDesktopLooks)
 {
     for (const char* name : {"bin/minateru", "share/minateru/readme.txt", "share/icons/hicolor/16x16/apps/minateru.png",
                              "share/icons/hicolor/32x32/apps/minateru.png", "share/applications/minateru.desktop",
-                             "share/metainfo/minateru.metainfo.xml"})
+                             "share/metainfo/minateru.metainfo.xml", "etc/xdg/autostart/minateru-restore.desktop"})
         EXPECT_TRUE(fs::is_regular_file(Installed(name))) << name;
     EXPECT_EQ(access(Installed("bin/minateru").c_str(), X_OK), 0);
     EXPECT_EQ(ReadFileBytes(Installed("share/minateru/readme.txt")),
               ReadFileBytes(TestDataDir() + "/../../data/readme.txt"));
 
-    const TToolResult desktop = RunTool({"desktop-file-validate", Installed("share/applications/minateru.desktop")});
-    EXPECT_EQ(desktop.status, 0) << desktop.output;
-    EXPECT_EQ(desktop.output, "") << "hints or warnings";
+    for (const char* entry : {"share/applications/minateru.desktop", "etc/xdg/autostart/minateru-restore.desktop"}) {
+        const TToolResult desktop = RunTool({"desktop-file-validate", Installed(entry)});
+        EXPECT_EQ(desktop.status, 0) << entry << ": " << desktop.output;
+        EXPECT_EQ(desktop.output, "") << entry << ": hints or warnings";
+    }
+    // At login the entry shows the recorded wallpaper without opening the window.
+    EXPECT_NE(ReadFileBytes(Installed("etc/xdg/autostart/minateru-restore.desktop")).find("\nExec=minateru --restore\n"),
+              std::string::npos);
     const TToolResult metainfo =
         RunTool({"appstreamcli", "validate", "--no-net", Installed("share/metainfo/minateru.metainfo.xml")});
     EXPECT_EQ(metainfo.status, 0) << metainfo.output;

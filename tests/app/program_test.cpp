@@ -102,6 +102,75 @@ TEST_F(ProgramTest, AppliesAWallpaperWithTheKeyboardOnly)
     EXPECT_NE(hive.find("\"Wallpaper\"=\"" + wallpaper + "\""), std::string::npos) << hive;
     const std::string settings = ReadFileBytes(SettingsPath());
     EXPECT_NE(settings.find("Lastshow=" + pictures.Path() + "/"), std::string::npos) << settings;
+
+    // The command line applies the same picture in the same style as the window did:
+    // the same BMP, the same desktop values but the destination.
+    const std::string other = home.Path() + "/data/other.bmp";
+    EXPECT_EQ(RunTool({BuiltProgramPath(), "--set", pictures.File("red.bmp"), "--style", "2", "--destination", other},
+                      env, 60000)
+                  .status,
+              0);
+    EXPECT_EQ(ReadFileBytes(other), bytes);
+    std::string expectedHive = hive;
+    expectedHive.replace(expectedHive.find(wallpaper), wallpaper.size(), other);
+    EXPECT_EQ(ReadFileBytes(home.Path() + "/config/minateru/registry.reg"), expectedHive);
+}
+
+// The program's standard error, its standard output dropped.
+TToolResult ErrorOutput(const std::vector<std::string>& args, const std::map<std::string, std::string>& env)
+{
+    std::vector<std::string> shell = {"sh", "-c", "exec \"$0\" \"$@\" 2>&1 >/dev/null"};
+    shell.insert(shell.end(), args.begin(), args.end());
+    return RunTool(shell, env, 60000);
+}
+
+TEST_F(ProgramTest, CommandLineAnswersWithoutAWindow)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* out;  // in standard output
+        const char* err;  // in standard error
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: minateru", ""},
+        {{"--version"}, 0, "minateru 1.2", ""},
+        {{"--frobnicate"}, 2, "", "unknown argument: --frobnicate"},
+        {{"--set"}, 2, "", "--set needs a picture file"},
+        {{"--set", "a.bmp", "--style", "5"}, 2, "", "--style takes 0, 1, 2, 3 or 4"},
+        {{"--set", "a.bmp", "--style", "1", "--style", "2"}, 2, "", "--style goes once"},
+        {{"--style", "1"}, 2, "", "--style and --destination go with --set"},
+        {{"--help", "--version"}, 2, "", "goes alone"},
+        {{"--restore", "--set", "a.bmp"}, 2, "", "--set goes once"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {BuiltProgramPath()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        const TToolResult out = RunTool(args, env);
+        EXPECT_EQ(out.status, c.status);
+        EXPECT_NE(out.output.find(c.out), std::string::npos) << out.output;
+        const TToolResult err = ErrorOutput(args, env);
+        EXPECT_NE(err.output.find(c.err), std::string::npos) << err.output;
+        if (c.status == 2) {
+            EXPECT_NE(err.output.find("Usage: minateru"), std::string::npos) << err.output;
+        }
+    }
+    EXPECT_EQ(X({"xdotool", "search", "--name", "ナギテラ"}).output, "") << "a window opened";
+}
+
+TEST_F(ProgramTest, CommandLineSetFailsWithTheProgramsOwnText)
+{
+    pictures.Write("broken.bmp", "BM not a bitmap");
+    const std::string destination = home.Path() + "/data/shown.bmp";
+    const TToolResult err = ErrorOutput({BuiltProgramPath(), "--set", pictures.File("broken.bmp"), "--destination",
+                                         destination},
+                                        env);
+    EXPECT_EQ(err.status, 1);
+    EXPECT_FALSE(err.output.empty());
+    EXPECT_EQ(err.output.find("Usage"), std::string::npos) << err.output;
+    EXPECT_FALSE(FileExists(destination));
+    EXPECT_FALSE(FileExists(home.Path() + "/config/minateru/registry.reg"));
 }
 
 }  // namespace minateru

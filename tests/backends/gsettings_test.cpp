@@ -63,7 +63,8 @@ TEST_F(WallpaperGSettings, EachApplyShowsAFreshCopyInItsMode)
         const std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/minateru/desktop";
         std::vector<std::string> copies;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
-            copies.push_back(entry.path().string());
+            if (!entry.path().filename().string().starts_with("."))  // the record of the copies
+                copies.push_back(entry.path().string());
         ASSERT_EQ(copies.size(), 1u) << "earlier copies are removed";
         EXPECT_EQ(uri, "'" + FileUri(copies[0]) + "'");
         EXPECT_EQ(ReadFileBytes(copies[0]), std::string("content for ") + c.options);

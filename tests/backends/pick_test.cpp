@@ -1,4 +1,4 @@
-// The back end chosen for the running session.
+// The back ends chosen for the running session, in the order they are tried.
 #include "backends/backend.h"
 
 #include <gtest/gtest.h>
@@ -7,32 +7,72 @@ namespace minateru {
 
 namespace {
 
-TEST(WallpaperPick, BackEndForTheSession)
+std::string Chain(const TDesktopSession& session)
+{
+    std::string names;
+    for (const auto& backend : PickWallpaperBackends(session))
+        names += (names.empty() ? "" : " > ") + backend->Name();
+    return names;
+}
+
+TEST(WallpaperPick, BackEndsForTheSession)
 {
     struct Case {
         TDesktopSession session;
-        std::string backend;
+        std::string chain;
     };
     const Case cases[] = {
-        {{"GNOME", "", ":0"}, "GNOME"},
-        {{"ubuntu:GNOME", "ubuntu", ":0"}, "GNOME"},
-        {{"Budgie:GNOME", "", ":0"}, "Budgie"},
-        {{"X-Cinnamon", "", ":0"}, "Cinnamon"},
+        {{"GNOME", "", ":0"}, "GNOME > X11"},
+        {{"ubuntu:GNOME", "ubuntu", ":0"}, "GNOME > X11"},
+        {{"Budgie:GNOME", "", ":0"}, "Budgie > X11"},
+        {{"Budgie-Desktop", "", ":0"}, "Budgie > X11"},
+        {{"X-Cinnamon", "", ":0"}, "Cinnamon > X11"},
+        {{"X-Cinnamon-2D", "", ":0"}, "Cinnamon > X11"},
         {{"MATE", "", ""}, "MATE"},
         {{"KDE", "plasma", ""}, "KDE"},
-        {{"XFCE", "", ":0"}, "XFCE"},
-        {{"LXQt", "", ":0"}, "LXQt"},
-        {{"", "xfce", ":0"}, "XFCE"},
+        // A desktop whose program may not run is followed by what shows the file without it.
+        {{"KDE", "plasma", ":0"}, "KDE > X11"},
+        {{"XFCE", "", ":0"}, "XFCE > X11"},
+        {{"LXQt", "", ":0"}, "LXQt > X11"},
+        {{"LXDE", "", ":0"}, "LXDE > X11"},
+        {{"Pantheon", "", ":0"}, "Pantheon > X11"},
+        {{"Deepin", "", ":0"}, "Deepin > X11"},
+        {{"", "xfce", ":0"}, "XFCE > X11"},
         {{"", "gnome-xorg", ""}, "GNOME"},
         {{"Unknown", "openbox", ":1"}, "X11"},
         {{"", "", ":1"}, "X11"},
+        {{"", "", ""}, ""},
+        // Wayland never falls through to the X11 root window, XWayland or not.
+        {{"sway", "sway", ":0", "wayland-1"}, "sway > portal"},
+        {{"Hyprland", "hyprland", ":0", "wayland-1"}, "portal"},
+        {{"river", "", "", "wayland-1"}, "portal"},
+        {{"GNOME", "gnome", ":0", "wayland-0", "wayland"}, "GNOME > portal"},
+        {{"KDE", "plasmawayland", ":1", "wayland-0", "wayland"}, "KDE > portal"},
+        {{"", "", ":0", "", "wayland"}, "portal"},
     };
-    for (const Case& c : cases) {
-        const auto backend = PickWallpaperBackend(c.session);
-        ASSERT_TRUE(backend) << c.session.CurrentDesktop;
-        EXPECT_EQ(backend->Name(), c.backend) << c.session.CurrentDesktop << "/" << c.session.DesktopSession;
-    }
-    EXPECT_FALSE(PickWallpaperBackend({"sway", "sway", ""}));
+    for (const Case& c : cases)
+        EXPECT_EQ(Chain(c.session), c.chain) << c.session.CurrentDesktop << "/" << c.session.DesktopSession << "/"
+                                             << c.session.Display << "/" << c.session.WaylandDisplay;
+}
+
+TEST(WallpaperPick, OnlySessionsWithoutAWallpaperOfTheirOwnNeedARestore)
+{
+    struct Case {
+        TDesktopSession session;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {{"", "", ":0"}, false},
+        {{"i3", "i3", ":0"}, false},
+        {{"sway", "", "", "wayland-1"}, false},
+        {{"XFCE", "", ":0"}, true},
+        {{"GNOME", "", ":0"}, true},
+        {{"KDE", "", ":0"}, true},
+        {{"LXQt", "", ":0"}, true},
+        {{"", "", ""}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SessionKeepsWallpaper(c.session), c.keeps) << c.session.CurrentDesktop;
 }
 
 }  // namespace

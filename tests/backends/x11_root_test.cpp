@@ -172,6 +172,51 @@ TEST_F(WallpaperX11, UnreadablePictureLeavesTheRootAlone)
     EXPECT_EQ(Property("_XROOTPMAP_ID"), static_cast<Pixmap>(None));
 }
 
+// Root properties that name another client's window, or a pixmap of a client that
+// is still running (it holds a window), are no leftover of a setter: applying
+// must not kill that client.
+TEST_F(WallpaperX11, OnlyARetainedSettersPixmapIsFreed)
+{
+    const std::string file = dir.Write("w.bmp", PictureBmp());
+    Display* other = XOpenDisplay(server.Display().c_str());
+    ASSERT_TRUE(other);
+    const Window window = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
+    const Pixmap pixmap = XCreatePixmap(other, DefaultRootWindow(other), 4, 4, 24);
+    XSync(other, False);
+    auto point = [&](XID id) {
+        for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"})
+            XChangeProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, name, False), XA_PIXMAP, 32,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(&id), 1);
+        XSync(dpy, False);
+    };
+    auto exists = [&](XID id) {
+        gErrors = 0;
+        auto old = XSetErrorHandler(CountError);
+        Window root;
+        int x, y;
+        unsigned w, h, border, depth;
+        XGetGeometry(dpy, id, &root, &x, &y, &w, &h, &border, &depth);
+        XSync(dpy, False);
+        XSetErrorHandler(old);
+        return gErrors == 0;
+    };
+    for (const XID id : {static_cast<XID>(window), static_cast<XID>(pixmap)}) {
+        point(id);
+        TX11RootBackend backend;
+        ASSERT_TRUE(backend.Apply(file, TWallpaperMode::Tile));
+        EXPECT_TRUE(exists(window)) << "the other client was killed (" << id << ")";
+        EXPECT_TRUE(exists(pixmap)) << "the other client was killed (" << id << ")";
+    }
+    // The pixmap the back end left on its retained connection is freed by the next apply.
+    const Pixmap ours = Property("_XROOTPMAP_ID");
+    ASSERT_TRUE(exists(ours));
+    TX11RootBackend backend;
+    ASSERT_TRUE(backend.Apply(file, TWallpaperMode::Center));
+    EXPECT_FALSE(exists(ours));
+    EXPECT_TRUE(exists(window));
+    XCloseDisplay(other);
+}
+
 }  // namespace
 
 }  // namespace minateru

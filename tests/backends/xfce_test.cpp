@@ -128,7 +128,8 @@ protected:
         std::vector<std::string> copies;
         for (const auto& entry : std::filesystem::directory_iterator(std::string(std::getenv("XDG_DATA_HOME")) +
                                                                      "/minateru/desktop"))
-            copies.push_back(entry.path().string());
+            if (!entry.path().filename().string().starts_with("."))  // the record of the copies
+                copies.push_back(entry.path().string());
         EXPECT_EQ(copies.size(), 1u) << "earlier copies are removed";
         return copies.empty() ? std::string() : copies[0];
     }

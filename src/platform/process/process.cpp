@@ -38,23 +38,33 @@ public:
 
 }  // namespace
 
-int RunProcess(const std::vector<std::string>& argv, int timeoutMs, std::string* output)
+int RunProcess(const std::vector<std::string>& argv, int timeoutMs, std::string* output, std::string* errors)
 {
     if (argv.empty() || argv[0].empty())
         return -1;
-    int pipeFds[2] = {-1, -1};
-    if (output) {
-        output->clear();
-        if (pipe2(pipeFds, O_CLOEXEC) != 0)
+    // One pipe per stream asked for: [1] the tool's end, [0] ours.
+    std::string* sinks[2] = {output, errors};
+    int pipes[2][2] = {{-1, -1}, {-1, -1}};
+    for (int i = 0; i < 2; ++i) {
+        if (!sinks[i])
+            continue;
+        sinks[i]->clear();
+        if (pipe2(pipes[i], O_CLOEXEC) != 0) {
+            if (i == 1 && sinks[0]) {
+                close(pipes[0][0]);
+                close(pipes[0][1]);
+            }
             return -1;
+        }
     }
     TSpawnSetup setup;
     posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
-    if (output)
-        posix_spawn_file_actions_adddup2(&setup.actions, pipeFds[1], 1);
-    else
-        posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
+    for (int i = 0; i < 2; ++i) {
+        if (sinks[i])
+            posix_spawn_file_actions_adddup2(&setup.actions, pipes[i][1], i + 1);
+        else
+            posix_spawn_file_actions_addopen(&setup.actions, i + 1, "/dev/null", O_WRONLY, 0);
+    }
     sigset_t none, defaults;
     sigemptyset(&none);
     sigemptyset(&defaults);
@@ -72,50 +82,68 @@ int RunProcess(const std::vector<std::string>& argv, int timeoutMs, std::string*
     args.push_back(nullptr);
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, args[0], &setup.actions, &setup.attr, args.data(), environ);
-    if (output)
-        close(pipeFds[1]);
+    int readFds[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i) {
+        if (!sinks[i])
+            continue;
+        close(pipes[i][1]);
+        readFds[i] = pipes[i][0];
+    }
     if (spawned != 0) {
-        if (output)
-            close(pipeFds[0]);
+        for (int fd : readFds)
+            if (fd >= 0)
+                close(fd);
         return -1;
     }
+    auto drain = [&](int i, bool nonBlocking) {
+        if (nonBlocking)
+            fcntl(readFds[i], F_SETFL, O_NONBLOCK);
+        char buffer[4096];
+        const ssize_t n = read(readFds[i], buffer, sizeof buffer);
+        if (n > 0 && sinks[i]->size() < kMaxOutput)
+            sinks[i]->append(buffer, static_cast<std::size_t>(n));
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+            close(readFds[i]);
+            readFds[i] = -1;
+        }
+        return n > 0;
+    };
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    int readFd = output ? pipeFds[0] : -1;
     int status = 0;
     bool exited = false;
     while (!exited) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
-        if (readFd >= 0) {
-            pollfd p{readFd, POLLIN, 0};
-            const int wait = static_cast<int>(std::min<long long>(left.count(), 50));
-            if (poll(&p, 1, wait) > 0) {
-                char buffer[4096];
-                const ssize_t n = read(readFd, buffer, sizeof buffer);
-                if (n > 0 && output->size() < kMaxOutput)
-                    output->append(buffer, static_cast<std::size_t>(n));
-                if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-                    close(readFd);
-                    readFd = -1;
-                }
+        pollfd polled[2];
+        int count = 0;
+        int which[2];
+        for (int i = 0; i < 2; ++i)
+            if (readFds[i] >= 0) {
+                polled[count] = pollfd{readFds[i], POLLIN, 0};
+                which[count++] = i;
             }
+        if (count > 0) {
+            const int wait = static_cast<int>(std::min<long long>(left.count(), 50));
+            if (poll(polled, static_cast<nfds_t>(count), wait) > 0)
+                for (int k = 0; k < count; ++k)
+                    if (polled[k].revents)
+                        drain(which[k], false);
         } else {
             usleep(static_cast<useconds_t>(std::min<long long>(left.count(), 10) * 1000));
         }
         const pid_t done = waitpid(pid, &status, WNOHANG);
         exited = done == pid || (done < 0 && errno != EINTR);
     }
-    if (readFd >= 0) {
-        // What the tool wrote just before it ended is still in the pipe.
-        fcntl(readFd, F_SETFL, O_NONBLOCK);
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(readFd, buffer, sizeof buffer)) > 0)
-            if (output->size() < kMaxOutput)
-                output->append(buffer, static_cast<std::size_t>(n));
-        close(readFd);
+    // What the tool wrote just before it ended is still in the pipes.
+    for (int i = 0; i < 2; ++i) {
+        if (readFds[i] < 0)
+            continue;
+        while (readFds[i] >= 0 && drain(i, true)) {
+        }
+        if (readFds[i] >= 0)
+            close(readFds[i]);
     }
     if (!exited) {
         kill(-pid, SIGKILL);

@@ -8,8 +8,9 @@
 namespace minateru {
 
 // The exit status, or -1 when the program did not start, was killed at the time
-// limit or died of a signal. stdin and stderr are /dev/null; stdout goes to output
-// when one is given (at most 1 MiB is kept), else to /dev/null.
-int RunProcess(const std::vector<std::string>& argv, int timeoutMs, std::string* output = nullptr);
+// limit or died of a signal. stdin is /dev/null; stdout goes to output and stderr to
+// errors when given (at most 1 MiB of each is kept), else to /dev/null.
+int RunProcess(const std::vector<std::string>& argv, int timeoutMs, std::string* output = nullptr,
+               std::string* errors = nullptr);
 
 }  // namespace minateru

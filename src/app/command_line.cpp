@@ -1,0 +1,208 @@
+// The command line. --set runs the apply sequence of the window on a picture loaded
+// as the preview loads it: the same composer, BMP writer, desktop values and back end.
+#include "app/command_line.h"
+
+#include "backends/backend.h"
+#include "composition/composer.h"
+#include "desktop/desktop_style.h"
+#include "desktop/desktop_wallpaper.h"
+#include "desktop/windows_directory.h"
+#include "graphics/display.h"
+#include "graphics/picture.h"
+#include "widgets/application.h"
+
+#include <cstdio>
+#include <exception>
+#include <string_view>
+
+namespace minateru {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: minateru [--help | --version | --restore | --set FILE [--style 0-4] [--destination BMP]]\n"
+    "\n"
+    "Without options the window opens.\n"
+    "  --set FILE          compose FILE as the window's apply does, write it to the\n"
+    "                      destination and show it on the desktop\n"
+    "  --style 0-4         0 fit (halftone), 1 centre, 2 tile, 3 stretch, 4 fit (high\n"
+    "                      quality); default: the style the desktop values record\n"
+    "  --destination BMP   the wallpaper file; default: the window's default destination\n"
+    "  --restore           show the recorded wallpaper again on desktops that do not\n"
+    "                      keep their own (for a window manager's start-up)\n"
+    "  --help              this text\n"
+    "  --version           the program's version\n";
+
+constexpr std::string_view kVersion = "minateru 1.2\n";
+
+void Write(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+TCommandLine Refused(const std::string& why)
+{
+    TCommandLine command;
+    command.Action = TCommandAction::Usage;
+    command.Error = why;
+    return command;
+}
+
+// "--name VALUE" or "--name=VALUE"; false when arg is not that option.
+bool OptionValue(std::string_view arg, std::string_view name, int& i, int argc, char** argv, std::string& value,
+                 bool& missing)
+{
+    missing = false;
+    if (arg == name) {
+        if (i + 1 >= argc) {
+            missing = true;
+            return true;
+        }
+        value = argv[++i];
+        return true;
+    }
+    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
+        value = std::string(arg.substr(name.size() + 1));
+        return true;
+    }
+    return false;
+}
+
+int ShowUsageError(const std::string& why)
+{
+    Write(stderr, "minateru: " + why + "\n");
+    Write(stderr, kUsage);
+    return 2;
+}
+
+int SetWallpaper(const TCommandLine& command, char* program)
+{
+    // Only the program's name: Qt would take --style for its own option.
+    int qtArgc = 1;
+    char* qtArgv[] = {program, nullptr};
+    TApplication app(qtArgc, qtArgv);
+    try {
+        TPicture picture;
+        picture.LoadFromFile(command.File);
+        // As the window starts: the recorded style is the one selected, 0 when it
+        // cannot be read.
+        TDisplayStyle style = dsFitCenter;
+        if (command.Style) {
+            style = *command.Style;
+        } else {
+            try {
+                style = ReadDesktopStyle();
+            } catch (const std::exception&) {
+            }
+        }
+        const std::string destination = command.Destination ? *command.Destination : DefaultDestination();
+        ComposeWallpaper(picture.Graphic(), style, ScreenWidth(), ScreenHeight(), destination,
+                         [](const std::string&) {}, [](bool) {});
+        WriteDesktopStyle(style);
+        SetDesktopWallpaper(destination);
+    } catch (const std::exception& error) {
+        Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
+        return 1;
+    }
+    const TShowReport report = LastShowReport();
+    if (!report.Shown)
+        Write(stderr, "minateru: warning: the desktop did not show the wallpaper (" + report.Reason + ")\n");
+    return 0;
+}
+
+int Restore()
+{
+    const TDesktopSession session = TDesktopSession::FromEnvironment();
+    // Desktops that keep their own wallpaper show it already; setting it again would
+    // only undo a change made there since.
+    if (SessionKeepsWallpaper(session))
+        return 0;
+    try {
+        std::string path;
+        if (!ReadDesktopWallpaper(path) || path.empty())
+            return 0;
+        SetDesktopWallpaper(path);
+    } catch (const std::exception& error) {
+        Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
+        return 1;
+    }
+    const TShowReport report = LastShowReport();
+    if (!report.Shown)
+        Write(stderr, "minateru: warning: the desktop did not show the wallpaper (" + report.Reason + ")\n");
+    return 0;
+}
+
+}  // namespace
+
+TCommandLine ParseCommandLine(int argc, char** argv)
+{
+    TCommandLine command;
+    bool haveStyle = false;
+    bool haveDestination = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        std::string value;
+        bool missing = false;
+        auto only = [&](TCommandAction action) {
+            if (command.Action != TCommandAction::Window)
+                return false;
+            command.Action = action;
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            if (!only(TCommandAction::Help))
+                return Refused("--help goes alone");
+        } else if (arg == "--version") {
+            if (!only(TCommandAction::Version))
+                return Refused("--version goes alone");
+        } else if (arg == "--restore") {
+            if (!only(TCommandAction::Restore))
+                return Refused("--restore goes alone");
+        } else if (OptionValue(arg, "--set", i, argc, argv, value, missing)) {
+            if (missing || value.empty())
+                return Refused("--set needs a picture file");
+            if (!only(TCommandAction::Set))
+                return Refused("--set goes once, without --help, --version or --restore");
+            command.File = value;
+        } else if (OptionValue(arg, "--style", i, argc, argv, value, missing)) {
+            if (missing || value.size() != 1 || value[0] < '0' || value[0] > '4')
+                return Refused("--style takes 0, 1, 2, 3 or 4");
+            if (haveStyle)
+                return Refused("--style goes once");
+            haveStyle = true;
+            command.Style = value[0] - '0';
+        } else if (OptionValue(arg, "--destination", i, argc, argv, value, missing)) {
+            if (missing || value.empty())
+                return Refused("--destination needs a file name");
+            if (haveDestination)
+                return Refused("--destination goes once");
+            haveDestination = true;
+            command.Destination = value;
+        } else {
+            return Refused("unknown argument: " + std::string(arg));
+        }
+    }
+    if ((haveStyle || haveDestination) && command.Action != TCommandAction::Set)
+        return Refused("--style and --destination go with --set");
+    return command;
+}
+
+int RunCommandLine(const TCommandLine& command, int argc, char** argv)
+{
+    switch (command.Action) {
+    case TCommandAction::Help:
+        Write(stdout, kUsage);
+        return 0;
+    case TCommandAction::Version:
+        Write(stdout, kVersion);
+        return 0;
+    case TCommandAction::Usage:
+        return ShowUsageError(command.Error);
+    case TCommandAction::Set:
+        return SetWallpaper(command, argc > 0 ? argv[0] : const_cast<char*>("minateru"));
+    case TCommandAction::Restore:
+        return Restore();
+    case TCommandAction::Window:
+        break;
+    }
+    return ShowUsageError("no action");
+}
+
+}  // namespace minateru

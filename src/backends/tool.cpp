@@ -1,0 +1,49 @@
+// Desktop tools and the session bus, logged under the back ends' category.
+#include "backends/tool.h"
+
+#include "backends/log.h"
+#include "platform/process/process.h"
+
+#include <QString>
+
+namespace minateru {
+
+Q_LOGGING_CATEGORY(lcBackends, "minateru.backends", QtWarningMsg)
+
+namespace {
+
+QString Quoted(const std::vector<std::string>& argv)
+{
+    QString text;
+    for (const std::string& arg : argv) {
+        if (!text.isEmpty())
+            text += ' ';
+        text += '"' + QString::fromLocal8Bit(arg.data(), static_cast<qsizetype>(arg.size())) + '"';
+    }
+    return text;
+}
+
+}  // namespace
+
+int RunDesktopTool(const std::vector<std::string>& argv, std::string* output)
+{
+    std::string errors;
+    const int status = RunProcess(argv, kToolTimeoutMs, output, &errors);
+    qCInfo(lcBackends).noquote() << "ran" << Quoted(argv) << "exit status" << status;
+    if (!errors.empty())
+        qCInfo(lcBackends).noquote() << "  stderr:"
+                                     << QString::fromLocal8Bit(errors.data(), static_cast<qsizetype>(errors.size()))
+                                            .trimmed();
+    return status;
+}
+
+bool SessionBusNameOwned(const std::string& name)
+{
+    std::string reply;
+    return RunDesktopTool({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                           "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:" + name},
+                          &reply) == 0 &&
+           reply.find("boolean true") != std::string::npos;
+}
+
+}  // namespace minateru

@@ -1,0 +1,27 @@
+// The monitors of an X screen as RandR names them, for back ends that place the
+// wallpaper per monitor or set it per connector.
+#pragma once
+
+#include "backends/render.h"
+
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+namespace minateru {
+
+// The screen's active RandR monitors; the whole screen as one when RandR has none.
+std::vector<TScreenArea> X11MonitorAreas(Display* dpy, int screen);
+
+// The connector names (HDMI-1, eDP-1, ...) of the screen's outputs that show
+// something; empty without RandR.
+std::vector<std::string> X11ConnectorNames(Display* dpy, int screen);
+
+// The connector names on $DISPLAY; empty when it does not open.
+std::vector<std::string> X11ConnectorNames();
+
+// _NET_NUMBER_OF_DESKTOPS of the window manager on $DISPLAY; 1 when it says none.
+int X11WorkspaceCount();
+
+}  // namespace minateru
