@@ -36,7 +36,8 @@ long ThreadCount()
 
 // Runs read in a child that may grow by 1.5 GiB only; the image's size and the
 // threads the child had after it, or "" when the child failed. The time limit only
-// ends a hang: the decode takes about a second.
+// ends a hang: the decode takes about a second alone, far longer on a machine that
+// is busy with the rest of the suite.
 std::string SizeWithin1536MiB(QImage (*read)(std::string_view), const std::string& data)
 {
     std::string result;
@@ -48,7 +49,7 @@ std::string SizeWithin1536MiB(QImage (*read)(std::string_view), const std::strin
             return std::to_string(image.width()) + "x" + std::to_string(image.height()) + ", threads " +
                    std::to_string(ThreadCount());
         },
-        30000, result);
+        120000, result);
     return done ? result : std::string();
 }
 }  // namespace
