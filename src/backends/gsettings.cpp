@@ -11,18 +11,6 @@ namespace minateru {
 
 namespace {
 
-// A GVariant string literal, so no text is taken for another type.
-std::string VariantString(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + "'";
-}
-
 const char* PictureOptions(TWallpaperMode mode)
 {
     switch (mode) {

@@ -5,6 +5,7 @@
 
 #include "backends/fresh_copy.h"
 #include "backends/log.h"
+#include "backends/tool.h"
 #include "platform/files/files.h"
 #include "platform/files/safe_save.h"
 #include "platform/files/user_folders.h"
@@ -58,15 +59,7 @@ std::string IniValue(const std::string& text)
 // The [Desktop] keys set to their values; every other line stays as it was.
 std::string WithDesktopKeys(const std::string& text, const std::vector<std::pair<std::string, std::string>>& keys)
 {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    std::vector<std::string> lines = TextLines(text);
     std::vector<bool> done(keys.size(), false);
     bool inDesktop = false;
     std::size_t sectionEnd = lines.size();

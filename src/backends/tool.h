@@ -13,6 +13,12 @@ inline constexpr int kToolTimeoutMs = 5000;
 // The exit status, or -1 when it did not start or was killed at the limit.
 int RunDesktopTool(const std::vector<std::string>& argv, std::string* output = nullptr);
 
+// A GVariant string literal, so no text is taken for another type.
+std::string VariantString(const std::string& text);
+
+// A tool's output or a settings file as lines, without their line ends.
+std::vector<std::string> TextLines(const std::string& text);
+
 // True when the session bus has an owner for the name: the desktop program that
 // holds it is running in this session.
 bool SessionBusNameOwned(const std::string& name);

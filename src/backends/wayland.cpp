@@ -4,6 +4,7 @@
 
 #include "backends/fresh_copy.h"
 #include "backends/log.h"
+#include "backends/tool.h"
 
 #include <cstdlib>
 
@@ -19,18 +20,6 @@ bool SafeForSway(const std::string& path)
         if (c == '"' || c == '\\' || c == '$' || static_cast<unsigned char>(c) < 0x20)
             return false;
     return true;
-}
-
-// A GVariant string literal, so no text is taken for another type.
-std::string VariantString(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + "'";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "backends/backends.h"
 
 #include "backends/fresh_copy.h"
+#include "backends/tool.h"
 #include "backends/x11_monitors.h"
 
 #include <set>
@@ -15,20 +16,6 @@ namespace minateru {
 namespace {
 
 constexpr std::string_view kImage = "/last-image";
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 }  // namespace
 
@@ -43,7 +30,7 @@ bool TXfceBackend::Apply(const std::string& file, TWallpaperMode mode)
     std::set<std::string> bases;
     std::string listing;
     if (RunDesktopTool({"xfconf-query", "-c", "xfce4-desktop", "-l"}, &listing) == 0)
-        for (const std::string& line : Lines(listing))
+        for (const std::string& line : TextLines(listing))
             if (line.starts_with("/backdrop/") && line.ends_with(kImage))
                 bases.insert(line.substr(0, line.size() - kImage.size()));
     const int workspaces = X11WorkspaceCount();
