@@ -72,6 +72,15 @@ int ShowUsageError(const std::string& why)
     return 2;
 }
 
+// The window stays silent when the desktop did not take the picture; a command
+// line says so, with the back ends' reason.
+void WarnWhenNotShown()
+{
+    const TShowReport report = LastShowReport();
+    if (!report.Shown)
+        Write(stderr, "minateru: warning: the desktop did not show the wallpaper (" + report.Reason + ")\n");
+}
+
 int SetWallpaper(const TCommandLine& command, char* program)
 {
     // Only the program's name: Qt would take --style for its own option.
@@ -101,9 +110,7 @@ int SetWallpaper(const TCommandLine& command, char* program)
         Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
         return 1;
     }
-    const TShowReport report = LastShowReport();
-    if (!report.Shown)
-        Write(stderr, "minateru: warning: the desktop did not show the wallpaper (" + report.Reason + ")\n");
+    WarnWhenNotShown();
     return 0;
 }
 
@@ -123,9 +130,7 @@ int Restore()
         Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
         return 1;
     }
-    const TShowReport report = LastShowReport();
-    if (!report.Shown)
-        Write(stderr, "minateru: warning: the desktop did not show the wallpaper (" + report.Reason + ")\n");
+    WarnWhenNotShown();
     return 0;
 }
 
