@@ -273,7 +273,7 @@ std::string TTestDesktop::StartX(int width, int height, const std::vector<TMonit
 std::string TTestDesktop::StartXorg(const std::vector<TMonitorRect>& outputs)
 {
     if (!Installed("Xorg") || access("/usr/lib/xorg/modules/drivers/dummy_drv.so", F_OK) != 0)
-        return "Xorg or its dummy driver is not installed (scripts/desktop-packages.txt)";
+        return "Xorg or its dummy driver is not installed (scripts/packages.txt)";
     // Only root may hand Xorg a configuration file of its own by an absolute path.
     if (getuid() != 0)
         return "Xorg with a configuration of the test's own needs root";

@@ -209,7 +209,7 @@ std::string Missing(std::initializer_list<const char*> programs)
 {
     for (const char* p : programs)
         if (!TTestDesktop::Installed(p))
-            return std::string(p) + " is not installed (scripts/desktop-packages.txt)";
+            return std::string(p) + " is not installed (scripts/packages.txt)";
     return {};
 }
 
