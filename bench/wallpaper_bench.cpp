@@ -1,6 +1,8 @@
 // The wallpaper composer's costly paths against their floor and peers, measured in
 // one run: the resampler, the area-average stretch, the BMP writer, styles 4 and 0
 // end to end, and their peak memory. Usage: wallpaper_bench [PICTURE_FOLDER]
+#include "jpeg_floor_decode.h"
+
 #include "composition/bmp_writer.h"
 #include "composition/composer.h"
 #include "graphics/jpeg.h"
@@ -24,7 +26,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <jpeglib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,33 +53,14 @@ void Line(const char* what, double seconds, const char* against, double referenc
 }
 
 // --- the floor: libjpeg alone, float IDCT, into one reused row ---------------
-// As styles 0 and 4 must work: the rows are used as they come and never held, so
-// the floor pays no page faults for a picture-sized buffer either.
 
 void DecodeFloor(const std::string& path)
 {
     std::string data;
     if (!ReadWholeFile(path, data))
         std::exit(1);
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.data()), data.size());
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.dct_method = JDCT_FLOAT;
-    cinfo.do_block_smoothing = TRUE;
-    cinfo.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&cinfo);
-    std::vector<unsigned char> row(static_cast<std::size_t>(cinfo.output_width) * 4);
-    volatile unsigned sum = 0;
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW p = row.data();
-        jpeg_read_scanlines(&cinfo, &p, 1);
-        sum = sum + row[cinfo.output_scanline % row.size()];
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
+    volatile unsigned sum = DecodeJpegIntoOneRow(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    (void)sum;
 }
 
 // --- the literal resampler with every pixel access through a pointer ----------
