@@ -139,8 +139,6 @@ int Restore()
 TCommandLine ParseCommandLine(int argc, char** argv)
 {
     TCommandLine command;
-    bool haveStyle = false;
-    bool haveDestination = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         std::string value;
@@ -169,22 +167,20 @@ TCommandLine ParseCommandLine(int argc, char** argv)
         } else if (OptionValue(arg, "--style", i, argc, argv, value, missing)) {
             if (missing || value.size() != 1 || value[0] < '0' || value[0] > '4')
                 return Refused("--style takes 0, 1, 2, 3 or 4");
-            if (haveStyle)
+            if (command.Style)
                 return Refused("--style goes once");
-            haveStyle = true;
             command.Style = value[0] - '0';
         } else if (OptionValue(arg, "--destination", i, argc, argv, value, missing)) {
             if (missing || value.empty())
                 return Refused("--destination needs a file name");
-            if (haveDestination)
+            if (command.Destination)
                 return Refused("--destination goes once");
-            haveDestination = true;
             command.Destination = value;
         } else {
             return Refused("unknown argument: " + std::string(arg));
         }
     }
-    if ((haveStyle || haveDestination) && command.Action != TCommandAction::Set)
+    if ((command.Style || command.Destination) && command.Action != TCommandAction::Set)
         return Refused("--style and --destination go with --set");
     return command;
 }

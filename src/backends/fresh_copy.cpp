@@ -1,6 +1,7 @@
 // Fresh wallpaper copies in the program's data folder, and file URIs for them.
 #include "backends/fresh_copy.h"
 
+#include "backends/tool.h"
 #include "platform/files/files.h"
 #include "platform/files/safe_save.h"
 #include "platform/files/user_folders.h"
@@ -50,13 +51,7 @@ void RemoveCopiesBut(const std::string& folder, const std::string& keep, const s
     const std::string record = folder + "/" + std::string(kRecord);
     std::string names;
     ReadWholeFile(record, names);
-    std::size_t start = 0;
-    while (start < names.size()) {
-        std::size_t end = names.find('\n', start);
-        if (end == std::string::npos)
-            end = names.size();
-        const std::string name = names.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& name : TextLines(names)) {
         if (!IsCopyName(name) || name == keep)
             continue;
         const std::string path = folder + "/" + name;

@@ -75,6 +75,20 @@ protected:
             XFree(data);
         return pixmap;
     }
+    // Whether the server still knows the window or pixmap: asking for its geometry
+    // fails once it is gone.
+    bool Exists(XID id)
+    {
+        gErrors = 0;
+        auto old = XSetErrorHandler(CountError);
+        Window root;
+        int x, y;
+        unsigned w, h, border, depth;
+        XGetGeometry(dpy, id, &root, &x, &y, &w, &h, &border, &depth);
+        XSync(dpy, False);
+        XSetErrorHandler(old);
+        return gErrors == 0;
+    }
     // The root pixmap's pixel, 0x00RRGGBB on Xvfb's 24-bit TrueColor visual.
     std::vector<uint32_t> RootPixels()
     {
@@ -122,15 +136,7 @@ TEST_F(WallpaperX11, RootPixmapShowsEachMode)
 
         // The pixmap before is released with the client that kept it.
         if (previous != None) {
-            gErrors = 0;
-            auto old = XSetErrorHandler(CountError);
-            Window root;
-            int x, y;
-            unsigned w, h, border, depth;
-            XGetGeometry(dpy, previous, &root, &x, &y, &w, &h, &border, &depth);
-            XSync(dpy, False);
-            XSetErrorHandler(old);
-            EXPECT_EQ(gErrors, 1) << "previous pixmap still exists";
+            EXPECT_FALSE(Exists(previous)) << "previous pixmap still exists";
         }
         previous = Property("_XROOTPMAP_ID");
     }
@@ -189,31 +195,20 @@ TEST_F(WallpaperX11, OnlyARetainedSettersPixmapIsFreed)
                             PropModeReplace, reinterpret_cast<const unsigned char*>(&id), 1);
         XSync(dpy, False);
     };
-    auto exists = [&](XID id) {
-        gErrors = 0;
-        auto old = XSetErrorHandler(CountError);
-        Window root;
-        int x, y;
-        unsigned w, h, border, depth;
-        XGetGeometry(dpy, id, &root, &x, &y, &w, &h, &border, &depth);
-        XSync(dpy, False);
-        XSetErrorHandler(old);
-        return gErrors == 0;
-    };
     for (const XID id : {static_cast<XID>(window), static_cast<XID>(pixmap)}) {
         point(id);
         TX11RootBackend backend;
         ASSERT_TRUE(backend.Apply(file, TWallpaperMode::Tile));
-        EXPECT_TRUE(exists(window)) << "the other client was killed (" << id << ")";
-        EXPECT_TRUE(exists(pixmap)) << "the other client was killed (" << id << ")";
+        EXPECT_TRUE(Exists(window)) << "the other client was killed (" << id << ")";
+        EXPECT_TRUE(Exists(pixmap)) << "the other client was killed (" << id << ")";
     }
     // The pixmap the back end left on its retained connection is freed by the next apply.
     const Pixmap ours = Property("_XROOTPMAP_ID");
-    ASSERT_TRUE(exists(ours));
+    ASSERT_TRUE(Exists(ours));
     TX11RootBackend backend;
     ASSERT_TRUE(backend.Apply(file, TWallpaperMode::Center));
-    EXPECT_FALSE(exists(ours));
-    EXPECT_TRUE(exists(window));
+    EXPECT_FALSE(Exists(ours));
+    EXPECT_TRUE(Exists(window));
     XCloseDisplay(other);
 }
 

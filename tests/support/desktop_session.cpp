@@ -97,12 +97,8 @@ std::string FirstMatch(const std::string& folder, const std::string& prefix, con
 
 TTestDesktop::TTestDesktop(const std::string& currentDesktop)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/desktop-XXXXXX";
-    if (mkdtemp(pattern.data()))
-        root_ = pattern;
     for (const char* sub : {"/home", "/config", "/data", "/cache", "/run"})
-        mkdir((root_ + sub).c_str(), 0700);
+        mkdir((Root() + sub).c_str(), 0700);
     for (char** e = environ; *e; ++e) {
         const std::string line = *e;
         const std::size_t eq = line.find('=');
@@ -114,8 +110,8 @@ TTestDesktop::TTestDesktop(const std::string& currentDesktop)
     env_["HOME"] = Home();
     env_["XDG_CONFIG_HOME"] = ConfigHome();
     env_["XDG_DATA_HOME"] = DataHome();
-    env_["XDG_CACHE_HOME"] = root_ + "/cache";
-    env_["XDG_RUNTIME_DIR"] = root_ + "/run";
+    env_["XDG_CACHE_HOME"] = Root() + "/cache";
+    env_["XDG_RUNTIME_DIR"] = Root() + "/run";
     env_["XDG_CURRENT_DESKTOP"] = currentDesktop;
     // No accessibility bus: it would be one more daemon per session.
     env_["NO_AT_BRIDGE"] = "1";
@@ -127,9 +123,6 @@ TTestDesktop::~TTestDesktop()
         Stop(*it, 2000);
     EndLeftovers();
     xvfb_.Stop();
-    std::error_code ec;
-    if (!root_.empty())
-        fs::remove_all(root_, ec);
 }
 
 bool TTestDesktop::Installed(const std::string& program)
@@ -170,7 +163,7 @@ pid_t TTestDesktop::Spawn(const std::vector<std::string>& argv, int outFd, int e
 
 pid_t TTestDesktop::Start(const std::vector<std::string>& argv)
 {
-    const std::string log = root_ + "/log-" + std::to_string(++logCount_) + ".txt";
+    const std::string log = Root() + "/log-" + std::to_string(++logCount_) + ".txt";
     const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const pid_t pid = Spawn(argv, fd, fd);
     if (fd >= 0)
@@ -282,7 +275,7 @@ std::string TTestDesktop::StartXorg(const std::vector<TMonitorRect>& outputs)
         width = std::max(width, m.X + m.Width);
         height = std::max(height, m.Y + m.Height);
     }
-    const std::string config = root_ + "/xorg.conf";
+    const std::string config = Root() + "/xorg.conf";
     std::ofstream(config) << "Section \"ServerFlags\"\n"
                              "  Option \"AutoAddDevices\" \"false\"\n"
                              "  Option \"AutoAddGPU\" \"false\"\n"
@@ -301,9 +294,9 @@ std::string TTestDesktop::StartXorg(const std::vector<TMonitorRect>& outputs)
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return "no pipe for Xorg";
-    const int log = open((root_ + "/xorg-output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int log = open((Root() + "/xorg-output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const pid_t xorg = Spawn({"Xorg", "-displayfd", std::to_string(fds[1]), "-config", config, "-logfile",
-                              root_ + "/xorg.log", "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts"},
+                              Root() + "/xorg.log", "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts"},
                              log, log, fds[1]);
     if (log >= 0)
         close(log);
@@ -362,7 +355,7 @@ std::string TTestDesktop::StartBus(const char* variable, const std::string& sock
 {
     if (!Installed("dbus-daemon"))
         return "dbus-daemon is not installed";
-    const std::string path = root_ + "/run/" + socket;
+    const std::string path = Root() + "/run/" + socket;
     if (Start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + path}) < 0)
         return "dbus-daemon did not start";
     if (!WaitFor([&] { return access(path.c_str(), F_OK) == 0; }, 10000))
@@ -398,7 +391,7 @@ std::string TTestDesktop::StartSway(const std::vector<TMonitorRect>& outputs)
     userNamespace_ = false;
     if (sway < 0)
         return "sway did not start";
-    const std::string run = root_ + "/run";
+    const std::string run = Root() + "/run";
     std::string socket, ipc;
     WaitFor(
         [&] {
@@ -424,7 +417,7 @@ std::string TTestDesktop::StartSway(const std::vector<TMonitorRect>& outputs)
 
 void TTestDesktop::EndLeftovers()
 {
-    const std::string marker = "XDG_RUNTIME_DIR=" + root_ + "/run";
+    const std::string marker = "XDG_RUNTIME_DIR=" + Root() + "/run";
     for (int round = 0; round < 2; ++round) {
         std::vector<pid_t> found;
         DIR* proc = opendir("/proc");

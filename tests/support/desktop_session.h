@@ -2,6 +2,7 @@
 // its own folders, X server or Wayland compositor, session bus and programs.
 #pragma once
 
+#include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 
 #include <cstdint>
@@ -56,10 +57,10 @@ public:
     std::string StartSway(const std::vector<TMonitorRect>& outputs);
 
     // The session's folders.
-    const std::string& Root() const { return root_; }
-    std::string Home() const { return root_ + "/home"; }
-    std::string ConfigHome() const { return root_ + "/config"; }
-    std::string DataHome() const { return root_ + "/data"; }
+    const std::string& Root() const { return dir_.Path(); }
+    std::string Home() const { return Root() + "/home"; }
+    std::string ConfigHome() const { return Root() + "/config"; }
+    std::string DataHome() const { return Root() + "/data"; }
     std::string Display() const { return env_.count("DISPLAY") ? env_.at("DISPLAY") : ""; }
     bool Wayland() const { return env_.count("WAYLAND_DISPLAY") > 0; }
 
@@ -90,7 +91,8 @@ private:
     std::string StartBus(const char* variable, const std::string& socket);
     void EndLeftovers();
 
-    std::string root_;
+    // First, so the folder outlives everything that runs in it.
+    TTempDir dir_;
     std::map<std::string, std::string> env_;
     std::vector<pid_t> started_;
     TXvfbServer xvfb_;

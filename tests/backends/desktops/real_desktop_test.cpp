@@ -280,6 +280,17 @@ std::string StartDisplay(TTestDesktop& s, const std::vector<TMonitorRect>& monit
     return s.StartXorg(monitors);
 }
 
+// What every desktop below needs first: its programs, an X server and a session bus.
+std::string StartSession(TTestDesktop& s, const std::vector<TMonitorRect>& monitors,
+                         std::initializer_list<const char*> programs)
+{
+    if (auto why = Missing(programs); !why.empty())
+        return why;
+    if (auto why = StartDisplay(s, monitors); !why.empty())
+        return why;
+    return s.StartSessionBus();
+}
+
 std::string StartXfdesktop(TTestDesktop& s)
 {
     // Up once it has written its own backdrops: in a new profile it writes its defaults
@@ -297,11 +308,7 @@ std::string StartXfdesktop(TTestDesktop& s)
 
 std::string StartXfce(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
 {
-    if (auto why = Missing({"xfdesktop", "xfconf-query", "dbus-daemon", "openbox"}); !why.empty())
-        return why;
-    if (auto why = StartDisplay(s, monitors); !why.empty())
-        return why;
-    if (auto why = s.StartSessionBus(); !why.empty())
+    if (auto why = StartSession(s, monitors, {"xfdesktop", "xfconf-query", "dbus-daemon", "openbox"}); !why.empty())
         return why;
     // xfdesktop sizes its window to the screen only under a window manager.
     if (s.Start({"openbox"}) < 0)
@@ -321,11 +328,7 @@ std::string StartPcmanfmQt(TTestDesktop& s)
 
 std::string StartLxqt(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
 {
-    if (auto why = Missing({"pcmanfm-qt", "dbus-daemon"}); !why.empty())
-        return why;
-    if (auto why = StartDisplay(s, monitors); !why.empty())
-        return why;
-    if (auto why = s.StartSessionBus(); !why.empty())
+    if (auto why = StartSession(s, monitors, {"pcmanfm-qt", "dbus-daemon"}); !why.empty())
         return why;
     return StartPcmanfmQt(s);
 }
@@ -339,11 +342,7 @@ std::string StartCaja(TTestDesktop& s)
 
 std::string StartMate(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
 {
-    if (auto why = Missing({"caja", "dbus-daemon", "gsettings"}); !why.empty())
-        return why;
-    if (auto why = StartDisplay(s, monitors); !why.empty())
-        return why;
-    if (auto why = s.StartSessionBus(); !why.empty())
+    if (auto why = StartSession(s, monitors, {"caja", "dbus-daemon", "gsettings"}); !why.empty())
         return why;
     // Desktop icons would cover parts of the picture.
     for (const char* icon : {"computer-icon-visible", "home-icon-visible", "trash-icon-visible", "volumes-visible"})
@@ -361,11 +360,8 @@ std::string StartCinnamonSession(TTestDesktop& s)
 
 std::string StartCinnamon(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
 {
-    if (auto why = Missing({"cinnamon-session", "cinnamon", "dbus-daemon", "gsettings"}); !why.empty())
-        return why;
-    if (auto why = StartDisplay(s, monitors); !why.empty())
-        return why;
-    if (auto why = s.StartSessionBus(); !why.empty())
+    if (auto why = StartSession(s, monitors, {"cinnamon-session", "cinnamon", "dbus-daemon", "gsettings"});
+        !why.empty())
         return why;
     if (auto why = s.StartSystemBus(); !why.empty())
         return why;
@@ -405,12 +401,8 @@ std::string StartGnomeShell(TTestDesktop& s)
 
 std::string StartGnome(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
 {
-    if (auto why = Missing({"gnome-shell", "dbus-daemon", "gsettings"}); !why.empty())
-        return why;
     s.SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
-    if (auto why = StartDisplay(s, monitors); !why.empty())
-        return why;
-    if (auto why = s.StartSessionBus(); !why.empty())
+    if (auto why = StartSession(s, monitors, {"gnome-shell", "dbus-daemon", "gsettings"}); !why.empty())
         return why;
     // Without a system bus the shell's background code fails and nothing is drawn.
     if (auto why = s.StartSystemBus(); !why.empty())
@@ -438,12 +430,8 @@ std::string StartPlasmashell(TTestDesktop& s)
 
 std::string StartPlasma(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
 {
-    if (auto why = Missing({"plasmashell", "dbus-daemon", "openbox"}); !why.empty())
-        return why;
     s.SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
-    if (auto why = StartDisplay(s, monitors); !why.empty())
-        return why;
-    if (auto why = s.StartSessionBus(); !why.empty())
+    if (auto why = StartSession(s, monitors, {"plasmashell", "dbus-daemon", "openbox"}); !why.empty())
         return why;
     // No kwin_x11 in the packages: openbox manages the windows.
     if (s.Start({"openbox"}) < 0)
