@@ -3,6 +3,7 @@
 #include "widgets/frame_centring.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -24,15 +25,11 @@ namespace {
 constexpr int WatchIntervalMs = 50;
 constexpr int WatchTimeMs = 30000;
 
-struct TFrameExtents {
-    int left = 0, right = 0, top = 0, bottom = 0;
-};
-
 // The frame as the window manager states it on the window (_NET_FRAME_EXTENTS).
 // Read here, not through Qt: Qt reads it again only after the window's next
 // configure event, which need not come once the manager has framed the window.
 // The atom is looked up until a window manager has made it, then kept.
-std::optional<TFrameExtents> StatedFrame(const QWidget& window, Atom& extents)
+std::optional<QMargins> StatedFrame(const QWidget& window, Atom& extents)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->display())
@@ -48,11 +45,12 @@ std::optional<TFrameExtents> StatedFrame(const QWidget& window, Atom& extents)
     unsigned char* data = nullptr;
     const int status = XGetWindowProperty(display, static_cast<Window>(window.winId()), extents, 0, 4, False,
                                           XA_CARDINAL, &type, &format, &count, &after, &data);
-    std::optional<TFrameExtents> frame;
+    std::optional<QMargins> frame;
     if (status == Success && type == XA_CARDINAL && format == 32 && count == 4 && data) {
+        // In the order left, right, top, bottom.
         const auto* values = reinterpret_cast<const long*>(data);
-        frame = TFrameExtents{static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
-                              static_cast<int>(values[3])};
+        frame = QMargins(static_cast<int>(values[0]), static_cast<int>(values[2]), static_cast<int>(values[1]),
+                         static_cast<int>(values[3]));
     }
     if (data)
         XFree(data);
@@ -63,6 +61,12 @@ QRect ScreenArea(const QWidget& window)
 {
     QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect();
+}
+
+// Where a box of size outer lies centred on area.
+QPoint CentredOrigin(const QRect& area, QSize outer)
+{
+    return {area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2};
 }
 
 class TFrameWatch : public QObject {
@@ -80,21 +84,13 @@ private:
         QWindow* handle = window_.windowHandle();
         if (!handle || !handle->isExposed() || window_.size() != size_)
             return;
-        TFrameExtents frame;
-        if (const std::optional<TFrameExtents> stated = StatedFrame(window_, extents_)) {
-            frame = *stated;
-        } else {
-            const QMargins margins = handle->frameMargins();
-            frame = {margins.left(), margins.right(), margins.top(), margins.bottom()};
-        }
-        if (frame.left + frame.right + frame.top + frame.bottom == 0)
+        const QMargins frame = StatedFrame(window_, extents_).value_or(handle->frameMargins());
+        if (frame.left() + frame.right() + frame.top() + frame.bottom() == 0)
             return;
         // Told once, centred once: later moves are the user's. The client's own
         // position is set, so that a frame Qt has not read yet does not count.
-        const QRect area = ScreenArea(window_);
-        const QSize outer = size_ + QSize(frame.left + frame.right, frame.top + frame.bottom);
-        handle->setPosition(area.x() + (area.width() - outer.width()) / 2 + frame.left,
-                            area.y() + (area.height() - outer.height()) / 2 + frame.top);
+        handle->setPosition(CentredOrigin(ScreenArea(window_), size_.grownBy(frame)) +
+                            QPoint(frame.left(), frame.top()));
         deleteLater();
         timer_.stop();
     }
@@ -112,9 +108,8 @@ void CentreFrameOnScreen(QWidget& window, QSize guessedFrame)
     const QRect area = ScreenArea(window);
     if (area.isEmpty())
         return;
-    const QSize outer = window.size() + guessedFrame;
     // Before it is framed, a window's position is its frame's.
-    window.move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    window.move(CentredOrigin(area, window.size() + guessedFrame));
     new TFrameWatch(window);
 }
 

@@ -63,15 +63,6 @@ std::string Bmp(int width, int height)
     return SolidBmp(width, height, 0xC81E5A);
 }
 
-std::vector<std::string> Names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class FaultTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -129,7 +120,7 @@ TEST_F(FaultTest, DiskFullWhileTheWallpaperIsWritten)
     ASSERT_EQ(boxes.Records().size(), 1u);
     EXPECT_EQ(Box(), "ストリームへの書き込みエラー.");
     EXPECT_EQ(ReadFileBytes(destination), old);
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"wall.bmp"})) << "no temporary file left";
+    EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"wall.bmp"})) << "no temporary file left";
     std::string wallpaper;
     EXPECT_TRUE(ReadDesktopWallpaper(wallpaper));
     EXPECT_EQ(wallpaper, "/old/wall.bmp");
@@ -148,7 +139,7 @@ TEST_F(FaultTest, DiskFullWhileTheHiveIsWritten)
     ASSERT_EQ(boxes.Records().size(), 1u);
     EXPECT_EQ(Box(), "'TileWallpaper' の設定に失敗しました.");
     EXPECT_EQ(ReadFileBytes(HivePath()), hive);
-    EXPECT_EQ(Names(fs::path(HivePath()).parent_path().string()), (std::vector<std::string>{"registry.reg"}));
+    EXPECT_EQ(FolderNames(fs::path(HivePath()).parent_path().string()), (std::vector<std::string>{"registry.reg"}));
 }
 
 TEST_F(FaultTest, DiskFullWhileTheSettingsAreSaved)

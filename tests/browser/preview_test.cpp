@@ -371,13 +371,6 @@ TEST_F(PreviewTest, EmptyPictureIsShownEmptyWithNothingToApply)
     EXPECT_TRUE(ButtonsEnabled());
 }
 
-}  // namespace
-
-}  // namespace minateru
-
-namespace minateru {
-namespace {
-
 // The picture's graphic is replaced by every decode; the same generation means the
 // update read the file but did not decode it again.
 TEST_F(PreviewTest, UnchangedBytesAreReadButNotDecodedAgain)
@@ -423,4 +416,5 @@ TEST_F(PreviewTest, UnchangedBytesAreReadButNotDecodedAgain)
 }
 
 }  // namespace
+
 }  // namespace minateru

@@ -3,6 +3,7 @@
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "settings/settings_file.h"
+#include "support/list_settings_window.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -16,33 +17,13 @@ namespace {
 
 using TList = std::vector<std::string>;
 
-class TTestWindow : public TSettingsWindow {
-public:
-    TList list;
-    TList browser;  // "select <path>" and "change <folder>", in order
-    std::string folder = "/";
-
-    void BookMarkClear() override { list.clear(); }
-    void BookMarkAppend(const std::string& text) override { list.push_back(text); }
-    void BookMarkDelete(int index) override
-    {
-        if (index >= 0 && index < static_cast<int>(list.size()))
-            list.erase(list.begin() + index);
-    }
-    int BookMarkCount() const override { return static_cast<int>(list.size()); }
-    std::string BookMarkText(int index) const override { return list.at(static_cast<std::size_t>(index)); }
-    void SelectFilePath(const std::string& path) override { browser.push_back("select " + path); }
-    void ChangeFolder(const std::string& path) override { browser.push_back("change " + path); }
-    std::string CurrentFolder() override { return folder; }
-};
-
 const std::string Fixed(CurrentWallpaperEntry);
 
 class SettingsFile : public ::testing::Test {
 protected:
     TTempDir dir;
     std::string file = dir.File("minateru.ini");
-    TTestWindow window;
+    TListSettingsWindow window;
 
     TList Load()
     {
@@ -194,7 +175,7 @@ TEST_F(SettingsFile, HandEditedFileKeepsEverythingElse)
                        "[FILE]\nLastshow=/now/\nOther=keep\n");
 }
 
-void ExpectWriteError(TTestWindow& window, const std::string& file)
+void ExpectWriteError(TListSettingsWindow& window, const std::string& file)
 {
     try {
         SaveSettings(window, file);

@@ -5,6 +5,7 @@
 #include "platform/profile/profile.h"
 #include "platform/text/utf16.h"
 #include "settings/settings_file.h"
+#include "support/list_settings_window.h"
 #include "support/temp_dir.h"
 
 #include <chrono>
@@ -23,23 +24,10 @@ using TList = std::vector<std::string>;
 
 const std::string Fixed(CurrentWallpaperEntry);
 
-class TListWindow : public TSettingsWindow {
+// The folder the browser shows while the list is saved.
+class TListWindow : public TListSettingsWindow {
 public:
-    TList list;
-    std::string folder = "/walls/";
-
-    void BookMarkClear() override { list.clear(); }
-    void BookMarkAppend(const std::string& text) override { list.push_back(text); }
-    void BookMarkDelete(int index) override
-    {
-        if (index >= 0 && index < static_cast<int>(list.size()))
-            list.erase(list.begin() + index);
-    }
-    int BookMarkCount() const override { return static_cast<int>(list.size()); }
-    std::string BookMarkText(int index) const override { return list.at(static_cast<std::size_t>(index)); }
-    void SelectFilePath(const std::string&) override {}
-    void ChangeFolder(const std::string&) override {}
-    std::string CurrentFolder() override { return folder; }
+    TListWindow() : TListSettingsWindow("/walls/") {}
 };
 
 // What the close wrote key by key before it had one write.

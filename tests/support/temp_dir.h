@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace minateru {
 
@@ -27,6 +28,9 @@ private:
 
 // The whole content of a file; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
+
+// The names of the entries of folder, sorted.
+std::vector<std::string> FolderNames(const std::string& folder);
 
 // The folder of files kept in tests/data/.
 std::string TestDataDir();
