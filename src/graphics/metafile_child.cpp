@@ -19,12 +19,6 @@ constexpr std::uint64_t kLibraryMemory = std::uint64_t(512) << 20;
 // libwmf takes about 11 ns a pixel to fill, convert and send the largest picture;
 // four times that leaves room for a slower or busier machine.
 constexpr std::uint64_t kPixelsPerMs = 25000;
-
-void PutU32(char* out, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<char>(value >> (8 * i));
-}
 }  // namespace
 
 TIsolationLimits MetafileChildLimits(int usedMs)

@@ -1,5 +1,6 @@
 // Bounds-checked little- and big-endian reads over a picture file's bytes, shared by
-// the readers so that no length or offset from a file is used before it is checked.
+// the readers so that no length or offset from a file is used before it is checked,
+// and the little-endian store of the fields they write back.
 #pragma once
 
 #include <cstddef>
@@ -56,5 +57,12 @@ public:
 private:
     std::string_view data_;
 };
+
+// value little-endian into the 4 bytes at out.
+inline void PutU32(char* out, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<char>(value >> (8 * i));
+}
 
 }  // namespace minateru

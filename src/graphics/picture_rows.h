@@ -29,18 +29,6 @@ public:
 // thread that makes it, so they can be written while the next are made.
 using TRowsDoneHook = std::function<void(const QImage& result, int first, int end)>;
 
-// The rows of an image in memory (Format_RGB32), read in place.
-class TImageRows : public TPictureRows {
-public:
-    explicit TImageRows(const QImage& image) : image_(image) {}
-    int Width() const override { return image_.width(); }
-    int Height() const override { return image_.height(); }
-    const uint32_t* Row(int y) override { return reinterpret_cast<const uint32_t*>(image_.constScanLine(y)); }
-
-private:
-    const QImage& image_;
-};
-
 // The rows of an image with transparency as drawn over white, made a band at a time
 // as they are asked for, so that no flattened copy of the whole picture is held. A
 // new band starts at the row before the one asked for, which may still be in use.

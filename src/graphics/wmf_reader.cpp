@@ -110,12 +110,6 @@ TWmfLayout CheckStructure(const TBytes& b)
     return layout;
 }
 
-void PutU32(std::string& data, std::size_t offset, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        data[offset + i] = static_cast<char>(value >> (8 * i));
-}
-
 // The placeable header's frame in libwmf's device units (points from the window
 // origin), as libwmf maps a placeable file that keeps its default mapping mode: the
 // window the file sets, or else the header's own rectangle, fills the picture.
@@ -320,7 +314,7 @@ QImage ReadWmf(std::string_view data)
     std::string copy(data);
     // libwmf allocates the header's largest-record size up front; the header may say
     // anything, so it is given the size the chain really has.
-    PutU32(copy, layout.header + 12, layout.maxRecord);
+    PutU32(copy.data() + layout.header + 12, layout.maxRecord);
 
     // libwmf's players crash on some records that pass every check of ours (text
     // under a strongly stretched mapping, for one), and some small files make them

@@ -33,11 +33,9 @@ void ReportRow(const TBitmapEx& bitmap, int32_t y, int32_t height)
         bitmap.OnProgress(ResampleProgressText(y, height));
 }
 
-// Steps 1 to 3: the working copy, the resize, the scale factors.
-void Prepare(TBitmapEx& bitmap, TBitmapEx& copy, int32_t W, int32_t H, bool keepAspect, bool whiteResize,
-             double& sx, double& sy)
+// The resize to W × H, or to fit them; whiteResize drops the old pixels.
+void Resize(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAspect, bool whiteResize)
 {
-    copy.Assign(bitmap);
     if (keepAspect) {
         if (whiteResize) {
             int32_t w = bitmap.Width(), h = bitmap.Height();
@@ -52,6 +50,14 @@ void Prepare(TBitmapEx& bitmap, TBitmapEx& copy, int32_t W, int32_t H, bool keep
         bitmap.SetWidth(W);
         bitmap.SetHeight(H);
     }
+}
+
+// Steps 1 to 3: the working copy, the resize, the scale factors.
+void Prepare(TBitmapEx& bitmap, TBitmapEx& copy, int32_t W, int32_t H, bool keepAspect, bool whiteResize,
+             double& sx, double& sy)
+{
+    copy.Assign(bitmap);
+    Resize(bitmap, W, H, keepAspect, whiteResize);
     sx = DivFloat(static_cast<double>(copy.Width()), static_cast<double>(bitmap.Width()));
     sy = DivFloat(static_cast<double>(copy.Height()), static_cast<double>(bitmap.Height()));
 }
@@ -129,13 +135,7 @@ void ResampleBitmap(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAspect)
 void ResampleBitmapFromRows(TBitmapEx& bitmap, TPictureRows& picture, int32_t W, int32_t H, bool keepAspect,
                             const TRowsDoneHook& rowsDone)
 {
-    int32_t w = W, h = H;
-    if (keepAspect) {
-        w = bitmap.Width();
-        h = bitmap.Height();
-        FitSize(W, H, w, h);
-    }
-    bitmap.SetSizeWhite(w, h);
+    Resize(bitmap, W, H, keepAspect, true);
     const double sx = DivFloat(static_cast<double>(picture.Width()), static_cast<double>(bitmap.Width()));
     const double sy = DivFloat(static_cast<double>(picture.Height()), static_cast<double>(bitmap.Height()));
     const int32_t height = bitmap.Height();

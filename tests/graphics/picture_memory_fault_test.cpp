@@ -10,24 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace minateru {
 
 namespace {
-// The address space this process uses now, from /proc/self/statm.
-rlim_t CurrentAddressSpace()
-{
-    std::ifstream statm("/proc/self/statm");
-    unsigned long pages = 0;
-    statm >> pages;
-    return rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
-}
-
 long ThreadCount()
 {
     return long(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
@@ -40,16 +29,17 @@ long ThreadCount()
 // is busy with the rest of the suite.
 std::string SizeWithin1536MiB(QImage (*read)(std::string_view), const std::string& data)
 {
+    TIsolationLimits limits;
+    limits.timeoutMs = 120000;
+    limits.extraMemory = std::uint64_t(1536) << 20;
     std::string result;
     const bool done = RunIsolated(
         [&] {
-            const rlimit limit{CurrentAddressSpace() + (rlim_t(1536) << 20), RLIM_INFINITY};
-            setrlimit(RLIMIT_AS, &limit);
             const QImage image = read(data);
             return std::to_string(image.width()) + "x" + std::to_string(image.height()) + ", threads " +
                    std::to_string(ThreadCount());
         },
-        120000, result);
+        limits, result);
     return done ? result : std::string();
 }
 }  // namespace

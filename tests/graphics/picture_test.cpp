@@ -2,6 +2,7 @@
 // after a failed load, and zero-byte files.
 #include "graphics/picture.h"
 #include "platform/core/errors.h"
+#include "metafile_records.h"
 #include "support/bmp_files.h"
 #include "support/temp_dir.h"
 
@@ -31,26 +32,14 @@ std::string Ico(int size)
 // A Windows metafile of width × height pixels (placeable, 96 units an inch) that only sets its window.
 std::string Wmf(int width, int height)
 {
-    std::string p = Le32(0x9AC6CDD7) + Le16(0) + Le16(0) + Le16(0) + Le16(unsigned(width)) + Le16(unsigned(height)) +
-                    Le16(96) + Le32(0);
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < p.size(); i += 2)
-        sum ^= unsigned(static_cast<unsigned char>(p[i])) | unsigned(static_cast<unsigned char>(p[i + 1])) << 8;
-    const std::string records = Le32(5) + Le16(0x020B) + Le16(0) + Le16(0) + Le32(5) + Le16(0x020C) +
-                                Le16(unsigned(height)) + Le16(unsigned(width)) + Le32(3) + Le16(0);
-    return p + Le16(sum) + Le16(1) + Le16(9) + Le16(0x0300) + Le32(std::uint32_t(9 + records.size() / 2)) + Le16(0) +
-           Le32(5) + Le16(0) + records;
+    return metafiles::PlaceableHeader(0, 0, width, height, 96) +
+           metafiles::WmfBody(metafiles::WindowOrgExt(0, 0, width, height), 0);
 }
 
 // An enhanced metafile of a frame of width × height pixels at 96 dots an inch, with no drawing.
 std::string Emf(int width, int height)
 {
-    std::string header = Le32(1) + Le32(88) + Le32(0) + Le32(0) + Le32(std::uint32_t(width - 1)) +
-                         Le32(std::uint32_t(height - 1)) + Le32(0) + Le32(0) + Le32(std::uint32_t(width * 2540 / 96)) +
-                         Le32(std::uint32_t(height * 2540 / 96)) + Le32(0x464D4520) + Le32(0x10000) + Le32(88 + 20) +
-                         Le32(2) + Le16(1) + Le16(0) + Le32(0) + Le32(0) + Le32(0) + Le32(1920) + Le32(1080) +
-                         Le32(508) + Le32(286);
-    return header + Le32(14) + Le32(20) + Le32(0) + Le32(16) + Le32(20);
+    return metafiles::EmfFile(width, height, "");
 }
 
 std::string Jpeg(int width, int height)
