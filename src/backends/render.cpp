@@ -3,12 +3,11 @@
 #include "backends/render.h"
 
 #include "graphics/bmp_reader.h"
+#include "graphics/row_pool.h"
 #include "platform/core/errors.h"
 
 #include <algorithm>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 namespace minateru {
 
@@ -84,27 +83,9 @@ void ForRowBands(int count, std::size_t costPerRow, const std::function<void(int
     // Below about a million pixels a thread costs more than it saves.
     constexpr std::size_t kWorthABand = std::size_t{1} << 20;
     const std::size_t total = static_cast<std::size_t>(count) * std::max<std::size_t>(costPerRow, 1);
-    const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), 8u));
-    const int bands = static_cast<int>(std::min<std::size_t>({cores, total / kWorthABand + 1,
-                                                              static_cast<std::size_t>(count)}));
-    if (bands <= 1) {
-        rows(0, count);
-        return;
-    }
-    std::vector<std::thread> workers;
-    for (int band = 1; band < bands; ++band) {
-        const int first = static_cast<int>(static_cast<long long>(count) * band / bands);
-        const int last = static_cast<int>(static_cast<long long>(count) * (band + 1) / bands);
-        try {
-            workers.emplace_back(rows, first, last);
-        } catch (const std::system_error&) {
-            // No thread to be had: this one does the band.
-            rows(first, last);
-        }
-    }
-    rows(0, static_cast<int>(static_cast<long long>(count) / bands));
-    for (std::thread& worker : workers)
-        worker.join();
+    const int bands = static_cast<int>(std::min<std::size_t>(
+        {static_cast<std::size_t>(RowThreads()), total / kWorthABand + 1, static_cast<std::size_t>(count)}));
+    ForEachRowBand(count, (count + bands - 1) / bands, rows);
 }
 
 void RenderWallpaperAreas(const TWallpaperImage& picture, TWallpaperMode mode, int width, int height,

@@ -42,8 +42,9 @@ void RenderWallpaperAreas(const TWallpaperImage& picture, TWallpaperMode mode, i
                           const std::vector<TScreenArea>& areas, uint32_t* pixels, std::size_t stride,
                           uint32_t background = 0);
 
-// Runs rows(first, last) over [0, count) in bands on up to the machine's cores
-// (one band when count × cost is small); returns when every band is done.
+// Runs rows(first, last) over [0, count) in bands on the row split's threads
+// (graphics/row_pool.h; one band when count × cost is small); returns when every
+// band is done.
 void ForRowBands(int count, std::size_t costPerRow, const std::function<void(int first, int last)>& rows);
 
 // The wallpaper file's pixels, through the toolkit's BMP reader. False for a file it

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -98,11 +99,15 @@ void ForEachRowBand(int count, int bandRows, const std::function<void(int, int)>
     };
     std::vector<std::thread> pool;
     pool.reserve(static_cast<std::size_t>(threads - 1));
-    for (int i = 0; i + 1 < threads; ++i)
-        pool.emplace_back([&] {
-            while (work()) {
-            }
-        });
+    try {
+        for (int i = 0; i + 1 < threads; ++i)
+            pool.emplace_back([&] {
+                while (work()) {
+                }
+            });
+    } catch (const std::system_error&) {
+        // No more threads to be had: those running and this one take every band.
+    }
 
     // The caller computes bands too, and between them hands on those finished in order.
     int reported = 0;
