@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -144,7 +145,14 @@ private:
 std::unique_ptr<TPictureRows> OpenJPEGRows(const std::string& data, int width, int height,
                                            const TJPEGOptions& options, int& code)
 {
-    auto rows = std::make_unique<TJPEGRows>(data, width, height, options);
+    std::unique_ptr<TJPEGRows> rows;
+    try {
+        rows = std::make_unique<TJPEGRows>(data, width, height, options);
+    } catch (const std::system_error&) {
+        // No thread for the decoder: the whole decode serves as well.
+        code = JPEGNeedsWholeDecode;
+        return nullptr;
+    }
     if (!rows->Started(code))
         return nullptr;
     code = 0;
