@@ -5,8 +5,8 @@
 #include "browser/preview_file.h"
 #include "browser/preview_fit.h"
 #include "graphics/jpeg.h"
+#include "graphics/picture.h"
 #include "platform/core/errors.h"
-#include "platform/text/mbstring.h"
 #include "platform/files/files.h"
 #include "widgets/align_layout.h"
 #include "widgets/file_list_box.h"
@@ -46,11 +46,6 @@ struct TLoaded {
 };
 TLoaded loaded;
 
-bool SameKind(const std::string& a, const std::string& b)
-{
-    return SameText(a, b) || (SameText(a, "jpg") && SameText(b, "jpeg")) || (SameText(a, "jpeg") && SameText(b, "jpg"));
-}
-
 // Loads p into the picture unless it holds those bytes already; raises what the
 // load raises.
 void LoadPicture(TPicture& picture, const std::string& p)
@@ -60,7 +55,7 @@ void LoadPicture(TPicture& picture, const std::string& p)
         throw EFOpenError(FormatText(Msg::FOpenError, {p}));
     const std::string extension = PictureExtension(p);
     const bool held = loaded.picture == &picture && loaded.generation == picture.Generation() &&
-                      picture.Graphic() && SameKind(extension, loaded.extension);
+                      picture.Graphic() && SamePictureKind(extension, loaded.extension);
     if (held && file.Stamp() == loaded.stamp) {
         if (!file.ReadThrough())
             throw EFOpenError(FormatText(Msg::FOpenError, {p}));

@@ -95,16 +95,30 @@ void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic)
 
 namespace {
 
-TLoader LoaderFor(const std::string& path)
+// The loader of an extension, or nullptr for one of no picture kind.
+TLoader LoaderOf(std::string_view extension)
 {
-    const std::string extension = PictureExtension(path);
     for (const TKind& kind : kKinds)
         if (SameText(extension, kind.extension))
             return kind.load;
+    return nullptr;
+}
+
+TLoader LoaderFor(const std::string& path)
+{
+    const std::string extension = PictureExtension(path);
+    if (const TLoader load = LoaderOf(extension))
+        return load;
     throw EInvalidGraphic(FormatText(Msg::UnknownExtension, {extension}));
 }
 
 }  // namespace
+
+bool SamePictureKind(std::string_view a, std::string_view b)
+{
+    const TLoader load = LoaderOf(a);
+    return load && load == LoaderOf(b);
+}
 
 void TPicture::LoadFromFile(const std::string& path)
 {

@@ -53,4 +53,7 @@ private:
 // name has none. Multibyte-aware, so a trail byte is never taken for "/" or ".".
 std::string PictureExtension(std::string_view path);
 
+// True when both extensions load as one picture kind ("jpg" and "JPEG", say).
+bool SamePictureKind(std::string_view a, std::string_view b);
+
 }  // namespace minateru
