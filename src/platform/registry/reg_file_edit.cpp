@@ -3,6 +3,7 @@
 // after a change are moved by what it added, so the text need not be read again.
 #include "platform/registry/reg_file.h"
 
+#include "platform/text/line_end.h"
 #include "platform/text/mbstring.h"
 #include "platform/text/utf16.h"
 
@@ -33,10 +34,8 @@ struct TSplice {
 // Where the line after the one holding at begins, as the reader splits lines.
 std::size_t NextLine(std::string_view text, std::size_t at)
 {
-    const std::size_t end = text.find_first_of("\r\n", at);
-    if (end == std::string_view::npos)
-        return text.size();
-    return text.substr(end, 2) == "\r\n" ? end + 2 : end + 1;
+    const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+    return end + LineEndLength(text, end);
 }
 
 // True when an edit adds a line after the last one of the text.
