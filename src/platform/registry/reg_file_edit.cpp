@@ -174,18 +174,17 @@ bool EditRegFile(TRegHive& original, const std::vector<TRegValueEdit>& edits, st
         bool insertion;
     };
     std::vector<TShift> shifts;
-    std::ptrdiff_t shift = 0;
-    auto emit = [&](TSplice& s) {
+    auto append = [&](const TSplice& s) {
         const std::size_t start = text.size();
         text += s.text;
         for (std::size_t k = 0; k < s.edits.size(); ++k)
             placed[s.edits[k]] = {start + s.lineStarts[k], start + s.lineStarts[k] + lineLength[s.edits[k]]};
-        shift = static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(s.end);
-        shifts.push_back({s.end, shift, s.begin == s.end});
     };
     for (auto& [at, s] : splices) {
         text.append(source, cursor, s.begin - cursor);
-        emit(s);
+        append(s);
+        shifts.push_back({s.end, static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(s.end),
+                          s.begin == s.end});
         cursor = s.end;
     }
     text.append(source, cursor, source.size() - cursor);
@@ -194,12 +193,8 @@ bool EditRegFile(TRegHive& original, const std::vector<TRegValueEdit>& edits, st
         if (!text.empty() && !std::string_view(text).ends_with("\n\r\n") && !std::string_view(text).ends_with("\n\n") &&
             !std::string_view(text).ends_with("\r\r"))
             text += kEol;
-        b.begin = b.end = source.size();
         b.text += kEol;
-        const std::size_t start = text.size();
-        text += b.text;
-        for (std::size_t k = 0; k < b.edits.size(); ++k)
-            placed[b.edits[k]] = {start + b.lineStarts[k], start + b.lineStarts[k] + lineLength[b.edits[k]]};
+        append(b);
     }
 
     std::string encoded;
