@@ -5,9 +5,7 @@
 #include "emf_records.h"
 #include "fuzz_support.h"
 #include "graphics/emf_reader.h"
-#include "platform/core/errors.h"
-
-#include <cstdlib>
+#include "picture_reader_check.h"
 
 using namespace minateru;
 
@@ -18,12 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::string_view rest = Bytes(data + 1, size - 1);
     const std::string file = data[0] % 2 == 1 ? std::string(rest) : fuzzing::StructuredEmf(rest);
-    try {
-        const QImage image = ReadEmf(file);
-        if (image.isNull())
-            std::abort();  // a reader succeeds only with pixels
-    } catch (const EInvalidGraphic&) {
-    } catch (const EOutOfMemory&) {
-    }
+    CheckPictureReader([&] { return ReadEmf(file); });
     return 0;
 }

@@ -2,21 +2,13 @@
 // A refusal is an EInvalidGraphic; anything else that escapes is a fault.
 #include "fuzz_support.h"
 #include "graphics/icon_reader.h"
-#include "platform/core/errors.h"
-
-#include <cstdlib>
+#include "picture_reader_check.h"
 
 using namespace minateru;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     EnsureGuiApplication();
-    try {
-        const QImage image = ReadIcon(Bytes(data, size));
-        if (image.isNull())
-            std::abort();  // a reader succeeds only with pixels
-    } catch (const EInvalidGraphic&) {
-    } catch (const EOutOfMemory&) {
-    }
+    CheckPictureReader([&] { return ReadIcon(Bytes(data, size)); });
     return 0;
 }

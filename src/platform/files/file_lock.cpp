@@ -2,6 +2,8 @@
 // lock is checked to be on the file the path still names, else taken again.
 #include "platform/files/file_lock.h"
 
+#include "platform/files/files.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,14 +14,6 @@
 namespace minateru {
 
 namespace {
-
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // The lock holds for the path while it names the locked file, or, for a folder's
 // lock, while nothing has the name yet.

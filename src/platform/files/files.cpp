@@ -10,6 +10,14 @@
 
 namespace minateru {
 
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 bool FileExists(const std::string& path)
 {
     struct stat st;

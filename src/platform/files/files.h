@@ -1,4 +1,4 @@
-// Files and folders: the file test, the folder test, and reading a file whole.
+// Files and folders: the folder of a path, the file test, the folder test, and reading a file whole.
 #pragma once
 
 #include <cstddef>
@@ -6,6 +6,9 @@
 #include <string_view>
 
 namespace minateru {
+
+// The folder that holds path: "." for a bare name, "/" for a name at the root.
+std::string FolderOf(const std::string& path);
 
 // True only for an existing file that is not a folder; false for the empty text.
 bool FileExists(const std::string& path);

@@ -22,14 +22,6 @@ namespace {
 // A temporary file that nobody has locked for this long is left from a killed save.
 constexpr time_t kStaleSeconds = 2;
 
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string NameOf(const std::string& path)
 {
     const auto slash = path.rfind('/');

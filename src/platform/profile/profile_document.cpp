@@ -3,6 +3,7 @@
 // key costs the same however long the file is.
 #include "platform/profile/profile_document.h"
 
+#include "platform/text/line_end.h"
 #include "platform/text/mbstring.h"
 
 namespace minateru {
@@ -76,10 +77,8 @@ void TProfileDocument::Parse()
             ++end;
         line.begin = static_cast<uint32_t>(pos);
         line.end = static_cast<uint32_t>(end);
-        std::size_t next = end;
-        if (end < text.size())
-            next += (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1;
-        line.lineEnd = static_cast<uint8_t>(next - end);
+        line.lineEnd = static_cast<uint8_t>(LineEndLength(text, end));
+        const std::size_t next = end + line.lineEnd;
 
         const std::string_view body = text.substr(pos, end - pos);
         std::size_t first = 0;

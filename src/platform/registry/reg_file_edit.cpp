@@ -3,6 +3,7 @@
 // after a change are moved by what it added, so the text need not be read again.
 #include "platform/registry/reg_file.h"
 
+#include "platform/text/line_end.h"
 #include "platform/text/mbstring.h"
 #include "platform/text/utf16.h"
 
@@ -33,10 +34,8 @@ struct TSplice {
 // Where the line after the one holding at begins, as the reader splits lines.
 std::size_t NextLine(std::string_view text, std::size_t at)
 {
-    const std::size_t end = text.find_first_of("\r\n", at);
-    if (end == std::string_view::npos)
-        return text.size();
-    return text.substr(end, 2) == "\r\n" ? end + 2 : end + 1;
+    const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+    return end + LineEndLength(text, end);
 }
 
 // True when an edit adds a line after the last one of the text.
@@ -175,18 +174,17 @@ bool EditRegFile(TRegHive& original, const std::vector<TRegValueEdit>& edits, st
         bool insertion;
     };
     std::vector<TShift> shifts;
-    std::ptrdiff_t shift = 0;
-    auto emit = [&](TSplice& s) {
+    auto append = [&](const TSplice& s) {
         const std::size_t start = text.size();
         text += s.text;
         for (std::size_t k = 0; k < s.edits.size(); ++k)
             placed[s.edits[k]] = {start + s.lineStarts[k], start + s.lineStarts[k] + lineLength[s.edits[k]]};
-        shift = static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(s.end);
-        shifts.push_back({s.end, shift, s.begin == s.end});
     };
     for (auto& [at, s] : splices) {
         text.append(source, cursor, s.begin - cursor);
-        emit(s);
+        append(s);
+        shifts.push_back({s.end, static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(s.end),
+                          s.begin == s.end});
         cursor = s.end;
     }
     text.append(source, cursor, source.size() - cursor);
@@ -195,12 +193,8 @@ bool EditRegFile(TRegHive& original, const std::vector<TRegValueEdit>& edits, st
         if (!text.empty() && !std::string_view(text).ends_with("\n\r\n") && !std::string_view(text).ends_with("\n\n") &&
             !std::string_view(text).ends_with("\r\r"))
             text += kEol;
-        b.begin = b.end = source.size();
         b.text += kEol;
-        const std::size_t start = text.size();
-        text += b.text;
-        for (std::size_t k = 0; k < b.edits.size(); ++k)
-            placed[b.edits[k]] = {start + b.lineStarts[k], start + b.lineStarts[k] + lineLength[b.edits[k]]};
+        append(b);
     }
 
     std::string encoded;

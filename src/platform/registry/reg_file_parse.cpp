@@ -3,6 +3,7 @@
 #include "platform/registry/reg_file.h"
 
 #include "platform/text/hex_digit.h"
+#include "platform/text/line_end.h"
 #include "platform/text/mbstring.h"
 #include "platform/text/utf16.h"
 
@@ -56,13 +57,15 @@ private:
 void TParser::SplitLines(std::string_view text)
 {
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
-        lines_.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t eol = LineEndLength(text, i);
+        if (eol == 0) {
             ++i;
-        start = i + 1;
+            continue;
+        }
+        lines_.push_back(text.substr(start, i - start));
+        i += eol;
+        start = i;
     }
     if (start < text.size())
         lines_.push_back(text.substr(start));
