@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -26,15 +25,6 @@ struct stat Lstat(const std::string& path)
     struct stat st {};
     lstat(path.c_str(), &st);
     return st;
-}
-
-std::vector<std::string> Names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 ino_t linkTarget = 0;
@@ -82,7 +72,7 @@ TEST(SafeSave, EveryKindOfTarget)
              // Written through the link by the kernel, not replaced by a file of ours.
              EXPECT_EQ(Lstat(d.File("elsewhere/real.bmp")).st_ino, linkTarget);
              EXPECT_EQ(ReadFileBytes(d.File("elsewhere/real.bmp")), "new");
-             EXPECT_EQ(Names(d.File("elsewhere")), std::vector<std::string>{"real.bmp"});
+             EXPECT_EQ(FolderNames(d.File("elsewhere")), std::vector<std::string>{"real.bmp"});
          }},
         {"character device",
          [](const TTempDir& d) {
@@ -128,7 +118,7 @@ TEST(SafeSave, EveryKindOfTarget)
         }
         if (c.check)
             c.check(dir, path);
-        for (const std::string& name : Names(fs::path(path).parent_path().string()))
+        for (const std::string& name : FolderNames(fs::path(path).parent_path().string()))
             EXPECT_EQ(name.find(kTempFileMark), std::string::npos) << c.label << ": a temporary file stayed";
     }
 }
@@ -167,13 +157,13 @@ TEST(SafeSave, OpenToReplaceTouchesNothingItWouldWriteInPlace)
         SCOPED_TRACE(c.label);
         TTempDir dir;
         const std::string path = c.make(dir);
-        const std::vector<std::string> before = Names(dir.Path());
+        const std::vector<std::string> before = FolderNames(dir.Path());
         TSafeFile f;
         if (!c.replaced) {
             EXPECT_FALSE(f.OpenToReplace(path));
             EXPECT_EQ(errno, EPERM);
             f.Discard();
-            EXPECT_EQ(Names(dir.Path()), before) << "something was made";
+            EXPECT_EQ(FolderNames(dir.Path()), before) << "something was made";
             for (const std::string& name : before) {
                 if (!fs::is_symlink(dir.File(name))) {
                     EXPECT_EQ(ReadFileBytes(dir.File(name)), "old");
@@ -247,7 +237,7 @@ TEST(SafeSave, RefusesAndLeavesNoTrace)
         ASSERT_TRUE(f.Write("partial", 7));
     }
     EXPECT_EQ(ReadFileBytes(path), "old");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"folder.bmp", "ro-folder", "ro.ini", "w.bmp"}));
+    EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"folder.bmp", "ro-folder", "ro.ini", "w.bmp"}));
 }
 
 TEST(SafeSave, RemovesOnlyItsOwnStaleTemporaryFiles)
