@@ -1,6 +1,8 @@
 // UTF-8 is converted here; Shift-JIS through iconv's CP932 table.
 #include "platform/text/utf16.h"
 
+#include "platform/text/utf8.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <iconv.h>
@@ -10,63 +12,11 @@ namespace minateru {
 
 namespace {
 
-void AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 void AppendUnit(std::string& out, uint32_t unit, TUtf16Order order)
 {
     const char lo = static_cast<char>(unit & 0xFF), hi = static_cast<char>(unit >> 8);
     out += order == TUtf16Order::Little ? lo : hi;
     out += order == TUtf16Order::Little ? hi : lo;
-}
-
-// The next code point of strict UTF-8 at pos: no overlong forms, no surrogates.
-bool NextUtf8(std::string_view s, std::size_t& pos, uint32_t& cp)
-{
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = b(pos);
-    std::size_t len;
-    uint32_t min;
-    if (lead < 0x80) {
-        cp = lead;
-        ++pos;
-        return true;
-    } else if ((lead & 0xE0) == 0xC0) {
-        len = 2, min = 0x80, cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        len = 3, min = 0x800, cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        len = 4, min = 0x10000, cp = lead & 0x07;
-    } else {
-        return false;
-    }
-    if (pos + len > s.size())
-        return false;
-    for (std::size_t i = 1; i < len; ++i) {
-        if ((b(pos + i) & 0xC0) != 0x80)
-            return false;
-        cp = cp << 6 | (b(pos + i) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return false;
-    pos += len;
-    return true;
 }
 
 bool Utf16ToUtf8(std::string_view in, TUtf16Order order, std::string& out)
@@ -99,7 +49,7 @@ bool Utf16ToUtf8(std::string_view in, TUtf16Order order, std::string& out)
 bool Utf8ToUtf16(std::string_view in, TUtf16Order order, std::string& out)
 {
     for (std::size_t pos = 0; pos < in.size();) {
-        uint32_t cp;
+        char32_t cp;
         if (!NextUtf8(in, pos, cp))
             return false;
         if (cp >= 0x10000) {
