@@ -21,7 +21,7 @@ struct TAreaPlan {
     std::vector<int> Columns;    // stretched: the source column of each area column
 };
 
-TAreaPlan PlanArea(const TWallpaperImage& picture, TWallpaperMode mode, const TScreenArea& area)
+TAreaPlan PlanArea(const TWallpaperRows& picture, TWallpaperMode mode, const TScreenArea& area)
 {
     TAreaPlan plan;
     plan.Area = area;
@@ -37,35 +37,39 @@ TAreaPlan PlanArea(const TWallpaperImage& picture, TWallpaperMode mode, const TS
     return plan;
 }
 
-// Row y of the area (0 = its top) into row, which holds the area's width; pixels
-// the picture does not cover are left as they are.
-void RenderAreaRow(const TWallpaperImage& picture, TWallpaperMode mode, const TAreaPlan& plan, int y, uint32_t* row)
+// The picture's row that row y of the area (0 = its top) shows; -1 for none.
+int SourceRow(const TWallpaperRows& picture, TWallpaperMode mode, const TAreaPlan& plan, int y)
 {
-    const int width = plan.Area.Width;
-    const int height = plan.Area.Height;
-    const int pw = picture.Width;
     const int ph = picture.Height;
     switch (mode) {
+    case TWallpaperMode::Center:
+        return y - plan.Top >= 0 && y - plan.Top < ph ? y - plan.Top : -1;
+    case TWallpaperMode::Tile:
+        return y % ph;
+    case TWallpaperMode::Stretch:
+        return static_cast<int>((2LL * y + 1) * ph / (2LL * plan.Area.Height));
+    }
+    return -1;
+}
+
+// The area's row from the picture's row source into row, which holds the area's
+// width; pixels the picture does not cover are left as they are.
+void RenderAreaRow(const uint32_t* source, int pw, TWallpaperMode mode, const TAreaPlan& plan, uint32_t* row)
+{
+    const int width = plan.Area.Width;
+    switch (mode) {
     case TWallpaperMode::Center: {
-        const int sy = y - plan.Top;
-        if (sy < 0 || sy >= ph)
-            return;
         const int from = std::max(0, plan.Left);
         const int to = std::min(width, plan.Left + pw);
         if (to > from)
-            std::memcpy(row + from, &picture.Pixels[static_cast<std::size_t>(sy) * pw + (from - plan.Left)],
-                        static_cast<std::size_t>(to - from) * sizeof(uint32_t));
+            std::memcpy(row + from, source + (from - plan.Left), static_cast<std::size_t>(to - from) * sizeof(uint32_t));
         return;
     }
-    case TWallpaperMode::Tile: {
-        const uint32_t* source = &picture.Pixels[static_cast<std::size_t>(y % ph) * pw];
+    case TWallpaperMode::Tile:
         for (int x = 0; x < width; x += pw)
             std::memcpy(row + x, source, static_cast<std::size_t>(std::min(pw, width - x)) * sizeof(uint32_t));
         return;
-    }
     case TWallpaperMode::Stretch: {
-        const int sy = static_cast<int>((2LL * y + 1) * ph / (2LL * height));
-        const uint32_t* source = &picture.Pixels[static_cast<std::size_t>(sy) * pw];
         const int* columns = plan.Columns.data();
         for (int x = 0; x < width; ++x)
             row[x] = source[columns[x]];
@@ -73,6 +77,30 @@ void RenderAreaRow(const TWallpaperImage& picture, TWallpaperMode mode, const TA
     }
     }
 }
+
+// One band's view of the picture: the last row it asked for is kept, as stretched
+// and shared rows are asked for again.
+class TBandRows {
+public:
+    explicit TBandRows(const TWallpaperRows& picture)
+        : picture_(picture), scratch_(static_cast<std::size_t>(picture.Width))
+    {
+    }
+    const uint32_t* Row(int y)
+    {
+        if (y != y_) {
+            row_ = picture_.Row(y, scratch_.data());
+            y_ = y;
+        }
+        return row_;
+    }
+
+private:
+    const TWallpaperRows& picture_;
+    std::vector<uint32_t> scratch_;
+    int y_ = -1;
+    const uint32_t* row_ = nullptr;
+};
 
 }  // namespace
 
@@ -88,7 +116,7 @@ void ForRowBands(int count, std::size_t costPerRow, const std::function<void(int
     ForEachRowBand(count, (count + bands - 1) / bands, rows);
 }
 
-void RenderWallpaperAreas(const TWallpaperImage& picture, TWallpaperMode mode, int width, int height,
+void RenderWallpaperAreas(const TWallpaperRows& picture, TWallpaperMode mode, int width, int height,
                           const std::vector<TScreenArea>& areas, uint32_t* pixels, std::size_t stride,
                           uint32_t background)
 {
@@ -102,6 +130,7 @@ void RenderWallpaperAreas(const TWallpaperImage& picture, TWallpaperMode mode, i
             plans.push_back(PlanArea(picture, mode, area));
     ForRowBands(height, static_cast<std::size_t>(width), [&](int first, int last) {
         std::vector<uint32_t> scratch;
+        TBandRows source(picture);
         for (int y = first; y < last; ++y) {
             uint32_t* row = pixels + static_cast<std::size_t>(y) * stride;
             std::fill(row, row + width, background);
@@ -109,13 +138,16 @@ void RenderWallpaperAreas(const TWallpaperImage& picture, TWallpaperMode mode, i
                 const TScreenArea& a = plan.Area;
                 if (y < a.Y || y >= a.Y + a.Height)
                     continue;
+                const int sy = SourceRow(picture, mode, plan, y - a.Y);
+                if (sy < 0)
+                    continue;
                 if (a.X >= 0 && a.X + a.Width <= width) {
-                    RenderAreaRow(picture, mode, plan, y - a.Y, row + a.X);
+                    RenderAreaRow(source.Row(sy), picture.Width, mode, plan, row + a.X);
                     continue;
                 }
                 // An area past the screen's edge: only its visible part is copied.
                 scratch.assign(static_cast<std::size_t>(a.Width), background);
-                RenderAreaRow(picture, mode, plan, y - a.Y, scratch.data());
+                RenderAreaRow(source.Row(sy), picture.Width, mode, plan, scratch.data());
                 const int from = std::max(0, a.X);
                 const int to = std::min(width, a.X + a.Width);
                 std::copy(scratch.begin() + (from - a.X), scratch.begin() + (to - a.X), row + from);
@@ -133,29 +165,76 @@ TWallpaperImage RenderWallpaper(const TWallpaperImage& picture, TWallpaperMode m
     out.Width = width;
     out.Height = height;
     out.Pixels.resize(static_cast<std::size_t>(width) * height);
-    RenderWallpaperAreas(picture, mode, width, height, {TScreenArea{0, 0, width, height}}, out.Pixels.data(),
+    RenderWallpaperAreas(RowsOf(picture), mode, width, height, {TScreenArea{0, 0, width, height}}, out.Pixels.data(),
                          static_cast<std::size_t>(width), background);
     return out;
 }
 
-bool ReadWallpaperImage(std::string_view file, TWallpaperImage& picture)
+TWallpaperRows RowsOf(const TWallpaperImage& picture)
 {
-    QImage image;
+    return {picture.Width, picture.Height, [&picture](int y, uint32_t*) {
+                return picture.Pixels.data() + static_cast<std::size_t>(y) * picture.Width;
+            }};
+}
+
+TWallpaperFile::TWallpaperFile() = default;
+TWallpaperFile::~TWallpaperFile() = default;
+
+bool TWallpaperFile::Read(std::string_view bytes)
+{
     try {
-        image = ReadBmp(file);
+        auto rows = std::make_unique<TBmpRows>(bytes);
+        TWallpaperImage whole;
+        if (!rows->ReadsRows()) {
+            const QImage image = ReadBmp(bytes);
+            whole.Width = image.width();
+            whole.Height = image.height();
+            whole.Pixels.resize(static_cast<std::size_t>(whole.Width) * whole.Height);
+            for (int y = 0; y < whole.Height; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+                for (int x = 0; x < whole.Width; ++x)
+                    whole.Pixels[static_cast<std::size_t>(y) * whole.Width + x] = row[x] & 0xFFFFFF;
+            }
+            rows.reset();
+        }
+        rows_ = std::move(rows);
+        whole_ = std::move(whole);
     } catch (const Exception&) {
         return false;
     }
-    TWallpaperImage read;
-    read.Width = image.width();
-    read.Height = image.height();
-    read.Pixels.resize(static_cast<std::size_t>(read.Width) * read.Height);
-    for (int y = 0; y < read.Height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-        for (int x = 0; x < read.Width; ++x)
-            read.Pixels[static_cast<std::size_t>(y) * read.Width + x] = row[x] & 0xFFFFFF;
+    return true;
+}
+
+TWallpaperRows TWallpaperFile::Rows() const
+{
+    if (!rows_)
+        return RowsOf(whole_);
+    const TBmpRows* rows = rows_.get();
+    return {rows->Width(), rows->Height(), [rows](int y, uint32_t* scratch) {
+                rows->Row(y, scratch);
+                for (int x = 0; x < rows->Width(); ++x)
+                    scratch[x] &= 0xFFFFFF;
+                return static_cast<const uint32_t*>(scratch);
+            }};
+}
+
+bool ReadWallpaperImage(std::string_view file, TWallpaperImage& picture)
+{
+    TWallpaperFile read;
+    if (!read.Read(file))
+        return false;
+    const TWallpaperRows rows = read.Rows();
+    TWallpaperImage whole;
+    whole.Width = rows.Width;
+    whole.Height = rows.Height;
+    whole.Pixels.resize(static_cast<std::size_t>(whole.Width) * whole.Height);
+    for (int y = 0; y < whole.Height; ++y) {
+        uint32_t* out = whole.Pixels.data() + static_cast<std::size_t>(y) * whole.Width;
+        const uint32_t* row = rows.Row(y, out);
+        if (row != out)
+            std::memcpy(out, row, static_cast<std::size_t>(whole.Width) * sizeof(uint32_t));
     }
-    picture = std::move(read);
+    picture = std::move(whole);
     return true;
 }
 

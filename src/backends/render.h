@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace minateru {
+
+class TBmpRows;
 
 enum class TWallpaperMode { Center, Tile, Stretch };
 
@@ -19,6 +22,33 @@ struct TWallpaperImage {
     std::vector<uint32_t> Pixels;
 
     uint32_t At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
+};
+
+// The picture as the renderer reads it: its size and row y from the top as
+// 0x00RRGGBB words. Row is called from several threads at once; each call brings
+// scratch, room for Width words, which it may fill and return.
+struct TWallpaperRows {
+    int Width = 0;
+    int Height = 0;
+    std::function<const uint32_t*(int y, uint32_t* scratch)> Row;
+};
+
+TWallpaperRows RowsOf(const TWallpaperImage& picture);
+
+// The wallpaper file read for rendering: an uncompressed file's rows are decoded
+// from its bytes as they are asked for, so no copy of the whole picture is made; an
+// RLE file is decoded whole.
+class TWallpaperFile {
+public:
+    TWallpaperFile();
+    ~TWallpaperFile();
+    // False for a file the BMP reader refuses. The bytes must outlive the rows.
+    bool Read(std::string_view bytes);
+    TWallpaperRows Rows() const;
+
+private:
+    std::unique_ptr<TBmpRows> rows_;
+    TWallpaperImage whole_;
 };
 
 // A part of the screen that shows a wallpaper of its own: a monitor.
@@ -38,7 +68,7 @@ TWallpaperImage RenderWallpaper(const TWallpaperImage& picture, TWallpaperMode m
 // picture as RenderWallpaper would at the area's size, from the area's own corner;
 // what no area covers is background. Bands of rows run on several cores when the
 // screen is large; the result does not depend on it.
-void RenderWallpaperAreas(const TWallpaperImage& picture, TWallpaperMode mode, int width, int height,
+void RenderWallpaperAreas(const TWallpaperRows& picture, TWallpaperMode mode, int width, int height,
                           const std::vector<TScreenArea>& areas, uint32_t* pixels, std::size_t stride,
                           uint32_t background = 0);
 
@@ -47,8 +77,8 @@ void RenderWallpaperAreas(const TWallpaperImage& picture, TWallpaperMode mode, i
 // band is done.
 void ForRowBands(int count, std::size_t costPerRow, const std::function<void(int first, int last)>& rows);
 
-// The wallpaper file's pixels, through the toolkit's BMP reader. False for a file it
-// refuses; picture untouched then.
+// The wallpaper file's pixels, as TWallpaperFile gives them. False for a file the BMP
+// reader refuses; picture untouched then.
 bool ReadWallpaperImage(std::string_view file, TWallpaperImage& picture);
 
 }  // namespace minateru

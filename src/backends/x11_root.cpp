@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace minateru {
@@ -107,10 +108,9 @@ bool TX11RootBackend::Running()
 bool TX11RootBackend::Apply(const std::string& file, TWallpaperMode mode)
 {
     std::string bytes;
-    TWallpaperImage picture;
-    if (!ReadWholeFile(file, bytes) || !ReadWallpaperImage(bytes, picture))
+    auto picture = std::make_unique<TWallpaperFile>();
+    if (!ReadWholeFile(file, bytes) || !picture->Read(bytes))
         return false;
-    bytes.clear();
 
     // A connection of our own: the pixmap must outlive it, which RetainPermanent
     // allows, and the toolkit's connection must never be left in that mode.
@@ -139,14 +139,15 @@ bool TX11RootBackend::Apply(const std::string& file, TWallpaperMode mode)
     const std::vector<TScreenArea> monitors = X11MonitorAreas(dpy, screen);
     if (DirectPixelLayout(image, visual)) {
         // The screen's own pixel words: rendered straight into the image.
-        RenderWallpaperAreas(picture, mode, width, height, monitors, reinterpret_cast<uint32_t*>(image->data),
+        RenderWallpaperAreas(picture->Rows(), mode, width, height, monitors, reinterpret_cast<uint32_t*>(image->data),
                              static_cast<std::size_t>(image->bytes_per_line) / 4);
     } else {
         std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * height);
-        RenderWallpaperAreas(picture, mode, width, height, monitors, pixels.data(), static_cast<std::size_t>(width));
+        RenderWallpaperAreas(picture->Rows(), mode, width, height, monitors, pixels.data(), static_cast<std::size_t>(width));
         PackWallpaperRows(pixels.data(), static_cast<std::size_t>(width), image, visual);
     }
-    picture = {};
+    picture.reset();
+    std::string().swap(bytes);
     const Pixmap pixmap =
         XCreatePixmap(dpy, root, static_cast<unsigned>(width), static_cast<unsigned>(height), static_cast<unsigned>(depth));
     GC gc = XCreateGC(dpy, pixmap, 0, nullptr);

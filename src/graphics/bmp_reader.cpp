@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -166,32 +167,39 @@ std::uint64_t RowStride(std::int64_t width, int bitCount)
     return (std::uint64_t(width) * bitCount + 31) / 32 * 4;
 }
 
-// The colour bits of an uncompressed DIB into image (ARGB, straight alpha, or every
-// pixel opaque); whether any pixel uses the fourth channel of a bit field is
-// returned in hasAlpha.
-void DecodeRows(const TBytes& b, const THeader& h, std::size_t bitsOffset,
-                const std::vector<QRgb>& palette, bool opaque, QImage& image, bool& hasAlpha)
-{
-    const std::uint64_t stride = RowStride(h.width, h.bitCount);
-    // The last row's padding may be missing.
-    const std::uint64_t need = stride * (h.height - 1) + (std::uint64_t(h.width) * h.bitCount + 7) / 8;
-    if (!b.Has(bitsOffset, need))
-        throw EInvalidGraphic("");
-    const TChannel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]);
-    const int w = int(h.width);
-    std::uint32_t alphaSeen = 0;
-    for (std::int64_t y = 0; y < h.height; ++y) {
-        const unsigned char* src = b.At(bitsOffset + std::size_t(stride * y));
-        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(int(h.topDown ? y : h.height - 1 - y)));
-        switch (h.bitCount) {
+// The rows of an uncompressed DIB, each decoded on its own: ARGB, straight alpha, or
+// every pixel opaque.
+class TRowDecoder {
+public:
+    TRowDecoder(const THeader& h, std::vector<QRgb> palette, bool opaque)
+        : h_(h), palette_(std::move(palette)), opaque_(opaque), red_(h.masks[0]), green_(h.masks[1]),
+          blue_(h.masks[2]), alpha_(h.masks[3]), stride_(RowStride(h.width, h.bitCount)),
+          words_(h.bitCount == 32 && h.masks == std::array<std::uint32_t, 4>{0xFF0000, 0xFF00, 0xFF, 0})
+    {
+    }
+
+    // Whether b holds every row from bitsOffset; the last row's padding may be missing.
+    bool Fits(const TBytes& b, std::size_t bitsOffset) const
+    {
+        return b.Has(bitsOffset, stride_ * (h_.height - 1) + (std::uint64_t(h_.width) * h_.bitCount + 7) / 8);
+    }
+
+    // Row y from the top, from the bits at bits (checked by Fits), into dst; gives the
+    // fourth channel's bits that the row uses.
+    std::uint32_t Row(const unsigned char* bits, std::int64_t y, QRgb* dst) const
+    {
+        const unsigned char* src = bits + std::size_t(stride_ * std::uint64_t(h_.topDown ? y : h_.height - 1 - y));
+        const int w = int(h_.width);
+        std::uint32_t alphaSeen = 0;
+        switch (h_.bitCount) {
         case 1:
         case 4:
         case 8: {
-            const int perByte = 8 / h.bitCount;
-            const unsigned mask = (1u << h.bitCount) - 1;
+            const int perByte = 8 / h_.bitCount;
+            const unsigned mask = (1u << h_.bitCount) - 1;
             for (int x = 0; x < w; ++x) {
-                const int shift = 8 - h.bitCount * (x % perByte + 1);
-                dst[x] = palette[(src[x / perByte] >> shift) & mask];
+                const int shift = 8 - h_.bitCount * (x % perByte + 1);
+                dst[x] = palette_[(src[x / perByte] >> shift) & mask];
             }
             break;
         }
@@ -201,19 +209,49 @@ void DecodeRows(const TBytes& b, const THeader& h, std::size_t bitsOffset,
             break;
         case 16:
         case 32:
+            if (words_) {
+                // The usual 32-bit layout is the image's own, less the unused byte.
+                for (int x = 0; x < w; ++x) {
+                    const unsigned char* p = src + 4 * x;
+                    dst[x] = 0xFF000000u | std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+                }
+                break;
+            }
             for (int x = 0; x < w; ++x) {
-                const unsigned char* p = src + x * (h.bitCount / 8);
-                const std::uint32_t v = h.bitCount == 16
+                const unsigned char* p = src + x * (h_.bitCount / 8);
+                const std::uint32_t v = h_.bitCount == 16
                                             ? std::uint32_t(p[0] | p[1] << 8)
                                             : std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
                                                   std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-                const std::uint32_t a = alpha.Present() ? alpha.Get(v) : 255;
-                alphaSeen |= alpha.Present() ? a : 0;
-                dst[x] = qRgba(int(red.Get(v)), int(green.Get(v)), int(blue.Get(v)), opaque ? 255 : int(a));
+                const std::uint32_t a = alpha_.Present() ? alpha_.Get(v) : 255;
+                alphaSeen |= alpha_.Present() ? a : 0;
+                dst[x] = qRgba(int(red_.Get(v)), int(green_.Get(v)), int(blue_.Get(v)), opaque_ ? 255 : int(a));
             }
             break;
         }
+        return alphaSeen;
     }
+
+private:
+    THeader h_;
+    std::vector<QRgb> palette_;
+    bool opaque_;
+    TChannel red_, green_, blue_, alpha_;
+    std::uint64_t stride_;
+    bool words_;  // 32 bits, the usual channel masks, no alpha
+};
+
+// The colour bits of an uncompressed DIB into image; whether any pixel uses the
+// fourth channel of a bit field is returned in hasAlpha.
+void DecodeRows(const TBytes& b, const THeader& h, std::size_t bitsOffset, std::vector<QRgb> palette, bool opaque,
+                QImage& image, bool& hasAlpha)
+{
+    const TRowDecoder rows(h, std::move(palette), opaque);
+    if (!rows.Fits(b, bitsOffset))
+        throw EInvalidGraphic("");
+    std::uint32_t alphaSeen = 0;
+    for (std::int64_t y = 0; y < h.height; ++y)
+        alphaSeen |= rows.Row(b.At(bitsOffset), y, reinterpret_cast<QRgb*>(image.scanLine(int(y))));
     hasAlpha = alphaSeen != 0;
 }
 
@@ -320,7 +358,7 @@ QImage DecodeDib(const TBytes& b, const THeader& h, std::size_t bitsOffset, bool
     if (h.compression == kRle4 || h.compression == kRle8)
         DecodeRle(b, h, bitsOffset, palette, image);
     else
-        DecodeRows(b, h, bitsOffset, palette, opaque, image, hasAlpha);
+        DecodeRows(b, h, bitsOffset, std::move(palette), opaque, image, hasAlpha);
     return image;
 }
 
@@ -336,27 +374,80 @@ std::size_t PaletteBytes(const THeader& h)
 
 }  // namespace
 
+namespace {
+
+// A .bmp file's header and where its colour bits start, from the file's start;
+// raises EInvalidGraphic for a malformed file or a picture beyond the size limit.
+THeader ParseFile(const TBytes& file, std::string_view data, std::size_t& bitsOffset)
+{
+    if (!file.Has(0, kFileHeaderSize) || file.U8(0) != 'B' || file.U8(1) != 'M')
+        throw EInvalidGraphic("");
+    THeader h;
+    if (!ParseHeader(TBytes(data.substr(kFileHeaderSize)), false, h))
+        throw EInvalidGraphic("");
+    const std::uint32_t offBits = file.U32(10);
+    // An offset of 0 is taken to mean "right after the palette", as some writers leave it.
+    bitsOffset = offBits == 0 ? kFileHeaderSize + h.paletteOffset + PaletteBytes(h) : std::size_t(offBits);
+    if (offBits != 0 && (offBits < kFileHeaderSize + h.paletteOffset || offBits >= data.size()))
+        throw EInvalidGraphic("");
+    return h;
+}
+
+}  // namespace
+
 QImage ReadBmp(std::string_view data)
 {
     const TBytes file(data);
     try {
-        if (!file.Has(0, kFileHeaderSize) || file.U8(0) != 'B' || file.U8(1) != 'M')
-            throw EInvalidGraphic("");
-        const TBytes dib(data.substr(kFileHeaderSize));
-        THeader h;
-        if (!ParseHeader(dib, false, h))
-            throw EInvalidGraphic("");
-        const std::uint32_t offBits = file.U32(10);
-        // An offset of 0 is taken to mean "right after the palette", as some writers leave it.
-        const std::size_t bitsOffset =
-            offBits == 0 ? h.paletteOffset + PaletteBytes(h) : std::size_t(offBits) - kFileHeaderSize;
-        if (offBits != 0 && (offBits < kFileHeaderSize + h.paletteOffset || offBits >= data.size()))
-            throw EInvalidGraphic("");
+        std::size_t bitsOffset = 0;
+        const THeader h = ParseFile(file, data, bitsOffset);
         bool hasAlpha = false;
-        return DecodeDib(dib, h, bitsOffset, true, hasAlpha);
+        return DecodeDib(TBytes(data.substr(kFileHeaderSize)), h, bitsOffset - kFileHeaderSize, true, hasAlpha);
     } catch (const EInvalidGraphic&) {
         throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
     }
+}
+
+struct TBmpRows::TState {
+    TState(const THeader& h, std::vector<QRgb> palette, const unsigned char* bits)
+        : Header(h), Decoder(h, std::move(palette), true), Bits(bits)
+    {
+    }
+    THeader Header;
+    TRowDecoder Decoder;
+    const unsigned char* Bits;
+};
+
+TBmpRows::TBmpRows(std::string_view data)
+{
+    const TBytes file(data);
+    try {
+        std::size_t bitsOffset = 0;
+        const THeader h = ParseFile(file, data, bitsOffset);
+        width_ = int(h.width);
+        height_ = int(h.height);
+        if (h.compression == kRle4 || h.compression == kRle8)
+            return;
+        if (!PictureSizeAllowed(h.width, h.height))
+            throw EInvalidGraphic("");
+        const TBytes dib(data.substr(kFileHeaderSize));
+        std::vector<QRgb> palette;
+        if (h.bitCount <= 8)
+            palette = ReadPalette(dib, h, bitsOffset - kFileHeaderSize);
+        auto state = std::make_unique<TState>(h, std::move(palette), file.At(bitsOffset));
+        if (!state->Decoder.Fits(file, bitsOffset))
+            throw EInvalidGraphic("");
+        state_ = std::move(state);
+    } catch (const EInvalidGraphic&) {
+        throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
+    }
+}
+
+TBmpRows::~TBmpRows() = default;
+
+void TBmpRows::Row(int y, uint32_t* out) const
+{
+    state_->Decoder.Row(state_->Bits, y, reinterpret_cast<QRgb*>(out));
 }
 
 bool ReadIconDibInfo(std::string_view dib, TDibInfo& info)

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QImage>
+
+#include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace minateru {
@@ -13,6 +16,30 @@ namespace minateru {
 // shows a bitmap opaque. Malformed data, a compression it does not know (embedded JPEG
 // or PNG) or a picture beyond the size limit raise EInvalidGraphic (Msg::InvalidBitmap).
 QImage ReadBmp(std::string_view data);
+
+// An uncompressed .bmp file a row at a time, for callers that need no image of it:
+// ReadBmp's rules and pixels without its copy of the whole picture. The constructor
+// refuses what ReadBmp refuses, with its error; only an RLE stream is checked by the
+// whole decode alone, so an RLE file gives no rows (ReadsRows is false) and ReadBmp
+// reads it. The data must outlive the reader.
+class TBmpRows {
+public:
+    explicit TBmpRows(std::string_view data);
+    ~TBmpRows();
+
+    bool ReadsRows() const { return state_ != nullptr; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Row y from the top as Format_RGB32 words, Width() of them; callable from
+    // several threads at once.
+    void Row(int y, uint32_t* out) const;
+
+private:
+    struct TState;
+    std::unique_ptr<const TState> state_;
+    int width_ = 0;
+    int height_ = 0;
+};
 
 // What an icon's DIB declares, read without decoding it. False when the header is malformed.
 struct TDibInfo {

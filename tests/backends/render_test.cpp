@@ -1,4 +1,4 @@
-// Rendering per mode and the minimal BMP reader, on plain pixels.
+// Rendering per mode and the wallpaper file's rows, on plain pixels.
 #include "backends/render.h"
 #include "support/bmp_files.h"
 
@@ -47,6 +47,60 @@ TEST(WallpaperRender, EachModeAtScreenSize)
     EXPECT_EQ(RenderWallpaper(TWallpaperImage{}, TWallpaperMode::Tile, 2, 1, o).Pixels, Rows({{o, o}}));
 }
 
+// Each monitor's part of a large screen, rendered from the file's rows as they are
+// decoded, against a model of each screen pixel; the screen is large enough to be
+// split into bands of rows.
+TEST(WallpaperRender, AreasFromTheFilesRowsShowThePicturePixelByPixel)
+{
+    const int pw = 7, ph = 5;
+    std::vector<uint32_t> pixels;
+    for (int i = 0; i < pw * ph; ++i)
+        pixels.push_back(0x010203u * uint32_t(i + 1));
+    const std::string file = MakeBmp(pw, ph, 24, pixels);
+    const uint32_t o = 0x123456;
+    const int width = 1200, height = 1000;
+    const std::vector<std::vector<TScreenArea>> layouts = {
+        {{0, 0, width, height}},
+        {{0, 0, 500, 1000}, {500, 100, 700, 600}},  // two monitors, the right one lower
+        {{-30, -20, 400, 300}, {1000, 900, 400, 300}},  // both past the screen's edges
+        {{3, 2, 5, 4}},  // smaller than the picture
+    };
+    TWallpaperFile read;
+    ASSERT_TRUE(read.Read(file));
+    for (TWallpaperMode mode : {TWallpaperMode::Center, TWallpaperMode::Tile, TWallpaperMode::Stretch}) {
+        for (const auto& areas : layouts) {
+            std::vector<uint32_t> out(std::size_t(width) * height);
+            RenderWallpaperAreas(read.Rows(), mode, width, height, areas, out.data(), width, o);
+            int wrong = 0;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    uint32_t expected = o;
+                    for (const TScreenArea& a : areas) {
+                        const int ax = x - a.X, ay = y - a.Y;
+                        if (ax < 0 || ay < 0 || ax >= a.Width || ay >= a.Height)
+                            continue;
+                        int sx = 0, sy = 0;
+                        if (mode == TWallpaperMode::Center) {
+                            sx = ax - (a.Width - pw) / 2;
+                            sy = ay - (a.Height - ph) / 2;
+                        } else if (mode == TWallpaperMode::Tile) {
+                            sx = ax % pw;
+                            sy = ay % ph;
+                        } else {
+                            sx = int((2LL * ax + 1) * pw / (2LL * a.Width));
+                            sy = int((2LL * ay + 1) * ph / (2LL * a.Height));
+                        }
+                        if (sx >= 0 && sy >= 0 && sx < pw && sy < ph)
+                            expected = pixels[std::size_t(sy) * pw + sx];
+                    }
+                    wrong += out[std::size_t(y) * width + x] != expected;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "mode " << int(mode) << ", " << areas.size() << " areas from x " << areas[0].X;
+        }
+    }
+}
+
 TEST(WallpaperBmp, ReadsEveryFormThatIsWritten)
 {
     const std::vector<uint32_t> rgb = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080};
@@ -69,6 +123,12 @@ TEST(WallpaperBmp, ReadsEveryFormThatIsWritten)
         {MakeBmp(3, 2, 4, indices, true, palette), viaPalette},
         {MakeBmp(3, 2, 1, {1, 0, 1, 1, 1, 0}, false, {0x000000, 0xFFFFFF}),
          {0xFFFFFF, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0}},
+        // RLE8, decoded whole: bottom row two of colour 1 and one of 2, top row three of 0.
+        {MakeBmp(Le32(40) + Le32(3) + Le32(2) + Le16(1) + Le16(8) + Le32(1) + Le32(0) + Le32(0) + Le32(0) + Le32(3) +
+                     Le32(0) + Le32(0x000000) + Le32(0x123456) + Le32(0xFFFFFF) +
+                     std::string("\x02\x01\x01\x02\x00\x00\x03\x00\x00\x01", 10),
+                 52),
+         {0, 0, 0, 0x123456, 0x123456, 0xFFFFFF}},
     };
     for (const Case& c : cases) {
         TWallpaperImage picture;

@@ -5,6 +5,7 @@
 #include "support/bmp_files.h"
 #include "support/damaged_copies.h"
 
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -172,6 +173,42 @@ class BmpVariant : public testing::TestWithParam<TVariant> {};
 TEST_P(BmpVariant, DecodesEveryPixel)
 {
     ExpectPixels(ReadBmp(MakeVariant(GetParam())), GetParam().expected, kW, kH);
+}
+
+// The row reader against the whole decode of the same data: both refuse with the
+// bitmap message, or the rows are the image's rows. An RLE file gives no rows, and
+// only its whole decode can find its stream damaged.
+void ExpectRowsAsReadBmp(const std::string& data)
+{
+    QImage image;
+    std::string refusal = "accepted";
+    try {
+        image = ReadBmp(data);
+    } catch (const EInvalidGraphic& e) {
+        refusal = e.Message();
+    }
+    try {
+        const TBmpRows rows(data);
+        if (!rows.ReadsRows())
+            return;
+        ASSERT_EQ(refusal, "accepted");
+        ASSERT_EQ(rows.Width(), image.width());
+        ASSERT_EQ(rows.Height(), image.height());
+        std::vector<std::uint32_t> row(std::size_t(rows.Width()));
+        for (int y = 0; y < rows.Height(); ++y) {
+            rows.Row(y, row.data());
+            ASSERT_EQ(0, std::memcmp(row.data(), image.constScanLine(y), row.size() * 4)) << "row " << y;
+        }
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message(), refusal);
+    }
+}
+
+TEST_P(BmpVariant, RowsAreTheDecodedRows)
+{
+    const std::string data = MakeVariant(GetParam());
+    EXPECT_TRUE(TBmpRows(data).ReadsRows());
+    ExpectRowsAsReadBmp(data);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpVariant, testing::ValuesIn(Variants()),
@@ -351,6 +388,9 @@ TEST(BmpDamaged, TruncationsAndByteFlipsNeverReadOutside)
     std::mt19937 random(12345);
     for (const std::string& seed : seeds)
         ReadDamagedCopies(seed, random, [](const std::string& data) { ReadBmp(data); }, 300, 3);
+    // The row reader accepts and refuses what the whole decode does.
+    for (const std::string& seed : seeds)
+        ReadDamagedCopies(seed, random, ExpectRowsAsReadBmp, 300, 3);
 }
 
 }  // namespace

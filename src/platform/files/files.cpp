@@ -1,6 +1,7 @@
 // Files and folders on POSIX.
 #include "platform/files/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -58,21 +59,30 @@ bool ReadWholeFile(const std::string& path, std::string& data)
         return false;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    char buffer[65536];
+    // Straight into the text at the size the file has now; a file that grows while
+    // it is read is read on to its end.
+    data.resize(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
+    std::size_t done = 0;
+    char more[65536];
     for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
+        const bool inPlace = done < data.size();
+        const ssize_t n = inPlace ? read(fd, data.data() + done, data.size() - done) : read(fd, more, sizeof more);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             const int err = errno;
             close(fd);
+            data.clear();
             errno = err;
             return false;
         }
         if (n == 0)
             break;
-        data.append(buffer, static_cast<std::size_t>(n));
+        if (!inPlace)
+            data.append(more, static_cast<std::size_t>(n));
+        done += static_cast<std::size_t>(n);
     }
+    data.resize(done);
     close(fd);
     return true;
 }
