@@ -1,14 +1,51 @@
 // Fuzz target of the BMP reader: a whole .bmp file.
-// A refusal is an EInvalidGraphic; anything else that escapes is a fault.
+// A refusal is an EInvalidGraphic; anything else that escapes is a fault. The row
+// reader must refuse what the whole decode refuses and give the same rows.
 #include "fuzz_support.h"
 #include "graphics/bmp_reader.h"
 #include "picture_reader_check.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 using namespace minateru;
+
+namespace {
+
+void CheckRowsAgainstWholeDecode(std::string_view data)
+{
+    QImage image;
+    try {
+        image = ReadBmp(data);
+    } catch (const EInvalidGraphic&) {
+    } catch (const EOutOfMemory&) {
+        return;
+    }
+    try {
+        const TBmpRows rows(data);
+        if (!rows.ReadsRows())
+            return;
+        if (image.isNull() || rows.Width() != image.width() || rows.Height() != image.height())
+            std::abort();
+        std::vector<uint32_t> row(static_cast<std::size_t>(rows.Width()));
+        for (int y = 0; y < rows.Height(); ++y) {
+            rows.Row(y, row.data());
+            if (std::memcmp(row.data(), image.constScanLine(y), row.size() * 4) != 0)
+                std::abort();
+        }
+    } catch (const EInvalidGraphic&) {
+        if (!image.isNull())
+            std::abort();
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     EnsureGuiApplication();
     CheckPictureReader([&] { return ReadBmp(Bytes(data, size)); });
+    CheckRowsAgainstWholeDecode(Bytes(data, size));
     return 0;
 }

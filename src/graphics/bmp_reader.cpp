@@ -409,11 +409,6 @@ QImage ReadBmp(std::string_view data)
 }
 
 struct TBmpRows::TState {
-    TState(const THeader& h, std::vector<QRgb> palette, const unsigned char* bits)
-        : Header(h), Decoder(h, std::move(palette), true), Bits(bits)
-    {
-    }
-    THeader Header;
     TRowDecoder Decoder;
     const unsigned char* Bits;
 };
@@ -430,14 +425,13 @@ TBmpRows::TBmpRows(std::string_view data)
             return;
         if (!PictureSizeAllowed(h.width, h.height))
             throw EInvalidGraphic("");
-        const TBytes dib(data.substr(kFileHeaderSize));
         std::vector<QRgb> palette;
         if (h.bitCount <= 8)
-            palette = ReadPalette(dib, h, bitsOffset - kFileHeaderSize);
-        auto state = std::make_unique<TState>(h, std::move(palette), file.At(bitsOffset));
-        if (!state->Decoder.Fits(file, bitsOffset))
+            palette = ReadPalette(TBytes(data.substr(kFileHeaderSize)), h, bitsOffset - kFileHeaderSize);
+        TRowDecoder decoder(h, std::move(palette), true);
+        if (!decoder.Fits(file, bitsOffset))
             throw EInvalidGraphic("");
-        state_ = std::move(state);
+        state_ = std::make_unique<const TState>(TState{std::move(decoder), file.At(bitsOffset)});
     } catch (const EInvalidGraphic&) {
         throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
     }
