@@ -116,11 +116,13 @@ void ForRowBands(int count, std::size_t costPerRow, const std::function<void(int
     ForEachRowBand(count, (count + bands - 1) / bands, rows);
 }
 
-void RenderWallpaperAreas(const TWallpaperRows& picture, TWallpaperMode mode, int width, int height,
-                          const std::vector<TScreenArea>& areas, uint32_t* pixels, std::size_t stride,
-                          uint32_t background)
+void RenderWallpaperBand(const TWallpaperRows& picture, TWallpaperMode mode, int width, int height,
+                         const std::vector<TScreenArea>& areas, int first, int last, uint32_t* pixels,
+                         std::size_t stride, uint32_t background)
 {
-    if (width <= 0 || height <= 0)
+    first = std::max(first, 0);
+    last = std::min(last, height);
+    if (width <= 0 || first >= last)
         return;
     const bool hasPicture = picture.Width > 0 && picture.Height > 0;
     std::vector<TAreaPlan> plans;
@@ -128,11 +130,11 @@ void RenderWallpaperAreas(const TWallpaperRows& picture, TWallpaperMode mode, in
         if (hasPicture && area.Width > 0 && area.Height > 0 && area.X < width && area.Y < height &&
             area.X + area.Width > 0 && area.Y + area.Height > 0)
             plans.push_back(PlanArea(picture, mode, area));
-    ForRowBands(height, static_cast<std::size_t>(width), [&](int first, int last) {
+    ForRowBands(last - first, static_cast<std::size_t>(width), [&](int from, int to) {
         std::vector<uint32_t> scratch;
         TBandRows source(picture);
-        for (int y = first; y < last; ++y) {
-            uint32_t* row = pixels + static_cast<std::size_t>(y) * stride;
+        for (int y = first + from; y < first + to; ++y) {
+            uint32_t* row = pixels + static_cast<std::size_t>(y - first) * stride;
             std::fill(row, row + width, background);
             for (const TAreaPlan& plan : plans) {
                 const TScreenArea& a = plan.Area;
@@ -154,6 +156,13 @@ void RenderWallpaperAreas(const TWallpaperRows& picture, TWallpaperMode mode, in
             }
         }
     });
+}
+
+void RenderWallpaperAreas(const TWallpaperRows& picture, TWallpaperMode mode, int width, int height,
+                          const std::vector<TScreenArea>& areas, uint32_t* pixels, std::size_t stride,
+                          uint32_t background)
+{
+    RenderWallpaperBand(picture, mode, width, height, areas, 0, height, pixels, stride, background);
 }
 
 TWallpaperImage RenderWallpaper(const TWallpaperImage& picture, TWallpaperMode mode, int width, int height,
@@ -180,6 +189,28 @@ TWallpaperRows RowsOf(const TWallpaperImage& picture)
 TWallpaperFile::TWallpaperFile() = default;
 TWallpaperFile::~TWallpaperFile() = default;
 
+bool TWallpaperFile::Open(const std::string& path)
+{
+    if (!file_.Open(path))
+        return false;
+    // Enough for the headers and the largest colour table of the usual files.
+    std::string head(static_cast<std::size_t>(std::min<uint64_t>(file_.Size(), 64 * 1024)), '\0');
+    if (!file_.ReadAt(0, head.data(), head.size()))
+        return false;
+    try {
+        auto rows = std::make_unique<TBmpRows>(head, file_.Size());
+        if (rows->ReadsRows()) {
+            rows_ = std::move(rows);
+            rowsInFile_ = true;
+            return true;
+        }
+    } catch (const Exception&) {
+        return false;
+    }
+    bytes_.resize(static_cast<std::size_t>(file_.Size()));
+    return file_.ReadAt(0, bytes_.data(), bytes_.size()) && Read(bytes_);
+}
+
 bool TWallpaperFile::Read(std::string_view bytes)
 {
     try {
@@ -198,6 +229,7 @@ bool TWallpaperFile::Read(std::string_view bytes)
             rows.reset();
         }
         rows_ = std::move(rows);
+        rowsInFile_ = false;
         whole_ = std::move(whole);
     } catch (const Exception&) {
         return false;
@@ -210,11 +242,27 @@ TWallpaperRows TWallpaperFile::Rows() const
     if (!rows_)
         return RowsOf(whole_);
     const TBmpRows* rows = rows_.get();
-    return {rows->Width(), rows->Height(), [rows](int y, uint32_t* scratch) {
-                rows->Row(y, scratch);
-                for (int x = 0; x < rows->Width(); ++x)
-                    scratch[x] &= 0xFFFFFF;
-                return static_cast<const uint32_t*>(scratch);
+    auto opaque = [rows](uint32_t* pixels) {
+        for (int x = 0; x < rows->Width(); ++x)
+            pixels[x] &= 0xFFFFFF;
+        return static_cast<const uint32_t*>(pixels);
+    };
+    if (!rowsInFile_)
+        return {rows->Width(), rows->Height(), [rows, opaque](int y, uint32_t* scratch) {
+                    rows->Row(y, scratch);
+                    return opaque(scratch);
+                }};
+    return {rows->Width(), rows->Height(), [this, rows, opaque](int y, uint32_t* scratch) {
+                // Each thread reads into a row of its own, kept for its next row.
+                thread_local std::vector<unsigned char> bytes;
+                bytes.resize(rows->RowBytes());
+                if (!file_.ReadAt(rows->RowOffset(y), bytes.data(), bytes.size())) {
+                    failed_ = true;
+                    std::fill(scratch, scratch + rows->Width(), 0u);
+                    return static_cast<const uint32_t*>(scratch);
+                }
+                rows->DecodeRow(bytes.data(), scratch);
+                return opaque(scratch);
             }};
 }
 

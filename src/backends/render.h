@@ -2,10 +2,14 @@
 // pure pixel work, apart from any desktop, so it can be checked without one.
 #pragma once
 
+#include "platform/files/files.h"
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,20 +39,28 @@ struct TWallpaperRows {
 
 TWallpaperRows RowsOf(const TWallpaperImage& picture);
 
-// The wallpaper file read for rendering: an uncompressed file's rows are decoded
-// from its bytes as they are asked for, so no copy of the whole picture is made; an
-// RLE file is decoded whole.
+// The wallpaper file read for rendering. An uncompressed file's rows are read and
+// decoded as they are asked for, so no copy of the whole picture or of the file is
+// made; an RLE file is decoded whole.
 class TWallpaperFile {
 public:
     TWallpaperFile();
     ~TWallpaperFile();
-    // False for a file the BMP reader refuses. The bytes must outlive the rows.
+    // False for a file that cannot be read or that the BMP reader refuses.
+    bool Open(const std::string& path);
+    // The file's bytes in memory, which must outlive the rows; false as Open.
     bool Read(std::string_view bytes);
     TWallpaperRows Rows() const;
+    // False once a row could not be read (the file became shorter): it was given black.
+    bool RowsRead() const { return !failed_; }
 
 private:
+    TFileReader file_;
+    std::string bytes_;  // a file that is decoded whole
     std::unique_ptr<TBmpRows> rows_;
+    bool rowsInFile_ = false;
     TWallpaperImage whole_;
+    mutable std::atomic<bool> failed_{false};
 };
 
 // A part of the screen that shows a wallpaper of its own: a monitor.
@@ -63,6 +75,12 @@ struct TScreenArea {
 // Tile: repeated from the top-left corner. Stretch: scaled to the whole screen.
 TWallpaperImage RenderWallpaper(const TWallpaperImage& picture, TWallpaperMode mode, int width, int height,
                                 uint32_t background = 0);
+
+// Rows [first, last) of the screen that RenderWallpaperAreas draws, into pixels (the
+// first of them; rows stride pixels apart).
+void RenderWallpaperBand(const TWallpaperRows& picture, TWallpaperMode mode, int width, int height,
+                         const std::vector<TScreenArea>& areas, int first, int last, uint32_t* pixels,
+                         std::size_t stride, uint32_t background = 0);
 
 // The whole screen into pixels (rows stride pixels apart): each area shows the
 // picture as RenderWallpaper would at the area's size, from the area's own corner;

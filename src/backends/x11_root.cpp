@@ -5,21 +5,22 @@
 #include "backends/render.h"
 #include "backends/x11_monitors.h"
 #include "backends/x11_pack.h"
-#include "platform/files/files.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace minateru {
 
 namespace {
+
+constexpr int kBandRows = 64;
 
 // Xlib's default handler ends the process; a stale pixmap id must not do that.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
@@ -107,9 +108,8 @@ bool TX11RootBackend::Running()
 
 bool TX11RootBackend::Apply(const std::string& file, TWallpaperMode mode)
 {
-    std::string bytes;
-    auto picture = std::make_unique<TWallpaperFile>();
-    if (!ReadWholeFile(file, bytes) || !picture->Read(bytes))
+    TWallpaperFile picture;
+    if (!picture.Open(file))
         return false;
 
     // A connection of our own: the pixmap must outlive it, which RetainPermanent
@@ -124,36 +124,50 @@ bool TX11RootBackend::Apply(const std::string& file, TWallpaperMode mode)
     const int height = DisplayHeight(dpy, screen);
     Visual* visual = DefaultVisual(dpy, screen);
     const int depth = DefaultDepth(dpy, screen);
+    // The screen goes to the server a band of rows at a time through one small image,
+    // so no screen-sized buffer is made.
+    const int bandRows = std::min(height, kBandRows);
     XImage* image = XCreateImage(dpy, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
-                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+                                 static_cast<unsigned>(width), static_cast<unsigned>(bandRows), 32, 0);
     if (!image) {
         XCloseDisplay(dpy);
         return false;
     }
-    image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * height));
+    image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * bandRows));
     if (!image->data) {
         XDestroyImage(image);
         XCloseDisplay(dpy);
         return false;
     }
     const std::vector<TScreenArea> monitors = X11MonitorAreas(dpy, screen);
-    if (DirectPixelLayout(image, visual)) {
-        // The screen's own pixel words: rendered straight into the image.
-        RenderWallpaperAreas(picture->Rows(), mode, width, height, monitors, reinterpret_cast<uint32_t*>(image->data),
-                             static_cast<std::size_t>(image->bytes_per_line) / 4);
-    } else {
-        std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * height);
-        RenderWallpaperAreas(picture->Rows(), mode, width, height, monitors, pixels.data(), static_cast<std::size_t>(width));
-        PackWallpaperRows(pixels.data(), static_cast<std::size_t>(width), image, visual);
-    }
-    picture.reset();
-    std::string().swap(bytes);
     const Pixmap pixmap =
         XCreatePixmap(dpy, root, static_cast<unsigned>(width), static_cast<unsigned>(height), static_cast<unsigned>(depth));
     GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
-    XPutImage(dpy, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    const TWallpaperRows rows = picture.Rows();
+    const bool direct = DirectPixelLayout(image, visual);
+    std::vector<uint32_t> pixels(direct ? 0 : static_cast<std::size_t>(width) * bandRows);
+    for (int first = 0; first < height; first += bandRows) {
+        const int count = std::min(bandRows, height - first);
+        image->height = count;
+        if (direct) {
+            // The screen's own pixel words: rendered straight into the image.
+            RenderWallpaperBand(rows, mode, width, height, monitors, first, first + count,
+                                reinterpret_cast<uint32_t*>(image->data),
+                                static_cast<std::size_t>(image->bytes_per_line) / 4);
+        } else {
+            RenderWallpaperBand(rows, mode, width, height, monitors, first, first + count, pixels.data(),
+                                static_cast<std::size_t>(width));
+            PackWallpaperRows(pixels.data(), static_cast<std::size_t>(width), image, visual);
+        }
+        XPutImage(dpy, pixmap, gc, image, 0, 0, 0, first, static_cast<unsigned>(width), static_cast<unsigned>(count));
+    }
     XFreeGC(dpy, gc);
     XDestroyImage(image);
+    if (!picture.RowsRead()) {
+        XFreePixmap(dpy, pixmap);
+        XCloseDisplay(dpy);
+        return false;
+    }
 
     const Atom rootId = XInternAtom(dpy, "_XROOTPMAP_ID", False);
     const Atom esetrootId = XInternAtom(dpy, "ESETROOT_PMAP_ID", False);

@@ -178,17 +178,26 @@ public:
     {
     }
 
-    // Whether b holds every row from bitsOffset; the last row's padding may be missing.
-    bool Fits(const TBytes& b, std::size_t bitsOffset) const
+    // The bytes a row takes; the last row's padding may be missing.
+    std::size_t RowBytes() const { return std::size_t((std::uint64_t(h_.width) * h_.bitCount + 7) / 8); }
+    // Whether a file of size bytes holds every row from bitsOffset.
+    bool Fits(std::uint64_t size, std::uint64_t bitsOffset) const
     {
-        return b.Has(bitsOffset, stride_ * (h_.height - 1) + (std::uint64_t(h_.width) * h_.bitCount + 7) / 8);
+        return bitsOffset <= size && stride_ * (h_.height - 1) + RowBytes() <= size - bitsOffset;
     }
+    // Where row y from the top starts, from the first row's start.
+    std::uint64_t Offset(std::int64_t y) const { return stride_ * std::uint64_t(h_.topDown ? y : h_.height - 1 - y); }
 
     // Row y from the top, from the bits at bits (checked by Fits), into dst; gives the
     // fourth channel's bits that the row uses.
     std::uint32_t Row(const unsigned char* bits, std::int64_t y, QRgb* dst) const
     {
-        const unsigned char* src = bits + std::size_t(stride_ * std::uint64_t(h_.topDown ? y : h_.height - 1 - y));
+        return Decode(bits + std::size_t(Offset(y)), dst);
+    }
+
+    // One row from its bytes (RowBytes of them).
+    std::uint32_t Decode(const unsigned char* src, QRgb* dst) const
+    {
         const int w = int(h_.width);
         std::uint32_t alphaSeen = 0;
         switch (h_.bitCount) {
@@ -247,7 +256,7 @@ void DecodeRows(const TBytes& b, const THeader& h, std::size_t bitsOffset, std::
                 QImage& image, bool& hasAlpha)
 {
     const TRowDecoder rows(h, std::move(palette), opaque);
-    if (!rows.Fits(b, bitsOffset))
+    if (!rows.Fits(b.Size(), bitsOffset))
         throw EInvalidGraphic("");
     std::uint32_t alphaSeen = 0;
     for (std::int64_t y = 0; y < h.height; ++y)
@@ -376,19 +385,20 @@ std::size_t PaletteBytes(const THeader& h)
 
 namespace {
 
-// A .bmp file's header and where its colour bits start, from the file's start;
-// raises EInvalidGraphic for a malformed file or a picture beyond the size limit.
-THeader ParseFile(const TBytes& file, std::string_view data, std::size_t& bitsOffset)
+// A .bmp file's header, from its first bytes, and where its colour bits start in a
+// file of fileSize bytes; raises EInvalidGraphic for a malformed file.
+THeader ParseFile(std::string_view head, std::uint64_t fileSize, std::size_t& bitsOffset)
 {
+    const TBytes file(head);
     if (!file.Has(0, kFileHeaderSize) || file.U8(0) != 'B' || file.U8(1) != 'M')
         throw EInvalidGraphic("");
     THeader h;
-    if (!ParseHeader(TBytes(data.substr(kFileHeaderSize)), false, h))
+    if (!ParseHeader(TBytes(head.substr(kFileHeaderSize)), false, h))
         throw EInvalidGraphic("");
     const std::uint32_t offBits = file.U32(10);
     // An offset of 0 is taken to mean "right after the palette", as some writers leave it.
     bitsOffset = offBits == 0 ? kFileHeaderSize + h.paletteOffset + PaletteBytes(h) : std::size_t(offBits);
-    if (offBits != 0 && (offBits < kFileHeaderSize + h.paletteOffset || offBits >= data.size()))
+    if (offBits != 0 && (offBits < kFileHeaderSize + h.paletteOffset || offBits >= fileSize))
         throw EInvalidGraphic("");
     return h;
 }
@@ -400,7 +410,7 @@ QImage ReadBmp(std::string_view data)
     const TBytes file(data);
     try {
         std::size_t bitsOffset = 0;
-        const THeader h = ParseFile(file, data, bitsOffset);
+        const THeader h = ParseFile(data, data.size(), bitsOffset);
         bool hasAlpha = false;
         return DecodeDib(TBytes(data.substr(kFileHeaderSize)), h, bitsOffset - kFileHeaderSize, true, hasAlpha);
     } catch (const EInvalidGraphic&) {
@@ -410,34 +420,57 @@ QImage ReadBmp(std::string_view data)
 
 struct TBmpRows::TState {
     TRowDecoder Decoder;
-    const unsigned char* Bits;
+    std::uint64_t BitsOffset;
+    const unsigned char* Bits;  // null when the rows are not in memory
 };
 
-TBmpRows::TBmpRows(std::string_view data)
+TBmpRows::TBmpRows(std::string_view data) : TBmpRows(data, data.size())
 {
-    const TBytes file(data);
+    if (state_)
+        state_->Bits = reinterpret_cast<const unsigned char*>(data.data()) + state_->BitsOffset;
+}
+
+TBmpRows::TBmpRows(std::string_view head, uint64_t fileSize)
+{
     try {
         std::size_t bitsOffset = 0;
-        const THeader h = ParseFile(file, data, bitsOffset);
+        const THeader h = ParseFile(head, fileSize, bitsOffset);
         width_ = int(h.width);
         height_ = int(h.height);
         if (h.compression == kRle4 || h.compression == kRle8)
             return;
         if (!PictureSizeAllowed(h.width, h.height))
             throw EInvalidGraphic("");
+        if (bitsOffset > head.size() && head.size() < fileSize)
+            return;
         std::vector<QRgb> palette;
         if (h.bitCount <= 8)
-            palette = ReadPalette(TBytes(data.substr(kFileHeaderSize)), h, bitsOffset - kFileHeaderSize);
+            palette = ReadPalette(TBytes(head.substr(kFileHeaderSize)), h, bitsOffset - kFileHeaderSize);
         TRowDecoder decoder(h, std::move(palette), true);
-        if (!decoder.Fits(file, bitsOffset))
+        if (!decoder.Fits(fileSize, bitsOffset))
             throw EInvalidGraphic("");
-        state_ = std::make_unique<const TState>(TState{std::move(decoder), file.At(bitsOffset)});
+        state_ = std::make_unique<TState>(TState{std::move(decoder), bitsOffset, nullptr});
     } catch (const EInvalidGraphic&) {
         throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
     }
 }
 
 TBmpRows::~TBmpRows() = default;
+
+uint64_t TBmpRows::RowOffset(int y) const
+{
+    return state_->BitsOffset + state_->Decoder.Offset(y);
+}
+
+std::size_t TBmpRows::RowBytes() const
+{
+    return state_->Decoder.RowBytes();
+}
+
+void TBmpRows::DecodeRow(const unsigned char* bytes, uint32_t* out) const
+{
+    state_->Decoder.Decode(bytes, reinterpret_cast<QRgb*>(out));
+}
 
 void TBmpRows::Row(int y, uint32_t* out) const
 {

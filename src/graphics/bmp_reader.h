@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -18,25 +19,36 @@ namespace minateru {
 QImage ReadBmp(std::string_view data);
 
 // An uncompressed .bmp file a row at a time, for callers that need no image of it:
-// ReadBmp's rules and pixels without its copy of the whole picture. The constructor
-// refuses what ReadBmp refuses, with its error; only an RLE stream is checked by the
+// ReadBmp's rules and pixels without its copy of the whole picture. The constructors
+// refuse what ReadBmp refuses, with its error; only an RLE stream is checked by the
 // whole decode alone, so an RLE file gives no rows (ReadsRows is false) and ReadBmp
-// reads it. The data must outlive the reader.
+// reads it.
 class TBmpRows {
 public:
+    // The whole file, which must outlive the reader.
     explicit TBmpRows(std::string_view data);
+    // The file's first bytes (its headers at least: the first 64 KiB always hold
+    // them) and its size, for a caller that reads each row's bytes itself (RowOffset,
+    // RowBytes) and decodes them (DecodeRow). ReadsRows is false too when head ends
+    // before the first row; the whole file is needed then.
+    TBmpRows(std::string_view head, uint64_t fileSize);
     ~TBmpRows();
 
     bool ReadsRows() const { return state_ != nullptr; }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Row y from the top as Format_RGB32 words, Width() of them; callable from
-    // several threads at once.
+    // Where row y from the top starts in the file, and the bytes it takes.
+    uint64_t RowOffset(int y) const;
+    std::size_t RowBytes() const;
+    // A row's bytes as Format_RGB32 words, Width() of them.
+    void DecodeRow(const unsigned char* bytes, uint32_t* out) const;
+    // Row y from the top of a reader made from the whole file. Each of these is
+    // callable from several threads at once.
     void Row(int y, uint32_t* out) const;
 
 private:
     struct TState;
-    std::unique_ptr<const TState> state_;
+    std::unique_ptr<TState> state_;
     int width_ = 0;
     int height_ = 0;
 };

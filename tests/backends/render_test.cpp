@@ -1,6 +1,9 @@
 // Rendering per mode and the wallpaper file's rows, on plain pixels.
 #include "backends/render.h"
 #include "support/bmp_files.h"
+#include "support/temp_dir.h"
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,38 @@ TEST(WallpaperRender, AreasFromTheFilesRowsShowThePicturePixelByPixel)
             EXPECT_EQ(wrong, 0) << "mode " << int(mode) << ", " << areas.size() << " areas from x " << areas[0].X;
         }
     }
+}
+
+// Read from the file a row at a time: the same pixels as from its bytes; a file that
+// becomes shorter while it is rendered is reported, its missing rows black.
+TEST(WallpaperBmp, FileReadRowByRowGivesTheSamePixelsAndReportsAShorterFile)
+{
+    std::vector<uint32_t> pixels;
+    for (int i = 0; i < 40 * 30; ++i)
+        pixels.push_back(0x030507u * uint32_t(i));
+    TTempDir dir;
+    const std::string path = dir.Write("w.bmp", MakeBmp(40, 30, 24, pixels));
+    TWallpaperFile file;
+    ASSERT_TRUE(file.Open(path));
+    auto render = [&] {
+        std::vector<uint32_t> out(40 * 30, 0x123456);
+        RenderWallpaperAreas(file.Rows(), TWallpaperMode::Center, 40, 30, {{0, 0, 40, 30}}, out.data(), 40);
+        return out;
+    };
+    std::vector<uint32_t> expected = pixels;
+    for (uint32_t& p : expected)
+        p &= 0xFFFFFF;
+    EXPECT_EQ(render(), expected);
+    EXPECT_TRUE(file.RowsRead());
+    // Rows are stored bottom-up: the top rows go first.
+    ASSERT_EQ(truncate(path.c_str(), 54 + 40 * 3 * 10), 0);
+    const std::vector<uint32_t> out = render();
+    EXPECT_FALSE(file.RowsRead());
+    EXPECT_EQ(out[0], 0u);
+    EXPECT_EQ(out[29 * 40], expected[29 * 40]);
+    TWallpaperFile missing;
+    EXPECT_FALSE(missing.Open(dir.File("none.bmp")));
+    EXPECT_FALSE(missing.Open(dir.Write("bad.bmp", "BM not a bitmap")));
 }
 
 TEST(WallpaperBmp, ReadsEveryFormThatIsWritten)

@@ -5,6 +5,7 @@
 #include "support/bmp_files.h"
 #include "support/damaged_copies.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -207,8 +208,27 @@ void ExpectRowsAsReadBmp(const std::string& data)
 TEST_P(BmpVariant, RowsAreTheDecodedRows)
 {
     const std::string data = MakeVariant(GetParam());
-    EXPECT_TRUE(TBmpRows(data).ReadsRows());
+    const TBmpRows whole(data);
+    EXPECT_TRUE(whole.ReadsRows());
     ExpectRowsAsReadBmp(data);
+    // From the bytes before the first row and the file's size, the caller reading
+    // each row: the same rows. A head that ends inside the colour table asks for the
+    // whole file.
+    uint64_t firstRow = data.size();
+    for (int y = 0; y < whole.Height(); ++y)
+        firstRow = std::min(firstRow, whole.RowOffset(y));
+    const TBmpRows fromHead(std::string_view(data).substr(0, firstRow), data.size());
+    ASSERT_TRUE(fromHead.ReadsRows());
+    std::vector<std::uint32_t> expected(std::size_t(whole.Width())), row(expected.size());
+    for (int y = 0; y < whole.Height(); ++y) {
+        whole.Row(y, expected.data());
+        ASSERT_LE(fromHead.RowOffset(y) + fromHead.RowBytes(), data.size());
+        fromHead.DecodeRow(reinterpret_cast<const unsigned char*>(data.data()) + fromHead.RowOffset(y), row.data());
+        EXPECT_EQ(row, expected) << "row " << y;
+    }
+    if (GetParam().bitCount <= 8) {
+        EXPECT_FALSE(TBmpRows(std::string_view(data).substr(0, firstRow - 1), data.size()).ReadsRows());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpVariant, testing::ValuesIn(Variants()),

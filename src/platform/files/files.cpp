@@ -42,9 +42,17 @@ bool IsWritableFolder(const std::string& folder)
     return DirectoryExists(folder) && !IsReadOnly(folder) && access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& data)
+TFileReader::~TFileReader()
 {
-    data.clear();
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+bool TFileReader::Open(const std::string& path)
+{
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = -1;
     // Non-blocking, so that opening a FIFO cannot wait for a writer; only a regular
     // file is read, as a FIFO or a device (/dev/zero) may never end.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -59,19 +67,46 @@ bool ReadWholeFile(const std::string& path, std::string& data)
         return false;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fd_ = fd;
+    size_ = static_cast<uint64_t>(std::max<off_t>(st.st_size, 0));
+    return true;
+}
+
+bool TFileReader::ReadAt(uint64_t offset, void* data, std::size_t size) const
+{
+    auto* out = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = pread(fd_, out, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        out += n;
+        offset += static_cast<uint64_t>(n);
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& data)
+{
+    data.clear();
+    TFileReader file;
+    if (!file.Open(path))
+        return false;
     // Straight into the text at the size the file has now; a file that grows while
     // it is read is read on to its end.
-    data.resize(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
+    data.resize(static_cast<std::size_t>(file.Size()));
     std::size_t done = 0;
     char more[65536];
     for (;;) {
         const bool inPlace = done < data.size();
-        const ssize_t n = inPlace ? read(fd, data.data() + done, data.size() - done) : read(fd, more, sizeof more);
+        const ssize_t n =
+            inPlace ? read(file.fd_, data.data() + done, data.size() - done) : read(file.fd_, more, sizeof more);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             const int err = errno;
-            close(fd);
             data.clear();
             errno = err;
             return false;
@@ -83,7 +118,6 @@ bool ReadWholeFile(const std::string& path, std::string& data)
         done += static_cast<std::size_t>(n);
     }
     data.resize(done);
-    close(fd);
     return true;
 }
 

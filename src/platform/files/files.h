@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,29 @@ bool IsReadOnly(const std::string& path);
 // True when new files can be made in the folder: it exists, is not read-only and
 // the process may write to it.
 bool IsWritableFolder(const std::string& folder);
+
+// A regular file opened to be read at any place, without holding it in memory.
+class TFileReader {
+public:
+    TFileReader() = default;
+    ~TFileReader();
+    TFileReader(const TFileReader&) = delete;
+    TFileReader& operator=(const TFileReader&) = delete;
+
+    // False with errno set, as ReadWholeFile sets it; a FIFO or a device is never
+    // waited on.
+    bool Open(const std::string& path);
+    // The size when it was opened.
+    uint64_t Size() const { return size_; }
+    // Exactly size bytes from offset; false on a read error or a file now shorter.
+    // Callable from several threads at once.
+    bool ReadAt(uint64_t offset, void* data, std::size_t size) const;
+
+private:
+    friend bool ReadWholeFile(const std::string& path, std::string& data);
+    int fd_ = -1;
+    uint64_t size_ = 0;
+};
 
 // The whole file, or false with errno set: EISDIR for a folder, EINVAL for what
 // is not a regular file (a FIFO, a device), which is never waited on.
