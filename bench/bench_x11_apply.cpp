@@ -1,7 +1,7 @@
 // The X11 back end's part of an apply: the wallpaper file already in place, the time
 // until the root window shows it (read back, rendered per monitor, put into the
-// root pixmap, the server done). Against the floor of reading the file and copying a
-// screen's bytes once, in the same run.
+// root pixmap, the server done). Against the floor of putting a screen already in
+// memory into a new pixmap, in the same run.
 //
 //   DISPLAY=:N build/bench/bench_x11_apply
 //
@@ -9,13 +9,12 @@
 // quarter of it at 24 bits, as a picture applied unchanged may be.
 #include "backends/backends.h"
 #include "bench_timing.h"
-#include "platform/files/files.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -70,6 +69,30 @@ std::string RampBmp(int width, int height, int bits)
     return s;
 }
 
+// What any setter pays: a connection, a new screen-sized pixmap and the pixels sent
+// from a buffer already in memory, the server done with them.
+void PutPreparedScreen()
+{
+    static std::vector<char> pixels;
+    Display* dpy = XOpenDisplay(nullptr);
+    const int screen = DefaultScreen(dpy);
+    const unsigned width = static_cast<unsigned>(DisplayWidth(dpy, screen));
+    const unsigned height = static_cast<unsigned>(DisplayHeight(dpy, screen));
+    const unsigned depth = static_cast<unsigned>(DefaultDepth(dpy, screen));
+    XImage* image = XCreateImage(dpy, DefaultVisual(dpy, screen), depth, ZPixmap, 0, nullptr, width, height, 32, 0);
+    pixels.resize(static_cast<std::size_t>(image->bytes_per_line) * height, 0x40);
+    image->data = pixels.data();
+    const Pixmap pixmap = XCreatePixmap(dpy, RootWindow(dpy, screen), width, height, depth);
+    GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
+    XPutImage(dpy, pixmap, gc, image, 0, 0, 0, 0, width, height);
+    XSync(dpy, False);
+    image->data = nullptr;
+    XDestroyImage(image);
+    XFreeGC(dpy, gc);
+    XFreePixmap(dpy, pixmap);
+    XCloseDisplay(dpy);
+}
+
 }  // namespace
 
 int main()
@@ -98,6 +121,8 @@ int main()
         {"quarter, 24 bits, stretched", width / 2, height / 2, 24, TWallpaperMode::Stretch},
     };
     std::printf("X11 back end's apply, screen %d x %d x %d, median of %d\n", width, height, depth, kRuns);
+    const double floor = MedianMs(kRuns, PutPreparedScreen);
+    std::printf("  floor: a prepared screen put into a new pixmap  %5.1f ms\n", floor);
     int status = 0;
     for (const TCase& c : cases) {
         const std::string file = (dir / "wallpaper.bmp").string();
@@ -105,16 +130,7 @@ int main()
         TX11RootBackend backend;
         bool ok = true;
         const double apply = MedianMs(kRuns, [&] { ok = backend.Apply(file, c.mode) && ok; });
-        std::vector<char> screen(static_cast<std::size_t>(width) * height * 4);
-        const double floor = MedianMs(kRuns, [&] {
-            std::string bytes;
-            ReadWholeFile(file, bytes);
-            std::vector<char> copy(screen.size());
-            std::memcpy(copy.data(), screen.data(), screen.size());
-            screen[copy[screen.size() / 2] & 1] ^= 1;
-        });
-        std::printf("  %-34s %6.1f ms  (floor: read the file, copy a screen: %5.1f ms)%s\n", c.name, apply, floor,
-                    ok ? "" : "  FAILED");
+        std::printf("  %-34s %6.1f ms  (%.2f x the floor)%s\n", c.name, apply, apply / floor, ok ? "" : "  FAILED");
         if (!ok)
             status = 1;
     }
