@@ -32,8 +32,6 @@ std::string_view Unquoted(std::string_view v)
     return v;
 }
 
-bool Storable(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
-
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
@@ -236,7 +234,8 @@ uint32_t TProfileDocument::InsertAfter(uint32_t at, TKind kind, std::string_view
 bool TProfileDocument::SetValue(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::string_view sectionName = Trim(section), keyName = Trim(key);
-    if (sectionName.empty() || keyName.empty() || !Storable(sectionName) || !Storable(keyName) || !Storable(value))
+    if (sectionName.empty() || keyName.empty() || !FitsOnOneLine(sectionName) || !FitsOnOneLine(keyName) ||
+        !FitsOnOneLine(value))
         return false;
     TSection* s = Find(sectionName);
     if (!s) {
@@ -265,7 +264,7 @@ bool TProfileDocument::SetValue(std::string_view section, std::string_view key, 
 bool TProfileDocument::DeleteKey(std::string_view section, std::string_view key)
 {
     const std::string_view sectionName = Trim(section), keyName = Trim(key);
-    if (sectionName.empty() || keyName.empty() || !Storable(sectionName) || !Storable(keyName))
+    if (sectionName.empty() || keyName.empty() || !FitsOnOneLine(sectionName) || !FitsOnOneLine(keyName))
         return false;
     TSection* s = Find(sectionName);
     if (!s)
@@ -281,7 +280,7 @@ bool TProfileDocument::DeleteKey(std::string_view section, std::string_view key)
 bool TProfileDocument::DeleteSection(std::string_view section)
 {
     const std::string_view sectionName = Trim(section);
-    if (sectionName.empty() || !Storable(sectionName))
+    if (sectionName.empty() || !FitsOnOneLine(sectionName))
         return false;
     const TSection* s = Find(sectionName);
     if (!s)

@@ -143,7 +143,7 @@ bool EditRegFile(TRegHive& original, const std::vector<TRegValueEdit>& edits, st
             auto it = std::find_if(blocks.begin(), blocks.end(),
                                    [&](const TSplice& b) { return SameText(b.newKey, e.KeyPath); });
             if (it == blocks.end()) {
-                if (e.KeyPath.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+                if (!FitsOnOneLine(e.KeyPath))
                     return false;
                 blocks.emplace_back();
                 it = std::prev(blocks.end());
