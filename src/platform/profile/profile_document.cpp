@@ -5,12 +5,11 @@
 
 #include "platform/text/line_end.h"
 #include "platform/text/mbstring.h"
+#include "platform/text/utf8.h"
 
 namespace minateru {
 
 namespace {
-
-constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -65,7 +64,7 @@ TProfileDocument::TProfileDocument(std::string text, TCodePage cp)
 void TProfileDocument::Parse()
 {
     const std::string_view text = text_;
-    prefix_ = text.starts_with(Utf8Bom) ? static_cast<uint32_t>(Utf8Bom.size()) : 0;
+    prefix_ = text.starts_with(kUtf8Bom) ? static_cast<uint32_t>(kUtf8Bom.size()) : 0;
     lines_.assign(1, TLine{});
     std::size_t pos = prefix_;
     while (pos < text.size()) {

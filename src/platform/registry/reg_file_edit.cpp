@@ -6,6 +6,7 @@
 #include "platform/text/line_end.h"
 #include "platform/text/mbstring.h"
 #include "platform/text/utf16.h"
+#include "platform/text/utf8.h"
 
 #include <algorithm>
 #include <map>
@@ -201,9 +202,9 @@ bool EditRegFile(TRegHive& original, const std::vector<TRegValueEdit>& edits, st
     if (hive.Encoding == TRegEncoding::Utf16) {
         if (!CodePageToUtf16(text, TUtf16Order::Little, encoded, TCodePage::Utf8))
             return false;
-        encoded.insert(0, "\xFF\xFE");
+        encoded.insert(0, kUtf16LeBom);
     } else {
-        encoded = (hive.Encoding == TRegEncoding::Utf8Bom ? "\xEF\xBB\xBF" : "") + text;
+        encoded = std::string(hive.Encoding == TRegEncoding::Utf8Bom ? kUtf8Bom : "") + text;
     }
 
     // Everything not written here moves by the shift of the last change before it. An
