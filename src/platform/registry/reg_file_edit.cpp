@@ -39,14 +39,21 @@ std::size_t NextLine(std::string_view text, std::size_t at)
     return end + LineEndLength(text, end);
 }
 
+// The value an edit sets where a line of the text defines it; else nullptr.
+const TRegValue* DefinedValue(const TRegHive& hive, const TRegValueEdit& e)
+{
+    const TRegKeyEntry* key = hive.FindKey(e.KeyPath);
+    const TRegValue* old = key ? key->FindValue(e.Value.Name) : nullptr;
+    return old && old->SourceBegin != kNoSource ? old : nullptr;
+}
+
 // True when an edit adds a line after the last one of the text.
 bool AddsAtTheEnd(const TRegHive& hive, const std::vector<TRegValueEdit>& edits)
 {
     for (const TRegValueEdit& e : edits) {
-        const TRegKeyEntry* key = hive.FindKey(e.KeyPath);
-        const TRegValue* old = key ? key->FindValue(e.Value.Name) : nullptr;
-        if (old && old->SourceBegin != kNoSource)
+        if (DefinedValue(hive, e))
             continue;
+        const TRegKeyEntry* key = hive.FindKey(e.KeyPath);
         if (!key || key->SourceEnd == kNoSource || key->SourceEnd == hive.Source.size())
             return true;
     }
@@ -98,9 +105,8 @@ bool EditRegFile(TRegHive& original, const std::vector<TRegValueEdit>& edits, st
     bool closed = false;
     if (open != kNoSource) {
         const bool rewritten = std::any_of(edits.begin(), edits.end(), [&](const TRegValueEdit& e) {
-            const TRegKeyEntry* key = hive.FindKey(e.KeyPath);
-            const TRegValue* old = key ? key->FindValue(e.Value.Name) : nullptr;
-            return old && old->SourceBegin != kNoSource && old->SourceBegin <= open && open < old->SourceEnd;
+            const TRegValue* old = DefinedValue(hive, e);
+            return old && old->SourceBegin <= open && open < old->SourceEnd;
         });
         closed = rewritten || addsAtTheEnd;
         if (closed) {
@@ -127,9 +133,8 @@ bool EditRegFile(TRegHive& original, const std::vector<TRegValueEdit>& edits, st
             return false;
         lineLength[i] = line.size();
         const TRegKeyEntry* key = hive.FindKey(e.KeyPath);
-        const TRegValue* old = key ? key->FindValue(e.Value.Name) : nullptr;
         TSplice* splice = nullptr;
-        if (old && old->SourceBegin != kNoSource) {
+        if (const TRegValue* old = DefinedValue(hive, e)) {
             splice = &splices[old->SourceBegin];
             splice->begin = old->SourceBegin;
             splice->end = old->SourceEnd;
