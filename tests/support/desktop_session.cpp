@@ -3,6 +3,8 @@
 // every process that still carries its runtime folder, each by its id.
 #include "support/desktop_session.h"
 
+#include "support/process_runner.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -24,8 +26,6 @@
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace minateru {
 namespace {
 
@@ -37,23 +37,6 @@ const char* const kCleared[] = {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_
                                 "DESKTOP_SESSION", "SESSION_MANAGER", "XDG_SESSION_TYPE", "XDG_SESSION_DESKTOP",
                                 "SWAYSOCK", "I3SOCK", "GNOME_DESKTOP_SESSION_ID", "KDE_FULL_SESSION",
                                 "XAUTHORITY", "QT_QPA_PLATFORM"};
-
-std::vector<std::string> EnvironmentLines(const std::map<std::string, std::string>& env)
-{
-    std::vector<std::string> lines;
-    for (const auto& [name, value] : env)
-        lines.push_back(name + "=" + value);
-    return lines;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> out;
-    for (auto& t : texts)
-        out.push_back(t.data());
-    out.push_back(nullptr);
-    return out;
-}
 
 // A pid that has ended, or only waits to be reaped.
 bool Ended(pid_t pid)
@@ -95,16 +78,10 @@ std::string FirstMatch(const std::string& folder, const std::string& prefix, con
 
 }  // namespace
 
-TTestDesktop::TTestDesktop(const std::string& currentDesktop)
+TTestDesktop::TTestDesktop(const std::string& currentDesktop) : env_(ProcessEnvironment())
 {
     for (const char* sub : {"/home", "/config", "/data", "/cache", "/run"})
         mkdir((Root() + sub).c_str(), 0700);
-    for (char** e = environ; *e; ++e) {
-        const std::string line = *e;
-        const std::size_t eq = line.find('=');
-        if (eq != std::string::npos)
-            env_[line.substr(0, eq)] = line.substr(eq + 1);
-    }
     for (const char* name : kCleared)
         env_.erase(name);
     env_["HOME"] = Home();
@@ -145,8 +122,8 @@ pid_t TTestDesktop::Spawn(const std::vector<std::string>& argv, int outFd, int e
         args.insert(args.begin(), {"unshare", "--user", "--map-user=1000", "--map-group=1000"});
     }
     std::vector<std::string> envLines = EnvironmentLines(env_);
-    std::vector<char*> argp = Pointers(args);
-    std::vector<char*> envp = Pointers(envLines);
+    std::vector<char*> argp = ExecPointers(args);
+    std::vector<char*> envp = ExecPointers(envLines);
     const pid_t pid = fork();
     if (pid != 0)
         return pid;

@@ -15,8 +15,7 @@ extern char** environ;
 
 namespace minateru {
 
-namespace {
-std::vector<std::string> Environment(const std::map<std::string, std::string>& extra)
+std::map<std::string, std::string> ProcessEnvironment()
 {
     std::map<std::string, std::string> all;
     for (char** e = environ; *e; ++e) {
@@ -25,15 +24,18 @@ std::vector<std::string> Environment(const std::map<std::string, std::string>& e
         if (eq != std::string::npos)
             all[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
-    for (const auto& [key, value] : extra)
-        all[key] = value;
+    return all;
+}
+
+std::vector<std::string> EnvironmentLines(const std::map<std::string, std::string>& env)
+{
     std::vector<std::string> list;
-    for (const auto& [key, value] : all)
+    for (const auto& [key, value] : env)
         list.push_back(key + "=" + value);
     return list;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts)
+std::vector<char*> ExecPointers(std::vector<std::string>& texts)
 {
     std::vector<char*> p;
     for (std::string& t : texts)
@@ -42,11 +44,20 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     return p;
 }
 
+namespace {
+std::vector<std::string> Environment(const std::map<std::string, std::string>& extra)
+{
+    std::map<std::string, std::string> all = ProcessEnvironment();
+    for (const auto& [key, value] : extra)
+        all[key] = value;
+    return EnvironmentLines(all);
+}
+
 int Spawn(std::vector<std::string> args, const std::map<std::string, std::string>& env, int outFd,
           const std::string& workingDir)
 {
     std::vector<std::string> envList = Environment(env);
-    std::vector<char*> argv = Pointers(args), envp = Pointers(envList);
+    std::vector<char*> argv = ExecPointers(args), envp = ExecPointers(envList);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (outFd >= 0)

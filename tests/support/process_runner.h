@@ -26,4 +26,11 @@ int StartProcess(const std::vector<std::string>& args, const std::map<std::strin
 // Waits for pid to end; its exit status, or -1 after timeoutMs (then it is killed).
 int WaitProcess(int pid, int timeoutMs);
 
+// The environment of this process, by name.
+std::map<std::string, std::string> ProcessEnvironment();
+// env as the "name=value" texts a new process gets.
+std::vector<std::string> EnvironmentLines(const std::map<std::string, std::string>& env);
+// Pointers to texts' characters, ended by a null pointer, as exec takes them.
+std::vector<char*> ExecPointers(std::vector<std::string>& texts);
+
 }  // namespace minateru

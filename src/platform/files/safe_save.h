@@ -43,9 +43,6 @@ public:
     // Removes the temporary file. A file written in place keeps what was written.
     void Discard();
 
-    // True when Open chose to write in place.
-    bool InPlace() const { return inPlace_; }
-
 private:
     bool OpenWith(const std::string& path, uint64_t sizeHint, bool inPlaceAllowed);
 

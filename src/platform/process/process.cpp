@@ -95,9 +95,7 @@ int RunProcess(const std::vector<std::string>& argv, int timeoutMs, std::string*
                 close(fd);
         return -1;
     }
-    auto drain = [&](int i, bool nonBlocking) {
-        if (nonBlocking)
-            fcntl(readFds[i], F_SETFL, O_NONBLOCK);
+    auto drain = [&](int i) {
         char buffer[4096];
         const ssize_t n = read(readFds[i], buffer, sizeof buffer);
         if (n > 0 && sinks[i]->size() < kMaxOutput)
@@ -116,20 +114,14 @@ int RunProcess(const std::vector<std::string>& argv, int timeoutMs, std::string*
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
-        pollfd polled[2];
-        int count = 0;
-        int which[2];
-        for (int i = 0; i < 2; ++i)
-            if (readFds[i] >= 0) {
-                polled[count] = pollfd{readFds[i], POLLIN, 0};
-                which[count++] = i;
-            }
-        if (count > 0) {
+        // poll passes over a closed pipe's -1.
+        pollfd polled[2] = {{readFds[0], POLLIN, 0}, {readFds[1], POLLIN, 0}};
+        if (readFds[0] >= 0 || readFds[1] >= 0) {
             const int wait = static_cast<int>(std::min<long long>(left.count(), 50));
-            if (poll(polled, static_cast<nfds_t>(count), wait) > 0)
-                for (int k = 0; k < count; ++k)
-                    if (polled[k].revents)
-                        drain(which[k], false);
+            if (poll(polled, 2, wait) > 0)
+                for (int i = 0; i < 2; ++i)
+                    if (polled[i].revents)
+                        drain(i);
         } else {
             usleep(static_cast<useconds_t>(std::min<long long>(left.count(), 10) * 1000));
         }
@@ -140,7 +132,8 @@ int RunProcess(const std::vector<std::string>& argv, int timeoutMs, std::string*
     for (int i = 0; i < 2; ++i) {
         if (readFds[i] < 0)
             continue;
-        while (readFds[i] >= 0 && drain(i, true)) {
+        fcntl(readFds[i], F_SETFL, O_NONBLOCK);
+        while (readFds[i] >= 0 && drain(i)) {
         }
         if (readFds[i] >= 0)
             close(readFds[i]);

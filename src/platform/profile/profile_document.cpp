@@ -5,12 +5,11 @@
 
 #include "platform/text/line_end.h"
 #include "platform/text/mbstring.h"
+#include "platform/text/utf8.h"
 
 namespace minateru {
 
 namespace {
-
-constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -31,8 +30,6 @@ std::string_view Unquoted(std::string_view v)
         v = v.substr(1, v.size() - 2);
     return v;
 }
-
-bool Storable(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -67,7 +64,7 @@ TProfileDocument::TProfileDocument(std::string text, TCodePage cp)
 void TProfileDocument::Parse()
 {
     const std::string_view text = text_;
-    prefix_ = text.starts_with(Utf8Bom) ? static_cast<uint32_t>(Utf8Bom.size()) : 0;
+    prefix_ = text.starts_with(kUtf8Bom) ? static_cast<uint32_t>(kUtf8Bom.size()) : 0;
     lines_.assign(1, TLine{});
     std::size_t pos = prefix_;
     while (pos < text.size()) {
@@ -236,7 +233,8 @@ uint32_t TProfileDocument::InsertAfter(uint32_t at, TKind kind, std::string_view
 bool TProfileDocument::SetValue(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::string_view sectionName = Trim(section), keyName = Trim(key);
-    if (sectionName.empty() || keyName.empty() || !Storable(sectionName) || !Storable(keyName) || !Storable(value))
+    if (sectionName.empty() || keyName.empty() || !FitsOnOneLine(sectionName) || !FitsOnOneLine(keyName) ||
+        !FitsOnOneLine(value))
         return false;
     TSection* s = Find(sectionName);
     if (!s) {
@@ -265,7 +263,7 @@ bool TProfileDocument::SetValue(std::string_view section, std::string_view key, 
 bool TProfileDocument::DeleteKey(std::string_view section, std::string_view key)
 {
     const std::string_view sectionName = Trim(section), keyName = Trim(key);
-    if (sectionName.empty() || keyName.empty() || !Storable(sectionName) || !Storable(keyName))
+    if (sectionName.empty() || keyName.empty() || !FitsOnOneLine(sectionName) || !FitsOnOneLine(keyName))
         return false;
     TSection* s = Find(sectionName);
     if (!s)
@@ -281,7 +279,7 @@ bool TProfileDocument::DeleteKey(std::string_view section, std::string_view key)
 bool TProfileDocument::DeleteSection(std::string_view section)
 {
     const std::string_view sectionName = Trim(section);
-    if (sectionName.empty() || !Storable(sectionName))
+    if (sectionName.empty() || !FitsOnOneLine(sectionName))
         return false;
     const TSection* s = Find(sectionName);
     if (!s)

@@ -13,13 +13,11 @@ namespace minateru {
 
 namespace {
 
-constexpr std::string_view Utf16LeBom = "\xFF\xFE", Utf16BeBom = "\xFE\xFF";
-
 std::optional<TUtf16Order> Utf16OrderOf(std::string_view bytes)
 {
-    if (bytes.starts_with(Utf16LeBom))
+    if (bytes.starts_with(kUtf16LeBom))
         return TUtf16Order::Little;
-    if (bytes.starts_with(Utf16BeBom))
+    if (bytes.starts_with(kUtf16BeBom))
         return TUtf16Order::Big;
     return std::nullopt;
 }
@@ -88,7 +86,7 @@ bool UpdateProfile(const std::string& fileName, const std::function<bool(TProfil
         std::string utf16;
         if (!CodePageToUtf16(updated, *order, utf16, cp))
             return false;
-        updated = std::string(*order == TUtf16Order::Little ? Utf16LeBom : Utf16BeBom) + utf16;
+        updated = std::string(*order == TUtf16Order::Little ? kUtf16LeBom : kUtf16BeBom) + utf16;
     }
     return SaveFileSafely(fileName, updated);
 }

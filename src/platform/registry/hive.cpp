@@ -79,9 +79,7 @@ THiveLoad LoadHive(const std::string& path, TRegHive& hive, std::string& error)
 THiveWrite WriteHiveValues(const std::string& path, const std::vector<TRegValueEdit>& edits,
                            std::shared_ptr<const TRegHive>& hive)
 {
-    const auto slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0)
-        MakeFolders(path.substr(0, slash));
+    MakeFolders(FolderOf(path));
     const TFileLock lock(path);
     std::shared_ptr<const TRegHive> current;
     std::string error;

@@ -14,10 +14,11 @@
 
 namespace minateru {
 
-// Data is what the A functions see: code-page bytes for the string types (with
-// their NULs), raw bytes for everything else.
+// No place: of what no line of TRegHive::Source holds, or of a key not in Keys.
 inline constexpr std::size_t kNoSource = static_cast<std::size_t>(-1);
 
+// Data is what the A functions see: code-page bytes for the string types (with
+// their NULs), raw bytes for everything else.
 struct TRegValue {
     std::string Name;  // "" is the default value
     uint32_t Type = REG_NONE;

@@ -6,6 +6,7 @@
 #include "platform/text/line_end.h"
 #include "platform/text/mbstring.h"
 #include "platform/text/utf16.h"
+#include "platform/text/utf8.h"
 
 #include <algorithm>
 #include <map>
@@ -38,14 +39,21 @@ std::size_t NextLine(std::string_view text, std::size_t at)
     return end + LineEndLength(text, end);
 }
 
+// The value an edit sets where a line of the text defines it; else nullptr.
+const TRegValue* DefinedValue(const TRegHive& hive, const TRegValueEdit& e)
+{
+    const TRegKeyEntry* key = hive.FindKey(e.KeyPath);
+    const TRegValue* old = key ? key->FindValue(e.Value.Name) : nullptr;
+    return old && old->SourceBegin != kNoSource ? old : nullptr;
+}
+
 // True when an edit adds a line after the last one of the text.
 bool AddsAtTheEnd(const TRegHive& hive, const std::vector<TRegValueEdit>& edits)
 {
     for (const TRegValueEdit& e : edits) {
-        const TRegKeyEntry* key = hive.FindKey(e.KeyPath);
-        const TRegValue* old = key ? key->FindValue(e.Value.Name) : nullptr;
-        if (old && old->SourceBegin != kNoSource)
+        if (DefinedValue(hive, e))
             continue;
+        const TRegKeyEntry* key = hive.FindKey(e.KeyPath);
         if (!key || key->SourceEnd == kNoSource || key->SourceEnd == hive.Source.size())
             return true;
     }
@@ -97,9 +105,8 @@ bool EditRegFile(TRegHive& original, const std::vector<TRegValueEdit>& edits, st
     bool closed = false;
     if (open != kNoSource) {
         const bool rewritten = std::any_of(edits.begin(), edits.end(), [&](const TRegValueEdit& e) {
-            const TRegKeyEntry* key = hive.FindKey(e.KeyPath);
-            const TRegValue* old = key ? key->FindValue(e.Value.Name) : nullptr;
-            return old && old->SourceBegin != kNoSource && old->SourceBegin <= open && open < old->SourceEnd;
+            const TRegValue* old = DefinedValue(hive, e);
+            return old && old->SourceBegin <= open && open < old->SourceEnd;
         });
         closed = rewritten || addsAtTheEnd;
         if (closed) {
@@ -126,9 +133,8 @@ bool EditRegFile(TRegHive& original, const std::vector<TRegValueEdit>& edits, st
             return false;
         lineLength[i] = line.size();
         const TRegKeyEntry* key = hive.FindKey(e.KeyPath);
-        const TRegValue* old = key ? key->FindValue(e.Value.Name) : nullptr;
         TSplice* splice = nullptr;
-        if (old && old->SourceBegin != kNoSource) {
+        if (const TRegValue* old = DefinedValue(hive, e)) {
             splice = &splices[old->SourceBegin];
             splice->begin = old->SourceBegin;
             splice->end = old->SourceEnd;
@@ -143,7 +149,7 @@ bool EditRegFile(TRegHive& original, const std::vector<TRegValueEdit>& edits, st
             auto it = std::find_if(blocks.begin(), blocks.end(),
                                    [&](const TSplice& b) { return SameText(b.newKey, e.KeyPath); });
             if (it == blocks.end()) {
-                if (e.KeyPath.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+                if (!FitsOnOneLine(e.KeyPath))
                     return false;
                 blocks.emplace_back();
                 it = std::prev(blocks.end());
@@ -201,9 +207,9 @@ bool EditRegFile(TRegHive& original, const std::vector<TRegValueEdit>& edits, st
     if (hive.Encoding == TRegEncoding::Utf16) {
         if (!CodePageToUtf16(text, TUtf16Order::Little, encoded, TCodePage::Utf8))
             return false;
-        encoded.insert(0, "\xFF\xFE");
+        encoded.insert(0, kUtf16LeBom);
     } else {
-        encoded = (hive.Encoding == TRegEncoding::Utf8Bom ? "\xEF\xBB\xBF" : "") + text;
+        encoded = std::string(hive.Encoding == TRegEncoding::Utf8Bom ? kUtf8Bom : "") + text;
     }
 
     // Everything not written here moves by the shift of the last change before it. An

@@ -6,6 +6,7 @@
 #include "platform/text/line_end.h"
 #include "platform/text/mbstring.h"
 #include "platform/text/utf16.h"
+#include "platform/text/utf8.h"
 
 #include <optional>
 
@@ -323,15 +324,15 @@ TRegHive ParseRegFile(std::string_view bytes)
     std::string decoded;
     std::string_view text = bytes;
     TRegEncoding encoding = TRegEncoding::Bytes;
-    if (bytes.starts_with("\xFF\xFE")) {
-        if (!Utf16ToCodePage(bytes.substr(2), TUtf16Order::Little, decoded, TCodePage::Utf8))
+    if (bytes.starts_with(kUtf16LeBom)) {
+        if (!Utf16ToCodePage(bytes.substr(kUtf16LeBom.size()), TUtf16Order::Little, decoded, TCodePage::Utf8))
             throw ERegFileError(1, "UTF-16 の文字が不正です");
         text = decoded;
         encoding = TRegEncoding::Utf16;
-    } else if (bytes.starts_with("\xFE\xFF") || (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0'))) {
+    } else if (bytes.starts_with(kUtf16BeBom) || (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0'))) {
         throw ERegFileError(1, "文字コードが不正です");
-    } else if (bytes.starts_with("\xEF\xBB\xBF")) {
-        text.remove_prefix(3);
+    } else if (bytes.starts_with(kUtf8Bom)) {
+        text.remove_prefix(kUtf8Bom.size());
         encoding = TRegEncoding::Utf8Bom;
     }
 

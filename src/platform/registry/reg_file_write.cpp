@@ -2,6 +2,7 @@
 // kept byte for byte, with the layout and line wrapping of an export.
 #include "platform/registry/reg_file.h"
 
+#include "platform/text/line_end.h"
 #include "platform/text/utf16.h"
 
 #include <cstdio>
@@ -12,8 +13,6 @@ namespace {
 
 constexpr std::string_view kEol = "\r\n";
 constexpr std::size_t kWrapColumn = 76;
-
-bool Writable(std::string_view name) { return name.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
 
 std::string Escaped(std::string_view text)
 {
@@ -31,7 +30,7 @@ bool PlainString(const TRegValue& v)
 {
     if (v.Type != REG_SZ || v.Data.empty() || v.Data.back() != '\0')
         return false;
-    return Writable(std::string_view(v.Data).substr(0, v.Data.size() - 1));
+    return FitsOnOneLine(std::string_view(v.Data).substr(0, v.Data.size() - 1));
 }
 
 void AppendHex(std::string& out, std::string_view prefix, std::string_view data)
@@ -89,7 +88,7 @@ bool AppendValue(std::string& out, const TRegValue& v, bool version5)
 
 bool AppendRegValue(std::string& out, const TRegValue& value, bool version5)
 {
-    return Writable(value.Name) && AppendValue(out, value, version5);
+    return FitsOnOneLine(value.Name) && AppendValue(out, value, version5);
 }
 
 bool WriteRegFile(const TRegHive& hive, std::string& text)
@@ -98,7 +97,7 @@ bool WriteRegFile(const TRegHive& hive, std::string& text)
     out += kEol;
     out += kEol;
     for (const TRegKeyEntry& key : hive.Keys) {
-        if (!Writable(key.Path))
+        if (!FitsOnOneLine(key.Path))
             return false;
         out += "[" + key.Path + "]";
         out += kEol;

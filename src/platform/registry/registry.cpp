@@ -7,6 +7,7 @@
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "platform/registry/hive.h"
+#include "platform/text/line_end.h"
 #include "platform/text/mbstring.h"
 
 #include <algorithm>
@@ -58,8 +59,6 @@ int32_t LoadError(THiveLoad load)
 {
     return load == THiveLoad::Damaged ? ERROR_BADDB : ERROR_ACCESS_DENIED;
 }
-
-bool Storable(std::string_view name) { return name.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
 
 int32_t Flush(TOpenKey& key)
 {
@@ -163,7 +162,8 @@ int32_t RegSetValueExA(HKEY key, const char* valueName, uint32_t reserved, uint3
     const std::string_view bytes(reinterpret_cast<const char*>(data), data ? cbData : 0);
     TRegValueEdit edit{open.Path, TRegValue{valueName ? valueName : "", type, std::string(bytes)}};
     std::string line;
-    if (IsReadOnly(open.HiveFile) || !Storable(open.Path) || !AppendRegValue(line, edit.Value, open.Hive->Version5))
+    if (IsReadOnly(open.HiveFile) || !FitsOnOneLine(open.Path) ||
+        !AppendRegValue(line, edit.Value, open.Hive->Version5))
         return ERROR_ACCESS_DENIED;
     auto same = std::find_if(open.Pending.begin(), open.Pending.end(),
                              [&](const TRegValueEdit& e) { return SameText(e.Value.Name, edit.Value.Name); });

@@ -12,6 +12,9 @@ namespace minateru {
 
 enum class TUtf16Order { Little, Big };
 
+// The byte-order marks that open a UTF-16 file.
+inline constexpr std::string_view kUtf16LeBom = "\xFF\xFE", kUtf16BeBom = "\xFE\xFF";
+
 // False for an odd byte count, a lone surrogate or a character the code page lacks.
 bool Utf16ToCodePage(std::string_view utf16, TUtf16Order order, std::string& text, TCodePage cp = SystemCodePage());
 

@@ -8,6 +8,9 @@
 
 namespace minateru {
 
+// The byte-order mark that may open a UTF-8 file.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 // The code point at pos, pos moved past it; false (pos kept) where no well-formed
 // sequence starts.
 bool NextUtf8(std::string_view s, std::size_t& pos, char32_t& cp);
