@@ -381,10 +381,6 @@ std::size_t PaletteBytes(const THeader& h)
     return count * h.paletteEntrySize;
 }
 
-}  // namespace
-
-namespace {
-
 // A .bmp file's header, from its first bytes, and where its colour bits start in a
 // file of fileSize bytes; raises EInvalidGraphic for a malformed file.
 THeader ParseFile(std::string_view head, std::uint64_t fileSize, std::size_t& bitsOffset)
@@ -407,7 +403,6 @@ THeader ParseFile(std::string_view head, std::uint64_t fileSize, std::size_t& bi
 
 QImage ReadBmp(std::string_view data)
 {
-    const TBytes file(data);
     try {
         std::size_t bitsOffset = 0;
         const THeader h = ParseFile(data, data.size(), bitsOffset);
