@@ -143,10 +143,13 @@ bool ParseHeader(const TBytes& b, bool icon, THeader& h)
     return h.width >= 1 && h.height >= 1;
 }
 
-// The colours of a paletted bitmap. Entries the file leaves out are black. The
-// palette stops where the pixel bits start, as older writers shorten it that way.
+// The colours of a paletted bitmap, none above 8 bits a pixel. Entries the file
+// leaves out are black. The palette stops where the pixel bits start, as older
+// writers shorten it that way.
 std::vector<QRgb> ReadPalette(const TBytes& b, const THeader& h, std::size_t bitsOffset)
 {
+    if (h.bitCount > 8)
+        return {};
     std::vector<QRgb> palette(std::size_t(1) << h.bitCount, qRgb(0, 0, 0));
     std::size_t count = palette.size();
     if (h.colorsUsed != 0 && h.colorsUsed < count)
@@ -357,9 +360,7 @@ QImage DecodeDib(const TBytes& b, const THeader& h, std::size_t bitsOffset, bool
 {
     if (!PictureSizeAllowed(h.width, h.height))
         throw EInvalidGraphic("");
-    std::vector<QRgb> palette;
-    if (h.bitCount <= 8)
-        palette = ReadPalette(b, h, bitsOffset);
+    std::vector<QRgb> palette = ReadPalette(b, h, bitsOffset);
     QImage image(int(h.width), int(h.height), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
     if (image.isNull())
         throw EOutOfMemory(std::string(Msg::OutOfMemory));
@@ -438,10 +439,8 @@ TBmpRows::TBmpRows(std::string_view head, uint64_t fileSize)
             throw EInvalidGraphic("");
         if (bitsOffset > head.size() && head.size() < fileSize)
             return;
-        std::vector<QRgb> palette;
-        if (h.bitCount <= 8)
-            palette = ReadPalette(TBytes(head.substr(kFileHeaderSize)), h, bitsOffset - kFileHeaderSize);
-        TRowDecoder decoder(h, std::move(palette), true);
+        TRowDecoder decoder(h, ReadPalette(TBytes(head.substr(kFileHeaderSize)), h, bitsOffset - kFileHeaderSize),
+                            true);
         if (!decoder.Fits(fileSize, bitsOffset))
             throw EInvalidGraphic("");
         state_ = std::make_unique<TState>(TState{std::move(decoder), bitsOffset, nullptr});
