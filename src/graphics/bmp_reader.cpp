@@ -191,14 +191,8 @@ public:
     // Where row y from the top starts, from the first row's start.
     std::uint64_t Offset(std::int64_t y) const { return stride_ * std::uint64_t(h_.topDown ? y : h_.height - 1 - y); }
 
-    // Row y from the top, from the bits at bits (checked by Fits), into dst; gives the
-    // fourth channel's bits that the row uses.
-    std::uint32_t Row(const unsigned char* bits, std::int64_t y, QRgb* dst) const
-    {
-        return Decode(bits + std::size_t(Offset(y)), dst);
-    }
-
-    // One row from its bytes (RowBytes of them).
+    // One row from its bytes (RowBytes of them) into dst; gives the fourth channel's
+    // bits that the row uses.
     std::uint32_t Decode(const unsigned char* src, QRgb* dst) const
     {
         const int w = int(h_.width);
@@ -263,7 +257,8 @@ void DecodeRows(const TBytes& b, const THeader& h, std::size_t bitsOffset, std::
         throw EInvalidGraphic("");
     std::uint32_t alphaSeen = 0;
     for (std::int64_t y = 0; y < h.height; ++y)
-        alphaSeen |= rows.Row(b.At(bitsOffset), y, reinterpret_cast<QRgb*>(image.scanLine(int(y))));
+        alphaSeen |= rows.Decode(b.At(bitsOffset + std::size_t(rows.Offset(y))),
+                                 reinterpret_cast<QRgb*>(image.scanLine(int(y))));
     hasAlpha = alphaSeen != 0;
 }
 
@@ -417,13 +412,13 @@ QImage ReadBmp(std::string_view data)
 struct TBmpRows::TState {
     TRowDecoder Decoder;
     std::uint64_t BitsOffset;
-    const unsigned char* Bits;  // null when the rows are not in memory
+    const unsigned char* File;  // null when the caller reads the rows
 };
 
 TBmpRows::TBmpRows(std::string_view data) : TBmpRows(data, data.size())
 {
     if (state_)
-        state_->Bits = reinterpret_cast<const unsigned char*>(data.data()) + state_->BitsOffset;
+        state_->File = reinterpret_cast<const unsigned char*>(data.data());
 }
 
 TBmpRows::TBmpRows(std::string_view head, uint64_t fileSize)
@@ -468,7 +463,7 @@ void TBmpRows::DecodeRow(const unsigned char* bytes, uint32_t* out) const
 
 void TBmpRows::Row(int y, uint32_t* out) const
 {
-    state_->Decoder.Row(state_->Bits, y, reinterpret_cast<QRgb*>(out));
+    DecodeRow(state_->File + RowOffset(y), out);
 }
 
 bool ReadIconDibInfo(std::string_view dib, TDibInfo& info)
