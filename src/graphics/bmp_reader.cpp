@@ -174,20 +174,20 @@ std::uint64_t RowStride(std::int64_t width, int bitCount)
 // every pixel opaque.
 class TRowDecoder {
 public:
-    TRowDecoder(const THeader& h, std::vector<QRgb> palette, bool opaque)
+    // For rows from bitsOffset of data that is size bytes long; raises EInvalidGraphic
+    // when they do not all lie inside it.
+    TRowDecoder(const THeader& h, std::vector<QRgb> palette, bool opaque, std::uint64_t size,
+                std::uint64_t bitsOffset)
         : h_(h), palette_(std::move(palette)), opaque_(opaque), red_(h.masks[0]), green_(h.masks[1]),
           blue_(h.masks[2]), alpha_(h.masks[3]), stride_(RowStride(h.width, h.bitCount)),
           words_(h.bitCount == 32 && h.masks == std::array<std::uint32_t, 4>{0xFF0000, 0xFF00, 0xFF, 0})
     {
+        if (bitsOffset > size || stride_ * (h_.height - 1) + RowBytes() > size - bitsOffset)
+            throw EInvalidGraphic("");
     }
 
     // The bytes a row takes; the last row's padding may be missing.
     std::size_t RowBytes() const { return std::size_t((std::uint64_t(h_.width) * h_.bitCount + 7) / 8); }
-    // Whether a file of size bytes holds every row from bitsOffset.
-    bool Fits(std::uint64_t size, std::uint64_t bitsOffset) const
-    {
-        return bitsOffset <= size && stride_ * (h_.height - 1) + RowBytes() <= size - bitsOffset;
-    }
     // Where row y from the top starts, from the first row's start.
     std::uint64_t Offset(std::int64_t y) const { return stride_ * std::uint64_t(h_.topDown ? y : h_.height - 1 - y); }
 
@@ -252,9 +252,7 @@ private:
 void DecodeRows(const TBytes& b, const THeader& h, std::size_t bitsOffset, std::vector<QRgb> palette, bool opaque,
                 QImage& image, bool& hasAlpha)
 {
-    const TRowDecoder rows(h, std::move(palette), opaque);
-    if (!rows.Fits(b.Size(), bitsOffset))
-        throw EInvalidGraphic("");
+    const TRowDecoder rows(h, std::move(palette), opaque, b.Size(), bitsOffset);
     std::uint32_t alphaSeen = 0;
     for (std::int64_t y = 0; y < h.height; ++y)
         alphaSeen |= rows.Decode(b.At(bitsOffset + std::size_t(rows.Offset(y))),
@@ -435,9 +433,7 @@ TBmpRows::TBmpRows(std::string_view head, uint64_t fileSize)
         if (bitsOffset > head.size() && head.size() < fileSize)
             return;
         TRowDecoder decoder(h, ReadPalette(TBytes(head.substr(kFileHeaderSize)), h, bitsOffset - kFileHeaderSize),
-                            true);
-        if (!decoder.Fits(fileSize, bitsOffset))
-            throw EInvalidGraphic("");
+                            true, fileSize, bitsOffset);
         state_ = std::make_unique<TState>(TState{std::move(decoder), bitsOffset, nullptr});
     } catch (const EInvalidGraphic&) {
         throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
