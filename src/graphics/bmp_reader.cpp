@@ -413,13 +413,14 @@ struct TBmpRows::TState {
     const unsigned char* File;  // null when the caller reads the rows
 };
 
-TBmpRows::TBmpRows(std::string_view data) : TBmpRows(data, data.size())
+TBmpRows::TBmpRows(std::string_view data)
+    : TBmpRows(data, data.size(), reinterpret_cast<const unsigned char*>(data.data()))
 {
-    if (state_)
-        state_->File = reinterpret_cast<const unsigned char*>(data.data());
 }
 
-TBmpRows::TBmpRows(std::string_view head, uint64_t fileSize)
+TBmpRows::TBmpRows(std::string_view head, uint64_t fileSize) : TBmpRows(head, fileSize, nullptr) {}
+
+TBmpRows::TBmpRows(std::string_view head, uint64_t fileSize, const unsigned char* file)
 {
     try {
         std::size_t bitsOffset = 0;
@@ -434,7 +435,7 @@ TBmpRows::TBmpRows(std::string_view head, uint64_t fileSize)
             return;
         TRowDecoder decoder(h, ReadPalette(TBytes(head.substr(kFileHeaderSize)), h, bitsOffset - kFileHeaderSize),
                             true, fileSize, bitsOffset);
-        state_ = std::make_unique<TState>(TState{std::move(decoder), bitsOffset, nullptr});
+        state_ = std::make_unique<TState>(TState{std::move(decoder), bitsOffset, file});
     } catch (const EInvalidGraphic&) {
         throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
     }
