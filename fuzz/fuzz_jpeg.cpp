@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (std::unique_ptr<TPictureRows> stream = jpeg.Rows()) {
         try {
             for (int y = 0; y < stream->Height(); ++y) {
-                rows.insert(rows.end(), stream->Row(y), stream->Row(y) + stream->Width());
+                const uint32_t* row = stream->Row(y);
+                rows.insert(rows.end(), row, row + stream->Width());
                 stream->Release(y);
             }
         } catch (const EJPEG&) {

@@ -48,6 +48,29 @@ void FitForStretch(TBitmap& bitmap, int32_t sw, int32_t sh)
     }
 }
 
+// Styles 0 and 4 read each row of the picture once, from the top, so a picture
+// that can hand its rows over as they decode is never held whole. Style 4 needs
+// the 32-bit device format for that, where the bitmap's copy adds no rounding.
+// Null where the composition takes the whole picture.
+std::unique_ptr<TPictureRows> RowsFor(const TGraphic& picture, TDisplayStyle style, bool device32)
+{
+    const bool resampled = style == dsFitCenterHQ && device32;
+    if (style != dsFitCenter && !resampled)
+        return nullptr;
+    if (std::unique_ptr<TPictureRows> rows = picture.Rows())
+        return rows;
+    // A picture with transparency would be flattened over white into a bitmap of its
+    // own size before the resampler's working copy; flattened a band at a time as the
+    // resampler reads it instead, it costs no more than an opaque one, which the
+    // bitmap shares.
+    if (resampled) {
+        const QImage& full = picture.FullImage();
+        if (!full.isNull() && full.format() != QImage::Format_RGB32)
+            return std::make_unique<TRowsOverWhite>(full);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplayStyle style, int screenWidth,
@@ -58,21 +81,7 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplay
     const bool hasPixels = picture && !picture->Empty();
     bitmap.SetWidth(pictureWidth);
     bitmap.SetHeight(pictureHeight);
-    // Styles 0 and 4 read each row of the picture once, from the top, so a picture
-    // that can hand its rows over as they decode is never held whole. Style 4 needs
-    // the 32-bit device format for that, where the bitmap's copy adds no rounding.
-    std::unique_ptr<TPictureRows> rows;
-    if (hasPixels && (style == dsFitCenter || (style == dsFitCenterHQ && bitmap.IsDevice32())))
-        rows = picture->Rows();
-    // A picture with transparency would be flattened over white into a bitmap of its
-    // own size before the resampler's working copy; flattened a band at a time as the
-    // resampler reads it instead, it costs no more than an opaque one, which the
-    // bitmap shares.
-    if (hasPixels && style == dsFitCenterHQ && bitmap.IsDevice32() && !rows) {
-        const QImage& full = picture->FullImage();
-        if (!full.isNull() && full.format() != QImage::Format_RGB32)
-            rows = std::make_unique<TRowsOverWhite>(full);
-    }
+    std::unique_ptr<TPictureRows> rows = hasPixels ? RowsFor(*picture, style, bitmap.IsDevice32()) : nullptr;
     if (style == dsFitCenter) {
         // The stretch reads the picture itself and covers every pixel, so the bitmap
         // stays without pixels until then: no picture-sized copy, no resize copies,

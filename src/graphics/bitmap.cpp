@@ -206,6 +206,11 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
 // Converts an image to this bitmap's storage format and keeps it.
 void TBitmap::SetStorage(QImage image)
 {
+    image_ = InStorageFormat(std::move(image));
+}
+
+QImage TBitmap::InStorageFormat(QImage image) const
+{
     const QImage::Format format = StorageFormat();
     auto trueColour = [](QImage::Format f) { return f == QImage::Format_RGB32 || f == QImage::Format_BGR888; };
     if (trueColour(format) && trueColour(image.format()) && image.format() != format)
@@ -216,7 +221,7 @@ void TBitmap::SetStorage(QImage image)
         image = image.convertToFormat(format);
     if (image.isNull())
         RaiseOutOfMemory();
-    image_ = std::move(image);
+    return image;
 }
 
 uint8_t* TBitmap::ScanLine(int y)
@@ -299,7 +304,6 @@ void TBitmap::PaintImage(int x, int y, const QImage& source)
     // picture-sized canvas is held beside the picture and the bitmap. Drawing and
     // converting go pixel by pixel, so the bands give what one canvas would.
     constexpr int BandRows = 64;
-    const QImage::Format format = StorageFormat();
     for (int y0 = std::max(0, y); y0 < std::min(height_, y + source.height()); y0 += BandRows) {
         const int rows = std::min({BandRows, height_ - y0, y + source.height() - y0});
         QImage canvas = image_.copy(0, y0, width_, rows).convertToFormat(QImage::Format_RGB32);
@@ -309,12 +313,7 @@ void TBitmap::PaintImage(int x, int y, const QImage& source)
             QPainter painter(&canvas);
             painter.drawImage(x, y - y0, source);
         }
-        const QImage band = format == QImage::Format_Indexed8
-                                ? canvas.convertToFormat(format, DevicePalette(deviceDepth_), Qt::ThresholdDither)
-                            : format == QImage::Format_BGR888 ? ConvertTrueColour(canvas, format)
-                                                              : canvas.convertToFormat(format);
-        if (band.isNull())
-            RaiseOutOfMemory();
+        const QImage band = InStorageFormat(std::move(canvas));
         const std::size_t bytes = static_cast<std::size_t>(std::min(band.bytesPerLine(), image_.bytesPerLine()));
         for (int r = 0; r < rows; ++r)
             std::memcpy(image_.scanLine(y0 + r), band.constScanLine(r), bytes);

@@ -74,6 +74,7 @@ private:
     void Resize(int width, int height, bool keep);
     void PaintImage(int x, int y, const QImage& source);
     void SetStorage(QImage image);
+    QImage InStorageFormat(QImage image) const;
     bool HasPixels() const { return white_ || !image_.isNull(); }
     // Makes the pixels of an all-white image that has not been needed yet.
     void Materialize() const

@@ -143,10 +143,13 @@ bool ParseHeader(const TBytes& b, bool icon, THeader& h)
     return h.width >= 1 && h.height >= 1;
 }
 
-// The colours of a paletted bitmap. Entries the file leaves out are black. The
-// palette stops where the pixel bits start, as older writers shorten it that way.
+// The colours of a paletted bitmap, none above 8 bits a pixel. Entries the file
+// leaves out are black. The palette stops where the pixel bits start, as older
+// writers shorten it that way.
 std::vector<QRgb> ReadPalette(const TBytes& b, const THeader& h, std::size_t bitsOffset)
 {
+    if (h.bitCount > 8)
+        return {};
     std::vector<QRgb> palette(std::size_t(1) << h.bitCount, qRgb(0, 0, 0));
     std::size_t count = palette.size();
     if (h.colorsUsed != 0 && h.colorsUsed < count)
@@ -171,31 +174,25 @@ std::uint64_t RowStride(std::int64_t width, int bitCount)
 // every pixel opaque.
 class TRowDecoder {
 public:
-    TRowDecoder(const THeader& h, std::vector<QRgb> palette, bool opaque)
+    // For rows from bitsOffset of data that is size bytes long; raises EInvalidGraphic
+    // when they do not all lie inside it.
+    TRowDecoder(const THeader& h, std::vector<QRgb> palette, bool opaque, std::uint64_t size,
+                std::uint64_t bitsOffset)
         : h_(h), palette_(std::move(palette)), opaque_(opaque), red_(h.masks[0]), green_(h.masks[1]),
           blue_(h.masks[2]), alpha_(h.masks[3]), stride_(RowStride(h.width, h.bitCount)),
           words_(h.bitCount == 32 && h.masks == std::array<std::uint32_t, 4>{0xFF0000, 0xFF00, 0xFF, 0})
     {
+        if (bitsOffset > size || stride_ * (h_.height - 1) + RowBytes() > size - bitsOffset)
+            throw EInvalidGraphic("");
     }
 
     // The bytes a row takes; the last row's padding may be missing.
     std::size_t RowBytes() const { return std::size_t((std::uint64_t(h_.width) * h_.bitCount + 7) / 8); }
-    // Whether a file of size bytes holds every row from bitsOffset.
-    bool Fits(std::uint64_t size, std::uint64_t bitsOffset) const
-    {
-        return bitsOffset <= size && stride_ * (h_.height - 1) + RowBytes() <= size - bitsOffset;
-    }
     // Where row y from the top starts, from the first row's start.
     std::uint64_t Offset(std::int64_t y) const { return stride_ * std::uint64_t(h_.topDown ? y : h_.height - 1 - y); }
 
-    // Row y from the top, from the bits at bits (checked by Fits), into dst; gives the
-    // fourth channel's bits that the row uses.
-    std::uint32_t Row(const unsigned char* bits, std::int64_t y, QRgb* dst) const
-    {
-        return Decode(bits + std::size_t(Offset(y)), dst);
-    }
-
-    // One row from its bytes (RowBytes of them).
+    // One row from its bytes (RowBytes of them) into dst; gives the fourth channel's
+    // bits that the row uses.
     std::uint32_t Decode(const unsigned char* src, QRgb* dst) const
     {
         const int w = int(h_.width);
@@ -255,12 +252,11 @@ private:
 void DecodeRows(const TBytes& b, const THeader& h, std::size_t bitsOffset, std::vector<QRgb> palette, bool opaque,
                 QImage& image, bool& hasAlpha)
 {
-    const TRowDecoder rows(h, std::move(palette), opaque);
-    if (!rows.Fits(b.Size(), bitsOffset))
-        throw EInvalidGraphic("");
+    const TRowDecoder rows(h, std::move(palette), opaque, b.Size(), bitsOffset);
     std::uint32_t alphaSeen = 0;
     for (std::int64_t y = 0; y < h.height; ++y)
-        alphaSeen |= rows.Row(b.At(bitsOffset), y, reinterpret_cast<QRgb*>(image.scanLine(int(y))));
+        alphaSeen |= rows.Decode(b.At(bitsOffset + std::size_t(rows.Offset(y))),
+                                 reinterpret_cast<QRgb*>(image.scanLine(int(y))));
     hasAlpha = alphaSeen != 0;
 }
 
@@ -357,9 +353,7 @@ QImage DecodeDib(const TBytes& b, const THeader& h, std::size_t bitsOffset, bool
 {
     if (!PictureSizeAllowed(h.width, h.height))
         throw EInvalidGraphic("");
-    std::vector<QRgb> palette;
-    if (h.bitCount <= 8)
-        palette = ReadPalette(b, h, bitsOffset);
+    std::vector<QRgb> palette = ReadPalette(b, h, bitsOffset);
     QImage image(int(h.width), int(h.height), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
     if (image.isNull())
         throw EOutOfMemory(std::string(Msg::OutOfMemory));
@@ -380,10 +374,6 @@ std::size_t PaletteBytes(const THeader& h)
         count = h.colorsUsed;
     return count * h.paletteEntrySize;
 }
-
-}  // namespace
-
-namespace {
 
 // A .bmp file's header, from its first bytes, and where its colour bits start in a
 // file of fileSize bytes; raises EInvalidGraphic for a malformed file.
@@ -407,7 +397,6 @@ THeader ParseFile(std::string_view head, std::uint64_t fileSize, std::size_t& bi
 
 QImage ReadBmp(std::string_view data)
 {
-    const TBytes file(data);
     try {
         std::size_t bitsOffset = 0;
         const THeader h = ParseFile(data, data.size(), bitsOffset);
@@ -421,16 +410,17 @@ QImage ReadBmp(std::string_view data)
 struct TBmpRows::TState {
     TRowDecoder Decoder;
     std::uint64_t BitsOffset;
-    const unsigned char* Bits;  // null when the rows are not in memory
+    const unsigned char* File;  // null when the caller reads the rows
 };
 
-TBmpRows::TBmpRows(std::string_view data) : TBmpRows(data, data.size())
+TBmpRows::TBmpRows(std::string_view data)
+    : TBmpRows(data, data.size(), reinterpret_cast<const unsigned char*>(data.data()))
 {
-    if (state_)
-        state_->Bits = reinterpret_cast<const unsigned char*>(data.data()) + state_->BitsOffset;
 }
 
-TBmpRows::TBmpRows(std::string_view head, uint64_t fileSize)
+TBmpRows::TBmpRows(std::string_view head, uint64_t fileSize) : TBmpRows(head, fileSize, nullptr) {}
+
+TBmpRows::TBmpRows(std::string_view head, uint64_t fileSize, const unsigned char* file)
 {
     try {
         std::size_t bitsOffset = 0;
@@ -443,13 +433,9 @@ TBmpRows::TBmpRows(std::string_view head, uint64_t fileSize)
             throw EInvalidGraphic("");
         if (bitsOffset > head.size() && head.size() < fileSize)
             return;
-        std::vector<QRgb> palette;
-        if (h.bitCount <= 8)
-            palette = ReadPalette(TBytes(head.substr(kFileHeaderSize)), h, bitsOffset - kFileHeaderSize);
-        TRowDecoder decoder(h, std::move(palette), true);
-        if (!decoder.Fits(fileSize, bitsOffset))
-            throw EInvalidGraphic("");
-        state_ = std::make_unique<TState>(TState{std::move(decoder), bitsOffset, nullptr});
+        TRowDecoder decoder(h, ReadPalette(TBytes(head.substr(kFileHeaderSize)), h, bitsOffset - kFileHeaderSize),
+                            true, fileSize, bitsOffset);
+        state_ = std::make_unique<TState>(TState{std::move(decoder), bitsOffset, file});
     } catch (const EInvalidGraphic&) {
         throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
     }
@@ -474,7 +460,7 @@ void TBmpRows::DecodeRow(const unsigned char* bytes, uint32_t* out) const
 
 void TBmpRows::Row(int y, uint32_t* out) const
 {
-    state_->Decoder.Row(state_->Bits, y, reinterpret_cast<QRgb*>(out));
+    DecodeRow(state_->File + RowOffset(y), out);
 }
 
 bool ReadIconDibInfo(std::string_view dib, TDibInfo& info)

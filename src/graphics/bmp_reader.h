@@ -47,6 +47,9 @@ public:
     void Row(int y, uint32_t* out) const;
 
 private:
+    // file: the whole file when it is in memory, else null.
+    TBmpRows(std::string_view head, uint64_t fileSize, const unsigned char* file);
+
     struct TState;
     std::unique_ptr<TState> state_;
     int width_ = 0;

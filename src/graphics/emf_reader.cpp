@@ -147,7 +147,6 @@ QImage ReadEmf(std::string_view data)
     std::string copy(data);  // the converter takes its input as non-const
     CheckDescription(b, copy);
     std::string svg;
-    bool tooLong = false;
     int convertMs = 0;
     const bool converted = RunIsolated(
         [&](const TIsolatedWrite& write) {
@@ -156,10 +155,10 @@ QImage ReadEmf(std::string_view data)
         },
         MetafileChildLimits(),
         [&](std::string_view piece) {
-            tooLong = svg.size() + piece.size() > kMaxSvgBytes;
-            if (!tooLong)
-                svg.append(piece);
-            return !tooLong;
+            if (svg.size() + piece.size() > kMaxSvgBytes)
+                return false;
+            svg.append(piece);
+            return true;
         },
         &convertMs);
     if (!converted)

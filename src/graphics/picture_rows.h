@@ -29,6 +29,26 @@ public:
 // thread that makes it, so they can be written while the next are made.
 using TRowsDoneHook = std::function<void(const QImage& result, int first, int end)>;
 
+// Tells a hook of a result's finished rows in bands of a few dozen, so each write
+// it makes is of many rows, and of the last band once the result's last row is done.
+class TRowsDoneBands {
+public:
+    explicit TRowsDoneBands(const TRowsDoneHook& hook) : hook_(hook) {}
+    // Rows of result below end are final.
+    void Finished(const QImage& result, int end)
+    {
+        if (hook_ && end > told_ && (end - told_ == BandRows || end == result.height())) {
+            hook_(result, told_, end);
+            told_ = end;
+        }
+    }
+
+private:
+    static constexpr int BandRows = 64;
+    const TRowsDoneHook& hook_;
+    int told_ = 0;
+};
+
 // The rows of an image with transparency as drawn over white, made a band at a time
 // as they are asked for, so that no flattened copy of the whole picture is held. A
 // new band starts at the row before the one asked for, which may still be in use.

@@ -155,10 +155,8 @@ TStretchPlan MakePlan(int sw, int sh, int width, int height, QImage::Format form
 // asked for once, in increasing order, and lines.Done(j) says rows below j are used.
 template <class Lines>
 void StretchBand(const TStretchPlan& p, Lines& lines, QImage& result, int y0, int y1,
-                 const TRowsDoneHook* rowsDone = nullptr)
+                 TRowsDoneBands* rowsDone = nullptr)
 {
-    constexpr int DoneRows = 64;
-    int told = y0;
     const bool avx2 = p.loops == TStretchLoops::AVX2;
     const std::size_t n = static_cast<std::size_t>(p.width) * 4;
     TReducedRows reduced(n);
@@ -203,10 +201,8 @@ void StretchBand(const TStretchPlan& p, Lines& lines, QImage& result, int y0, in
             FinishRowAVX2(sums.data(), p.inverse, p.width, p.bgr, result.scanLine(y));
         else
             FinishRowPortable(sums.data(), p.inverse, p.width, p.bgr, result.scanLine(y));
-        if (rowsDone && *rowsDone && (y + 1 - told == DoneRows || y + 1 == y1)) {
-            (*rowsDone)(result, told, y + 1);
-            told = y + 1;
-        }
+        if (rowsDone)
+            rowsDone->Finished(result, y + 1);
     }
 }
 
@@ -261,7 +257,8 @@ QImage AreaAverageStretchRows(TPictureRows& source, int width, int height, QImag
     QImage result = NewResult(width, height, format);
     const TStretchPlan p = MakePlan(source.Width(), source.Height(), width, height, format, BestLoops());
     TStreamLines lines{source};
-    StretchBand(p, lines, result, 0, height, &rowsDone);
+    TRowsDoneBands bands(rowsDone);
+    StretchBand(p, lines, result, 0, height, &bands);
     return result;
 }
 

@@ -144,17 +144,12 @@ void ResampleBitmapFromRows(TBitmapEx& bitmap, TPictureRows& picture, int32_t W,
     QImage result(bitmap.Width(), height, QImage::Format_RGB32);
     if (result.isNull())
         throw EOutOfMemory(std::string(Msg::OutOfMemory));
-    constexpr int32_t BandRows = 64;
-    int32_t told = 0;
+    TRowsDoneBands bands(rowsDone);
     ResampleFastRows(picture, result, sx, sy, [&](int32_t y) {
         ReportRow(bitmap, y, height);
-        if (rowsDone && y - told == BandRows) {
-            rowsDone(result, told, y);
-            told = y;
-        }
+        bands.Finished(result, y);
     });
-    if (rowsDone && told < height)
-        rowsDone(result, told, height);
+    bands.Finished(result, height);
     const TImageGraphic resampled(std::move(result));
     bitmap.Draw(0, 0, &resampled);
     Report(bitmap, std::string(ResampleDoneText));
