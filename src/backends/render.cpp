@@ -158,13 +158,6 @@ void RenderWallpaperBand(const TWallpaperRows& picture, TWallpaperMode mode, int
     });
 }
 
-void RenderWallpaperAreas(const TWallpaperRows& picture, TWallpaperMode mode, int width, int height,
-                          const std::vector<TScreenArea>& areas, uint32_t* pixels, std::size_t stride,
-                          uint32_t background)
-{
-    RenderWallpaperBand(picture, mode, width, height, areas, 0, height, pixels, stride, background);
-}
-
 TWallpaperImage RenderWallpaper(const TWallpaperImage& picture, TWallpaperMode mode, int width, int height,
                                 uint32_t background)
 {
@@ -174,8 +167,8 @@ TWallpaperImage RenderWallpaper(const TWallpaperImage& picture, TWallpaperMode m
     out.Width = width;
     out.Height = height;
     out.Pixels.resize(static_cast<std::size_t>(width) * height);
-    RenderWallpaperAreas(RowsOf(picture), mode, width, height, {TScreenArea{0, 0, width, height}}, out.Pixels.data(),
-                         static_cast<std::size_t>(width), background);
+    RenderWallpaperBand(RowsOf(picture), mode, width, height, {TScreenArea{0, 0, width, height}}, 0, height,
+                        out.Pixels.data(), static_cast<std::size_t>(width), background);
     return out;
 }
 

@@ -76,19 +76,14 @@ struct TScreenArea {
 TWallpaperImage RenderWallpaper(const TWallpaperImage& picture, TWallpaperMode mode, int width, int height,
                                 uint32_t background = 0);
 
-// Rows [first, last) of the screen that RenderWallpaperAreas draws, into pixels (the
-// first of them; rows stride pixels apart).
+// Rows [first, last) of a width × height screen into pixels (the first of them;
+// rows stride pixels apart; [0, height) is the whole screen): each area shows the
+// picture as RenderWallpaper would at the area's size, from the area's own corner;
+// what no area covers is background. Bands of rows run on several cores when there
+// are many; the result does not depend on it.
 void RenderWallpaperBand(const TWallpaperRows& picture, TWallpaperMode mode, int width, int height,
                          const std::vector<TScreenArea>& areas, int first, int last, uint32_t* pixels,
                          std::size_t stride, uint32_t background = 0);
-
-// The whole screen into pixels (rows stride pixels apart): each area shows the
-// picture as RenderWallpaper would at the area's size, from the area's own corner;
-// what no area covers is background. Bands of rows run on several cores when the
-// screen is large; the result does not depend on it.
-void RenderWallpaperAreas(const TWallpaperRows& picture, TWallpaperMode mode, int width, int height,
-                          const std::vector<TScreenArea>& areas, uint32_t* pixels, std::size_t stride,
-                          uint32_t background = 0);
 
 // Runs rows(first, last) over [0, count) in bands on the row split's threads
 // (graphics/row_pool.h; one band when count × cost is small); returns when every
