@@ -1,5 +1,6 @@
 // Rendering per mode and the wallpaper file's rows, on plain pixels.
 #include "backends/render.h"
+#include "backends/wallpaper_pixels.h"
 #include "support/bmp_files.h"
 #include "support/temp_dir.h"
 

@@ -4,6 +4,7 @@
 // monitor, a second picture at the same destination, and the desktop program
 // restarted (or, where nothing keeps the wallpaper, a new login and --restore).
 #include "backends/render.h"
+#include "backends/wallpaper_pixels.h"
 #include "support/desktop_session.h"
 #include "support/temp_dir.h"
 
