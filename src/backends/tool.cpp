@@ -2,6 +2,7 @@
 #include "backends/tool.h"
 
 #include "backends/log.h"
+#include "backends/render.h"
 #include "platform/process/process.h"
 
 #include <QString>
@@ -24,6 +25,11 @@ QString Quoted(const std::vector<std::string>& argv)
 }
 
 }  // namespace
+
+const char* ModeWord(TWallpaperMode mode)
+{
+    return mode == TWallpaperMode::Tile ? "tile" : mode == TWallpaperMode::Stretch ? "stretch" : "center";
+}
 
 std::string VariantString(const std::string& text)
 {
