@@ -136,7 +136,7 @@ bool TLxqtBackend::Record(const std::string& file, TWallpaperMode mode)
         const std::string updated = WithDesktopKeys(text, {{"Wallpaper", IniValue(file)}, {"WallpaperMode", ModeWord(mode)}});
         MakeFolders(std::filesystem::path(settings).parent_path().string());
         const bool saved = SaveFileSafely(settings, updated);
-        qCInfo(lcBackends).noquote() << (saved ? "wrote" : "could not write") << QString::fromLocal8Bit(settings.c_str());
+        qCInfo(lcBackends).noquote() << (saved ? "wrote" : "could not write") << LogText(settings);
         ok = saved && ok;
     }
     return ok;
