@@ -98,12 +98,6 @@ std::vector<std::unique_ptr<TWallpaperBackend>> PickWallpaperBackends(const TDes
     return backends;
 }
 
-std::unique_ptr<TWallpaperBackend> PickWallpaperBackend(const TDesktopSession& session)
-{
-    auto backends = PickWallpaperBackends(session);
-    return backends.empty() ? nullptr : std::move(backends.front());
-}
-
 TShowReport ShowWallpaper(const TDesktopSession& session, const std::string& file, TWallpaperMode mode)
 {
     qCInfo(lcBackends).noquote() << "session: XDG_CURRENT_DESKTOP" << LogText(session.CurrentDesktop)
@@ -145,8 +139,8 @@ TShowReport LastShowReport()
 
 bool SessionKeepsWallpaper(const TDesktopSession& session)
 {
-    const auto backend = PickWallpaperBackend(session);
-    return backend && backend->KeepsSetting();
+    const auto backends = PickWallpaperBackends(session);
+    return !backends.empty() && backends.front()->KeepsSetting();
 }
 
 }  // namespace minateru
