@@ -12,8 +12,6 @@
 
 #include <QFile>
 
-#include <sys/stat.h>
-
 namespace minateru {
 
 std::string BookmarkText(const TComboBox& bookMark, int index)
@@ -37,13 +35,6 @@ void RefuseLineBreak(const std::string& path)
         throw Exception(FormatText(kLineBreakInName, {path}));
 }
 
-// Texts that differ in case name one thing only on a file system that ignores case.
-bool SameFileOrFolder(const std::string& a, const std::string& b)
-{
-    struct stat sa, sb;
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 }  // namespace
 
 void AppendBookmark(TComboBox& bookMark, const std::string& text)
@@ -65,7 +56,8 @@ int FindBookmark(const TComboBox& bookMark, const std::string& text)
         const std::string entry = EntryText(bookMark, i);
         if (entry == text)
             return i;
-        if (caseBlind < 0 && SameText(entry, text) && SameFileOrFolder(entry, text))
+        // Texts that differ in case name one thing only on a file system that ignores case.
+        if (caseBlind < 0 && SameFileName(entry, text))
             caseBlind = i;
     }
     return caseBlind;

@@ -2,12 +2,11 @@
 // as the preview loads it: the same composer, BMP writer, desktop values and back end.
 #include "app/command_line.h"
 
+#include "app/wallpaper_apply.h"
 #include "backends/backend.h"
-#include "composition/composer.h"
 #include "desktop/desktop_style.h"
 #include "desktop/desktop_wallpaper.h"
 #include "desktop/windows_directory.h"
-#include "graphics/display.h"
 #include "graphics/picture.h"
 #include "widgets/application.h"
 
@@ -102,10 +101,7 @@ int SetWallpaper(const TCommandLine& command, char* program)
             }
         }
         const std::string destination = command.Destination ? *command.Destination : DefaultDestination();
-        ComposeWallpaper(picture.Graphic(), style, ScreenWidth(), ScreenHeight(), destination,
-                         [](const std::string&) {}, [](bool) {});
-        WriteDesktopStyle(style);
-        SetDesktopWallpaper(destination);
+        ApplyWallpaperFile(picture.Graphic(), style, destination, [](const std::string&) {}, [](bool) {});
     } catch (const std::exception& error) {
         Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
         return 1;

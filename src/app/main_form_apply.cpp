@@ -2,10 +2,7 @@
 // the style and activate it; progress texts go to the status line.
 #include "app/main_form.h"
 
-#include "composition/composer.h"
-#include "desktop/desktop_style.h"
-#include "desktop/desktop_wallpaper.h"
-#include "graphics/display.h"
+#include "app/wallpaper_apply.h"
 #include "imaging/resample.h"
 #include "platform/core/memory.h"
 #include "widgets/application.h"
@@ -28,12 +25,9 @@ void TMainForm::ApplyWallpaper()
     struct TReturnFreed {
         ~TReturnFreed() { ReturnFreedMemory(); }
     } const returnFreed;
-    ComposeWallpaper(
-        Image1->Picture().Graphic(), ShowType->currentIndex(), ScreenWidth(), ScreenHeight(),
-        TextToBytes(Destination->text()), [this](const std::string& text) { ShowProgress(text); },
-        [](bool busy) { Application::SetBusyCursor(busy); });
-    WriteDesktopStyle(ShowType->currentIndex());
-    SetDesktopWallpaper(TextToBytes(Destination->text()));
+    ApplyWallpaperFile(
+        Image1->Picture().Graphic(), ShowType->currentIndex(), TextToBytes(Destination->text()),
+        [this](const std::string& text) { ShowProgress(text); }, [](bool busy) { Application::SetBusyCursor(busy); });
 }
 
 namespace {

@@ -44,8 +44,6 @@ struct TDesktopSession {
 // session; a wlroots tool or the desktop portal in a Wayland session). Empty when
 // there is no desktop to reach.
 std::vector<std::unique_ptr<TWallpaperBackend>> PickWallpaperBackends(const TDesktopSession& session);
-// The first of them, or null.
-std::unique_ptr<TWallpaperBackend> PickWallpaperBackend(const TDesktopSession& session);
 
 // What became of a request to show a wallpaper.
 struct TShowReport {

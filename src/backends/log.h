@@ -4,9 +4,18 @@
 #pragma once
 
 #include <QLoggingCategory>
+#include <QString>
+
+#include <string>
 
 namespace minateru {
 
 Q_DECLARE_LOGGING_CATEGORY(lcBackends)
+
+// A path, a name or a tool's output for the log, from its 8-bit bytes.
+inline QString LogText(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace minateru

@@ -11,8 +11,8 @@ bool TLxdeBackend::Apply(const std::string& file, TWallpaperMode mode)
     const std::string copy = FreshWallpaperCopy(file);
     if (copy.empty())
         return false;
-    const char* style = mode == TWallpaperMode::Tile ? "tile" : mode == TWallpaperMode::Stretch ? "stretch" : "center";
-    return RunDesktopTool({"pcmanfm", "--set-wallpaper=" + copy, std::string("--wallpaper-mode=") + style}) == 0;
+    return RunDesktopTool(
+               {"pcmanfm", "--set-wallpaper=" + copy, std::string("--wallpaper-mode=") + ModeWord(mode)}) == 0;
 }
 
 bool TDeepinBackend::Apply(const std::string& file, TWallpaperMode)

@@ -19,11 +19,6 @@ namespace minateru {
 
 namespace {
 
-const char* ModeName(TWallpaperMode mode)
-{
-    return mode == TWallpaperMode::Tile ? "tile" : mode == TWallpaperMode::Stretch ? "stretch" : "center";
-}
-
 // A value as Qt's settings files read it back: quoted, with its escapes, when it holds
 // anything that would end it, split it into a list or drop its edges.
 std::string IniValue(const std::string& text)
@@ -126,7 +121,7 @@ bool TLxqtBackend::Apply(const std::string& file, TWallpaperMode mode)
     if (copy.empty())
         return false;
     const bool shown = RunDesktopTool({"pcmanfm-qt", "--set-wallpaper=" + copy,
-                                       std::string("--wallpaper-mode=") + ModeName(mode)}) == 0;
+                                       std::string("--wallpaper-mode=") + ModeWord(mode)}) == 0;
     // After the tool, which has just saved its own (wrong) mode.
     Record(copy, mode);
     return shown;
@@ -138,10 +133,10 @@ bool TLxqtBackend::Record(const std::string& file, TWallpaperMode mode)
     for (const std::string& settings : SettingsFiles()) {
         std::string text;
         ReadWholeFile(settings, text);
-        const std::string updated = WithDesktopKeys(text, {{"Wallpaper", IniValue(file)}, {"WallpaperMode", ModeName(mode)}});
+        const std::string updated = WithDesktopKeys(text, {{"Wallpaper", IniValue(file)}, {"WallpaperMode", ModeWord(mode)}});
         MakeFolders(std::filesystem::path(settings).parent_path().string());
         const bool saved = SaveFileSafely(settings, updated);
-        qCInfo(lcBackends).noquote() << (saved ? "wrote" : "could not write") << QString::fromLocal8Bit(settings.c_str());
+        qCInfo(lcBackends).noquote() << (saved ? "wrote" : "could not write") << LogText(settings);
         ok = saved && ok;
     }
     return ok;

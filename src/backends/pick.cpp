@@ -65,11 +65,6 @@ std::unique_ptr<TWallpaperBackend> Named(const TDesktopSession& session)
 std::mutex reportLock;
 TShowReport lastReport{false, "", "nothing was shown yet"};
 
-QString Text(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 TDesktopSession TDesktopSession::FromEnvironment()
@@ -103,21 +98,15 @@ std::vector<std::unique_ptr<TWallpaperBackend>> PickWallpaperBackends(const TDes
     return backends;
 }
 
-std::unique_ptr<TWallpaperBackend> PickWallpaperBackend(const TDesktopSession& session)
-{
-    auto backends = PickWallpaperBackends(session);
-    return backends.empty() ? nullptr : std::move(backends.front());
-}
-
 TShowReport ShowWallpaper(const TDesktopSession& session, const std::string& file, TWallpaperMode mode)
 {
-    qCInfo(lcBackends).noquote() << "session: XDG_CURRENT_DESKTOP" << Text(session.CurrentDesktop)
-                                 << "DESKTOP_SESSION" << Text(session.DesktopSession) << "DISPLAY"
-                                 << Text(session.Display) << "WAYLAND_DISPLAY" << Text(session.WaylandDisplay);
+    qCInfo(lcBackends).noquote() << "session: XDG_CURRENT_DESKTOP" << LogText(session.CurrentDesktop)
+                                 << "DESKTOP_SESSION" << LogText(session.DesktopSession) << "DISPLAY"
+                                 << LogText(session.Display) << "WAYLAND_DISPLAY" << LogText(session.WaylandDisplay);
     TShowReport report;
     std::string reasons;
     for (const auto& backend : PickWallpaperBackends(session)) {
-        const QString name = Text(backend->Name());
+        const QString name = LogText(backend->Name());
         if (!backend->Running()) {
             const bool kept = backend->Record(file, mode);
             qCInfo(lcBackends).noquote() << "back end" << name << "is not running"
@@ -125,7 +114,7 @@ TShowReport ShowWallpaper(const TDesktopSession& session, const std::string& fil
             reasons += backend->Name() + " is not running; ";
             continue;
         }
-        qCInfo(lcBackends).noquote() << "back end" << name << "picked for" << Text(file);
+        qCInfo(lcBackends).noquote() << "back end" << name << "picked for" << LogText(file);
         if (backend->Apply(file, mode)) {
             report = {true, backend->Name(), ""};
             break;
@@ -135,7 +124,7 @@ TShowReport ShowWallpaper(const TDesktopSession& session, const std::string& fil
     }
     if (!report.Shown) {
         report.Reason = reasons.empty() ? "no desktop to show it on" : reasons.substr(0, reasons.size() - 2);
-        qCInfo(lcBackends).noquote() << "nothing shown:" << Text(report.Reason);
+        qCInfo(lcBackends).noquote() << "nothing shown:" << LogText(report.Reason);
     }
     std::lock_guard lock(reportLock);
     lastReport = report;
@@ -150,8 +139,8 @@ TShowReport LastShowReport()
 
 bool SessionKeepsWallpaper(const TDesktopSession& session)
 {
-    const auto backend = PickWallpaperBackend(session);
-    return backend && backend->KeepsSetting();
+    const auto backends = PickWallpaperBackends(session);
+    return !backends.empty() && backends.front()->KeepsSetting();
 }
 
 }  // namespace minateru

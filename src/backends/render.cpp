@@ -158,27 +158,6 @@ void RenderWallpaperBand(const TWallpaperRows& picture, TWallpaperMode mode, int
     });
 }
 
-void RenderWallpaperAreas(const TWallpaperRows& picture, TWallpaperMode mode, int width, int height,
-                          const std::vector<TScreenArea>& areas, uint32_t* pixels, std::size_t stride,
-                          uint32_t background)
-{
-    RenderWallpaperBand(picture, mode, width, height, areas, 0, height, pixels, stride, background);
-}
-
-TWallpaperImage RenderWallpaper(const TWallpaperImage& picture, TWallpaperMode mode, int width, int height,
-                                uint32_t background)
-{
-    TWallpaperImage out;
-    if (width <= 0 || height <= 0)
-        return out;
-    out.Width = width;
-    out.Height = height;
-    out.Pixels.resize(static_cast<std::size_t>(width) * height);
-    RenderWallpaperAreas(RowsOf(picture), mode, width, height, {TScreenArea{0, 0, width, height}}, out.Pixels.data(),
-                         static_cast<std::size_t>(width), background);
-    return out;
-}
-
 TWallpaperRows RowsOf(const TWallpaperImage& picture)
 {
     return {picture.Width, picture.Height, [&picture](int y, uint32_t*) {
@@ -264,26 +243,6 @@ TWallpaperRows TWallpaperFile::Rows() const
                 rows->DecodeRow(bytes.data(), scratch);
                 return opaque(scratch);
             }};
-}
-
-bool ReadWallpaperImage(std::string_view file, TWallpaperImage& picture)
-{
-    TWallpaperFile read;
-    if (!read.Read(file))
-        return false;
-    const TWallpaperRows rows = read.Rows();
-    TWallpaperImage whole;
-    whole.Width = rows.Width;
-    whole.Height = rows.Height;
-    whole.Pixels.resize(static_cast<std::size_t>(whole.Width) * whole.Height);
-    for (int y = 0; y < whole.Height; ++y) {
-        uint32_t* out = whole.Pixels.data() + static_cast<std::size_t>(y) * whole.Width;
-        const uint32_t* row = rows.Row(y, out);
-        if (row != out)
-            std::memcpy(out, row, static_cast<std::size_t>(whole.Width) * sizeof(uint32_t));
-    }
-    picture = std::move(whole);
-    return true;
 }
 
 }  // namespace minateru

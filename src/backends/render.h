@@ -37,6 +37,7 @@ struct TWallpaperRows {
     std::function<const uint32_t*(int y, uint32_t* scratch)> Row;
 };
 
+// The rows of a picture held whole (as an RLE file is decoded), which must outlive them.
 TWallpaperRows RowsOf(const TWallpaperImage& picture);
 
 // The wallpaper file read for rendering. An uncompressed file's rows are read and
@@ -71,32 +72,20 @@ struct TScreenArea {
     int Height = 0;
 };
 
-// Center: the picture in the middle on the background, cut at the screen's edges.
-// Tile: repeated from the top-left corner. Stretch: scaled to the whole screen.
-TWallpaperImage RenderWallpaper(const TWallpaperImage& picture, TWallpaperMode mode, int width, int height,
-                                uint32_t background = 0);
-
-// Rows [first, last) of the screen that RenderWallpaperAreas draws, into pixels (the
-// first of them; rows stride pixels apart).
+// Rows [first, last) of a width × height screen into pixels (the first of them;
+// rows stride pixels apart; [0, height) is the whole screen): each area shows the
+// picture at the area's size, from the area's own corner; what no area covers is
+// background. Center: the picture in the middle on the background, cut at the
+// area's edges. Tile: repeated from the area's top-left corner. Stretch: scaled to
+// the whole area. Bands of rows run on several cores when there are many; the
+// result does not depend on it.
 void RenderWallpaperBand(const TWallpaperRows& picture, TWallpaperMode mode, int width, int height,
                          const std::vector<TScreenArea>& areas, int first, int last, uint32_t* pixels,
                          std::size_t stride, uint32_t background = 0);
-
-// The whole screen into pixels (rows stride pixels apart): each area shows the
-// picture as RenderWallpaper would at the area's size, from the area's own corner;
-// what no area covers is background. Bands of rows run on several cores when the
-// screen is large; the result does not depend on it.
-void RenderWallpaperAreas(const TWallpaperRows& picture, TWallpaperMode mode, int width, int height,
-                          const std::vector<TScreenArea>& areas, uint32_t* pixels, std::size_t stride,
-                          uint32_t background = 0);
 
 // Runs rows(first, last) over [0, count) in bands on the row split's threads
 // (graphics/row_pool.h; one band when count × cost is small); returns when every
 // band is done.
 void ForRowBands(int count, std::size_t costPerRow, const std::function<void(int first, int last)>& rows);
-
-// The wallpaper file's pixels, as TWallpaperFile gives them. False for a file the BMP
-// reader refuses; picture untouched then.
-bool ReadWallpaperImage(std::string_view file, TWallpaperImage& picture);
 
 }  // namespace minateru

@@ -2,6 +2,7 @@
 #include "backends/tool.h"
 
 #include "backends/log.h"
+#include "backends/render.h"
 #include "platform/process/process.h"
 
 #include <QString>
@@ -18,12 +19,17 @@ QString Quoted(const std::vector<std::string>& argv)
     for (const std::string& arg : argv) {
         if (!text.isEmpty())
             text += ' ';
-        text += '"' + QString::fromLocal8Bit(arg.data(), static_cast<qsizetype>(arg.size())) + '"';
+        text += '"' + LogText(arg) + '"';
     }
     return text;
 }
 
 }  // namespace
+
+const char* ModeWord(TWallpaperMode mode)
+{
+    return mode == TWallpaperMode::Tile ? "tile" : mode == TWallpaperMode::Stretch ? "stretch" : "center";
+}
 
 std::string VariantString(const std::string& text)
 {
@@ -56,9 +62,7 @@ int RunDesktopTool(const std::vector<std::string>& argv, std::string* output)
     const int status = RunProcess(argv, kToolTimeoutMs, output, &errors);
     qCInfo(lcBackends).noquote() << "ran" << Quoted(argv) << "exit status" << status;
     if (!errors.empty())
-        qCInfo(lcBackends).noquote() << "  stderr:"
-                                     << QString::fromLocal8Bit(errors.data(), static_cast<qsizetype>(errors.size()))
-                                            .trimmed();
+        qCInfo(lcBackends).noquote() << "  stderr:" << LogText(errors).trimmed();
     return status;
 }
 

@@ -7,11 +7,16 @@
 
 namespace minateru {
 
+enum class TWallpaperMode;
+
 // How long a desktop's own tool may take before it counts as not answering.
 inline constexpr int kToolTimeoutMs = 5000;
 
 // The exit status, or -1 when it did not start or was killed at the limit.
 int RunDesktopTool(const std::vector<std::string>& argv, std::string* output = nullptr);
+
+// The mode as the desktops' own tools name it: "center", "tile" or "stretch".
+const char* ModeWord(TWallpaperMode mode);
 
 // A GVariant string literal, so no text is taken for another type.
 std::string VariantString(const std::string& text);

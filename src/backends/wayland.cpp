@@ -40,8 +40,7 @@ bool TSwayBackend::Apply(const std::string& file, TWallpaperMode mode)
         qCInfo(lcBackends) << "the path cannot be handed to sway's command parser";
         return false;
     }
-    const char* style = mode == TWallpaperMode::Tile ? "tile" : mode == TWallpaperMode::Stretch ? "stretch" : "center";
-    return RunDesktopTool({"swaymsg", "output * bg \"" + copy + "\" " + style + " #000000"}) == 0;
+    return RunDesktopTool({"swaymsg", "output * bg \"" + copy + "\" " + ModeWord(mode) + " #000000"}) == 0;
 }
 
 bool TPortalBackend::Apply(const std::string& file, TWallpaperMode)

@@ -144,21 +144,19 @@ bool TX11RootBackend::Apply(const std::string& file, TWallpaperMode mode)
         XCreatePixmap(dpy, root, static_cast<unsigned>(width), static_cast<unsigned>(height), static_cast<unsigned>(depth));
     GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
     const TWallpaperRows rows = picture.Rows();
+    // The screen's own pixel words are rendered straight into the image; any other
+    // layout through a band of pixels that is then packed.
     const bool direct = DirectPixelLayout(image, visual);
     std::vector<uint32_t> pixels(direct ? 0 : static_cast<std::size_t>(width) * bandRows);
+    uint32_t* const band = direct ? reinterpret_cast<uint32_t*>(image->data) : pixels.data();
+    const std::size_t stride =
+        direct ? static_cast<std::size_t>(image->bytes_per_line) / 4 : static_cast<std::size_t>(width);
     for (int first = 0; first < height; first += bandRows) {
         const int count = std::min(bandRows, height - first);
         image->height = count;
-        if (direct) {
-            // The screen's own pixel words: rendered straight into the image.
-            RenderWallpaperBand(rows, mode, width, height, monitors, first, first + count,
-                                reinterpret_cast<uint32_t*>(image->data),
-                                static_cast<std::size_t>(image->bytes_per_line) / 4);
-        } else {
-            RenderWallpaperBand(rows, mode, width, height, monitors, first, first + count, pixels.data(),
-                                static_cast<std::size_t>(width));
-            PackWallpaperRows(pixels.data(), static_cast<std::size_t>(width), image, visual);
-        }
+        RenderWallpaperBand(rows, mode, width, height, monitors, first, first + count, band, stride);
+        if (!direct)
+            PackWallpaperRows(band, stride, image, visual);
         XPutImage(dpy, pixmap, gc, image, 0, 0, 0, first, static_cast<unsigned>(width), static_cast<unsigned>(count));
     }
     XFreeGC(dpy, gc);

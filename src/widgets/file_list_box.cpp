@@ -66,10 +66,6 @@ private:
     QIcon folderIcon_, programIcon_, fileIcon_;
 };
 
-namespace {
-
-// Names that the file system holds for one file: equal bytes, or equal ignoring
-// case where both name the same file (a case-blind volume).
 bool SameFileName(const std::string& a, const std::string& b)
 {
     if (a == b)
@@ -79,8 +75,6 @@ bool SameFileName(const std::string& a, const std::string& b)
     struct stat sa, sb;
     return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
-
-}  // namespace
 
 TFileListBox::TFileListBox(QWidget* parent)
     : QListView(parent), model_(new TFileListModel(this, style())), directory_(CurrentDirectory())

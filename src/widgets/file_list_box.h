@@ -13,6 +13,10 @@ namespace minateru {
 class TDirectoryListBox;
 class TFileListModel;
 
+// Names that the file system holds for one file: equal bytes, or equal ignoring
+// case where both name the same file (a case-blind volume).
+bool SameFileName(const std::string& a, const std::string& b);
+
 // How SelectFilePath reads a last component that holds "*" or "?".
 enum class TWildcardRule { Mask, ExistingFileWins };
 

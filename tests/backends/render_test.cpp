@@ -1,5 +1,6 @@
 // Rendering per mode and the wallpaper file's rows, on plain pixels.
 #include "backends/render.h"
+#include "backends/wallpaper_pixels.h"
 #include "support/bmp_files.h"
 #include "support/temp_dir.h"
 
@@ -73,7 +74,7 @@ TEST(WallpaperRender, AreasFromTheFilesRowsShowThePicturePixelByPixel)
     for (TWallpaperMode mode : {TWallpaperMode::Center, TWallpaperMode::Tile, TWallpaperMode::Stretch}) {
         for (const auto& areas : layouts) {
             std::vector<uint32_t> out(std::size_t(width) * height);
-            RenderWallpaperAreas(read.Rows(), mode, width, height, areas, out.data(), width, o);
+            RenderWallpaperBand(read.Rows(), mode, width, height, areas, 0, height, out.data(), width, o);
             int wrong = 0;
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
@@ -117,7 +118,7 @@ TEST(WallpaperBmp, FileReadRowByRowGivesTheSamePixelsAndReportsAShorterFile)
     ASSERT_TRUE(file.Open(path));
     auto render = [&] {
         std::vector<uint32_t> out(40 * 30, 0x123456);
-        RenderWallpaperAreas(file.Rows(), TWallpaperMode::Center, 40, 30, {{0, 0, 40, 30}}, out.data(), 40);
+        RenderWallpaperBand(file.Rows(), TWallpaperMode::Center, 40, 30, {{0, 0, 40, 30}}, 0, 30, out.data(), 40);
         return out;
     };
     std::vector<uint32_t> expected = pixels;

@@ -4,6 +4,8 @@
 // monitor, a second picture at the same destination, and the desktop program
 // restarted (or, where nothing keeps the wallpaper, a new login and --restore).
 #include "backends/render.h"
+#include "backends/wallpaper_pixels.h"
+#include "support/bmp_files.h"
 #include "support/desktop_session.h"
 #include "support/temp_dir.h"
 
@@ -37,32 +39,11 @@ std::string ProgramPath()
 // A 24-bit BMP of w × h in four blocks of the colours, left/right over top/bottom.
 std::string BlockBmp(int w, int h, const uint32_t colours[4])
 {
-    const int stride = (w * 3 + 3) & ~3;
-    std::string f(54, '\0');
-    auto put32 = [&](std::size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            f[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
-    };
-    f[0] = 'B';
-    f[1] = 'M';
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(w));
-    put32(22, static_cast<uint32_t>(h));
-    f[26] = 1;
-    f[28] = 24;
-    for (int y = h - 1; y >= 0; --y) {
-        std::string row(static_cast<std::size_t>(stride), '\0');
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = colours[(y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0)];
-            row[static_cast<std::size_t>(x) * 3] = static_cast<char>(p & 0xFF);
-            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<char>(p >> 8 & 0xFF);
-            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<char>(p >> 16 & 0xFF);
-        }
-        f += row;
-    }
-    put32(2, static_cast<uint32_t>(f.size()));
-    return f;
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels.push_back(colours[(y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0)]);
+    return MakeBmp(w, h, 24, pixels);
 }
 
 const uint32_t kFirst[4] = {0xE01010, 0x10C020, 0x2040E0, 0xE0D020};

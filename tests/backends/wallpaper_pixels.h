@@ -1,0 +1,49 @@
+// Whole pictures from the renderer and the file reader, which the back end itself
+// only ever takes a band of rows at a time: small checks compare them at once.
+#pragma once
+
+#include "backends/render.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace minateru {
+
+// The screen with one area that covers it.
+inline TWallpaperImage RenderWallpaper(const TWallpaperImage& picture, TWallpaperMode mode, int width, int height,
+                                       uint32_t background = 0)
+{
+    TWallpaperImage out;
+    if (width <= 0 || height <= 0)
+        return out;
+    out.Width = width;
+    out.Height = height;
+    out.Pixels.resize(static_cast<std::size_t>(width) * height);
+    RenderWallpaperBand(RowsOf(picture), mode, width, height, {TScreenArea{0, 0, width, height}}, 0, height,
+                        out.Pixels.data(), static_cast<std::size_t>(width), background);
+    return out;
+}
+
+// The wallpaper file's pixels, as TWallpaperFile gives them. False for a file the BMP
+// reader refuses; picture untouched then.
+inline bool ReadWallpaperImage(std::string_view file, TWallpaperImage& picture)
+{
+    TWallpaperFile read;
+    if (!read.Read(file))
+        return false;
+    const TWallpaperRows rows = read.Rows();
+    TWallpaperImage whole;
+    whole.Width = rows.Width;
+    whole.Height = rows.Height;
+    whole.Pixels.resize(static_cast<std::size_t>(whole.Width) * whole.Height);
+    for (int y = 0; y < whole.Height; ++y) {
+        uint32_t* out = whole.Pixels.data() + static_cast<std::size_t>(y) * whole.Width;
+        const uint32_t* row = rows.Row(y, out);
+        if (row != out)
+            std::memcpy(out, row, static_cast<std::size_t>(whole.Width) * sizeof(uint32_t));
+    }
+    picture = std::move(whole);
+    return true;
+}
+
+}  // namespace minateru
