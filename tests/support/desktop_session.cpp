@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -145,9 +146,21 @@ pid_t TTestDesktop::Start(const std::vector<std::string>& argv)
     const pid_t pid = Spawn(argv, fd, fd);
     if (fd >= 0)
         close(fd);
-    if (pid > 0)
+    if (pid > 0) {
         started_.push_back(pid);
+        logs_[pid] = log;
+    }
     return pid;
+}
+
+std::string TTestDesktop::LogTail(pid_t pid, std::size_t bytes) const
+{
+    const auto log = logs_.find(pid);
+    if (log == logs_.end())
+        return {};
+    std::ifstream in(log->second, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.size() > bytes ? "..." + text.substr(text.size() - bytes) : text;
 }
 
 bool TTestDesktop::Running(pid_t pid) { return pid > 0 && !Ended(pid); }

@@ -72,6 +72,8 @@ public:
 
     // Starts argv in the session; its pid, or -1. Its output goes to a log in Root().
     pid_t Start(const std::vector<std::string>& argv);
+    // The last bytes of what pid started by Start wrote, for a failure's message.
+    std::string LogTail(pid_t pid, std::size_t bytes = 1500) const;
     // Ends pid's group (SIGTERM, then SIGKILL after timeoutMs) and reaps it.
     void Stop(pid_t pid, int timeoutMs = 3000);
     bool Running(pid_t pid);
@@ -95,6 +97,7 @@ private:
     TTempDir dir_;
     std::map<std::string, std::string> env_;
     std::vector<pid_t> started_;
+    std::map<pid_t, std::string> logs_;
     TXvfbServer xvfb_;
     bool userNamespace_ = false;
     int logCount_ = 0;

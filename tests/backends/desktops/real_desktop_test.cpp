@@ -203,9 +203,10 @@ std::string StartProgram(TTestDesktop& s, const std::vector<std::string>& argv,
     gDesktopPid = s.Start(argv);
     if (gDesktopPid < 0)
         return std::string(what) + " did not start";
-    if (!TTestDesktop::WaitFor([&] { return ready() || !s.Running(gDesktopPid); }, timeoutMs, 200) ||
-        !s.Running(gDesktopPid))
-        return std::string(what) + " did not come up";
+    if (!TTestDesktop::WaitFor([&] { return ready() || !s.Running(gDesktopPid); }, timeoutMs, 200))
+        return std::string(what) + " did not come up in time; its log: " + s.LogTail(gDesktopPid);
+    if (!s.Running(gDesktopPid))
+        return std::string(what) + " ended at start; its log: " + s.LogTail(gDesktopPid);
     return {};
 }
 
@@ -272,6 +273,23 @@ std::string StartSession(TTestDesktop& s, const std::vector<TMonitorRect>& monit
     return s.StartSessionBus();
 }
 
+// openbox, once it manages the screen (the root names its check window): a desktop
+// started before that sizes its window without it, and the workspaces are not there.
+std::string StartOpenbox(TTestDesktop& s)
+{
+    if (s.Start({"openbox"}) < 0)
+        return "openbox did not start";
+    std::string check;
+    if (!TTestDesktop::WaitFor(
+            [&] {
+                return s.Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, 5000, &check) == 0 &&
+                       check.find("window id") != std::string::npos;
+            },
+            30000, 100))
+        return "openbox did not come up";
+    return {};
+}
+
 std::string StartXfdesktop(TTestDesktop& s)
 {
     // Up once it has written its own backdrops: in a new profile it writes its defaults
@@ -289,11 +307,12 @@ std::string StartXfdesktop(TTestDesktop& s)
 
 std::string StartXfce(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
 {
-    if (auto why = StartSession(s, monitors, {"xfdesktop", "xfconf-query", "dbus-daemon", "openbox"}); !why.empty())
+    if (auto why = StartSession(s, monitors, {"xfdesktop", "xfconf-query", "dbus-daemon", "openbox", "xprop"});
+        !why.empty())
         return why;
     // xfdesktop sizes its window to the screen only under a window manager.
-    if (s.Start({"openbox"}) < 0)
-        return std::string("openbox did not start");
+    if (auto why = StartOpenbox(s); !why.empty())
+        return why;
     // Desktop icons would cover parts of the picture.
     s.Run({"xfconf-query", "-c", "xfce4-desktop", "-p", "/desktop-icons/style", "--create", "-t", "int", "-s", "0"},
           10000);
@@ -363,14 +382,18 @@ std::string OverviewActive(TTestDesktop& s)
                                                                : "";
 }
 
-// The shell has started once it opens its overview over the desktop; then it is closed.
+// The shell is up once it answers on the bus; it then opens its overview over the
+// desktop, which is closed. Under load a restarted shell once opened none in a minute:
+// then it is taken as it is.
 std::string StartGnomeShell(TTestDesktop& s)
 {
     if (auto why = StartProgram(
-            s, {"gnome-shell", "--x11", "--replace"}, [&] { return OverviewActive(s) == "true"; }, "gnome-shell",
+            s, {"gnome-shell", "--x11", "--replace"}, [&] { return !OverviewActive(s).empty(); }, "gnome-shell",
             60000);
         !why.empty())
         return why;
+    if (!TTestDesktop::WaitFor([&] { return OverviewActive(s) == "true"; }, 15000, 200))
+        return {};
     s.Run({"dbus-send", "--session", "--print-reply", "--dest=org.gnome.Shell", "/org/gnome/Shell",
            "org.freedesktop.DBus.Properties.Set", "string:org.gnome.Shell", "string:OverviewActive",
            "variant:boolean:false"},
@@ -412,11 +435,11 @@ std::string StartPlasmashell(TTestDesktop& s)
 std::string StartPlasma(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
 {
     s.SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
-    if (auto why = StartSession(s, monitors, {"plasmashell", "dbus-daemon", "openbox"}); !why.empty())
+    if (auto why = StartSession(s, monitors, {"plasmashell", "dbus-daemon", "openbox", "xprop"}); !why.empty())
         return why;
     // No kwin_x11 in the packages: openbox manages the windows.
-    if (s.Start({"openbox"}) < 0)
-        return std::string("openbox did not start");
+    if (auto why = StartOpenbox(s); !why.empty())
+        return why;
     return StartPlasmashell(s);
 }
 
@@ -535,7 +558,8 @@ TEST_P(RealDesktop, ShowsTheStyleOnEveryMonitor)
             for (const uint32_t p : shot.Pixels)
                 out << static_cast<char>(p >> 16) << static_cast<char>(p >> 8) << static_cast<char>(p);
         }
-        EXPECT_TRUE(matched) << desktop.Name << ", " << when << ": " << last;
+        EXPECT_TRUE(matched) << desktop.Name << ", " << when << ": " << last
+                             << "; the desktop program's log: " << session.LogTail(gDesktopPid);
     };
 
     apply(first);
