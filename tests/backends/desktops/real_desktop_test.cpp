@@ -197,17 +197,28 @@ std::string Missing(std::initializer_list<const char*> programs)
 // The program's drawing process, kept so that Restart can end it by its id.
 pid_t gDesktopPid = -1;
 
+// A start that hangs or ends is tried once more: under load gnome-shell now and then
+// stops part way through its start-up and never answers. What is tested is the
+// picture on the desktop once it runs, not the desktop's own start.
 std::string StartProgram(TTestDesktop& s, const std::vector<std::string>& argv,
                          const std::function<bool()>& ready, const char* what, int timeoutMs = 30000)
 {
-    gDesktopPid = s.Start(argv);
-    if (gDesktopPid < 0)
-        return std::string(what) + " did not start";
-    if (!TTestDesktop::WaitFor([&] { return ready() || !s.Running(gDesktopPid); }, timeoutMs, 200))
-        return std::string(what) + " did not come up in time; its log: " + s.LogTail(gDesktopPid);
-    if (!s.Running(gDesktopPid))
-        return std::string(what) + " ended at start; its log: " + s.LogTail(gDesktopPid);
-    return {};
+    std::string why;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!why.empty())
+            std::cerr << why << "\nstarted again\n";
+        gDesktopPid = s.Start(argv);
+        if (gDesktopPid < 0)
+            return std::string(what) + " did not start";
+        if (!TTestDesktop::WaitFor([&] { return ready() || !s.Running(gDesktopPid); }, timeoutMs, 200))
+            why = std::string(what) + " did not come up in time; its log: " + s.LogTail(gDesktopPid);
+        else if (!s.Running(gDesktopPid))
+            why = std::string(what) + " ended at start; its log: " + s.LogTail(gDesktopPid);
+        else
+            return {};
+        s.Stop(gDesktopPid, 5000);
+    }
+    return why;
 }
 
 bool BusName(TTestDesktop& s, const std::string& name)
