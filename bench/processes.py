@@ -61,10 +61,13 @@ def run_once(argv, env, scratch):
 
 
 def measure(commands, runs, scratch):
-    """Runs every command once as a warm-up, then all of them in turn `runs` times."""
+    """Runs every command once as a warm-up, then all of them in turn `runs` times,
+    each round starting one command further on, so that no command always follows the
+    same one (the one after ImageMagick's large process ran about 5 ms slower)."""
     results = {name: ([], []) for name, _ in commands}
     for round_ in range(runs + 1):
-        for name, argv in commands:
+        shift = round_ % len(commands)
+        for name, argv in commands[shift:] + commands[:shift]:
             try:
                 wall, rss = run_once(argv, ENV, scratch)
             except (RuntimeError, FileNotFoundError) as e:
