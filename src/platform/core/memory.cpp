@@ -1,5 +1,7 @@
 #include "platform/core/memory.h"
 
+// Any header of the C library defines __GLIBC__, which the test below needs.
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
