@@ -23,13 +23,18 @@ long RssAnonKiB()
     return -1;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kOtherAllocator = "the sanitizer's allocator keeps freed memory by its own rules";
+#elif !defined(__GLIBC__)
+constexpr const char* kOtherAllocator = "only the GNU C library's allocator is asked";
+#else
+constexpr const char* kOtherAllocator = nullptr;
+#endif
+
 TEST(Memory, FreedHeapPagesGoBackToTheSystem)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory by its own rules";
-#elif !defined(__GLIBC__)
-    GTEST_SKIP() << "only the GNU C library's allocator is asked";
-#else
+    if (kOtherAllocator)
+        GTEST_SKIP() << kOtherAllocator;
     // Blocks small enough to come from the allocator's own heap, with one kept above
     // them, so the heap cannot shrink from its top by itself when they are freed.
     constexpr std::size_t kBlock = 64 * 1024;
@@ -50,7 +55,6 @@ TEST(Memory, FreedHeapPagesGoBackToTheSystem)
     // The allocator keeps much of the 64 MiB freed; the trim must hand most of it back.
     ASSERT_GT(held, 16 * 1024);
     EXPECT_LT(after, held / 2) << "held " << held << " KiB, after " << after << " KiB";
-#endif
 }
 
 }  // namespace
