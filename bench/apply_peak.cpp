@@ -10,6 +10,7 @@
 #include "composition/composer.h"
 #include "graphics/picture.h"
 #include "platform/core/errors.h"
+#include "support/process_status.h"
 
 #include <QImage>
 
@@ -28,18 +29,6 @@ namespace {
 
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
-
-// A field of /proc/self/status in KiB.
-long StatusKiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(field);
-    while (std::getline(status, line))
-        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
-            return std::atol(line.c_str() + n + 1);
-    return -1;
-}
 
 void ResetPeak()
 {
@@ -119,7 +108,7 @@ struct TCase {
 
 int RunOne(const std::string& kind, const std::string& path, int style, const std::string& out)
 {
-    const long before = StatusKiB("VmRSS");
+    const long before = ProcessStatus("VmRSS");
     TPicture picture;
     std::string data;
     if (kind == "transparent") {
@@ -136,7 +125,7 @@ int RunOne(const std::string& kind, const std::string& path, int style, const st
         data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         picture.LoadFromData(path, std::move(data));
     }
-    const long loadPeak = StatusKiB("VmHWM");
+    const long loadPeak = ProcessStatus("VmHWM");
     ResetPeak();
     try {
         ComposeWallpaper(picture.Graphic(), static_cast<TDisplayStyle>(style), kScreenWidth, kScreenHeight, out,
@@ -145,7 +134,7 @@ int RunOne(const std::string& kind, const std::string& path, int style, const st
         std::fprintf(stderr, "%s\n", e.Message().c_str());
         return 1;
     }
-    const long applyPeak = StatusKiB("VmHWM");
+    const long applyPeak = ProcessStatus("VmHWM");
     std::printf("%ld %ld %ld %d %d\n", before, loadPeak, applyPeak, picture.Width(), picture.Height());
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "desktop/desktop_style.h"
 #include "desktop/desktop_wallpaper.h"
 #include "graphics/display.h"
+#include "support/process_status.h"
 #include "widgets/application.h"
 #include "widgets/combo_box.h"
 #include "widgets/image.h"
@@ -29,7 +30,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/inotify.h>
@@ -56,18 +56,6 @@ double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-// The process's own data in memory (RssAnon): the code and fonts that the first
-// apply brings in from files are not the picture.
-long RssKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("RssAnon:", 0) == 0)
-            return std::atol(line.c_str() + 8);
-    return -1;
 }
 
 void Settle(int ms)
@@ -198,10 +186,10 @@ int main(int argc, char** argv)
         while (!form.windowHandle()->isExposed() && wait.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         Settle(300);
-        rssEmpty = RssKiB();
+        rssEmpty = ProcessStatus("RssAnon");
         form.SelectFilePath(picture);
         Settle(300);
-        rssSelected = RssKiB();
+        rssSelected = ProcessStatus("RssAnon");
         pictureMiB = double(form.Image1->Picture().Width()) * form.Image1->Picture().Height() * 4 / 1048576.0;
         form.ShowType->setCurrentIndex(style);
         form.Destination->setText(QString::fromStdString(out));
@@ -238,7 +226,7 @@ int main(int argc, char** argv)
             headless.push_back(h);
         }
         Settle(500);
-        rssIdle = RssKiB();
+        rssIdle = ProcessStatus("RssAnon");
         // The two steps after the write on their own: the style recorded, the desktop told.
         for (int i = 0; i < kRuns; ++i) {
             const auto a = Clock::now();

@@ -11,12 +11,12 @@
 #include "imaging/pixels.h"
 #include "imaging/resample.h"
 #include "platform/files/files.h"
+#include "support/process_status.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <tuple>
@@ -159,14 +159,6 @@ std::map<std::string, double> PythonPeers(const std::string& large, const std::s
     return peers;
 }
 
-long StatusKB(const char* field)
-{
-    std::string status;
-    ReadWholeFile("/proc/self/status", status);
-    const std::size_t at = status.find(field);
-    return at == std::string::npos ? -1 : std::atol(status.c_str() + at + std::strlen(field));
-}
-
 // The peak memory of one style-4 composition, in a child so that nothing else
 // the bench holds counts; in kB above the child's start.
 long PeakStyle4KB(const std::string& jpegPath, const std::string& out)
@@ -184,13 +176,13 @@ long PeakStyle4KB(const std::string& jpegPath, const std::string& out)
                 close(fd);
             }
         }
-        const long before = StatusKB("VmRSS:");
+        const long before = ProcessStatus("VmRSS");
         {
             TJPEGImage jpeg;
             jpeg.LoadFromFile(jpegPath);
             ComposeWallpaper(&jpeg, 4, 1920, 1080, out, nullptr, nullptr);
         }
-        const long peak = StatusKB("VmHWM:") - before;
+        const long peak = ProcessStatus("VmHWM") - before;
         (void)!write(pipefd[1], &peak, sizeof peak);
         _exit(0);
     }
@@ -324,7 +316,7 @@ int main(int argc, char** argv)
     std::printf("\npeak memory of style 4: %.1f MB, %.2f x the decoded picture + bitmap + working copy"
                 " (target <= 1.10)\n",
                 peak / 1024.0, peak / budget);
-    std::printf("threads of this process: %ld (target 1)\n", StatusKB("Threads:"));
+    std::printf("threads of this process: %ld (target 1)\n", ProcessStatus("Threads"));
 
     for (const std::string& f : {out, ppm, magick, scratch + "/qt.bmp", scratch + "/peers.txt"})
         unlink(f.c_str());

@@ -8,6 +8,7 @@
 #include "imaging/resample.h"
 #include "platform/files/files.h"
 #include "platform/process/isolated.h"
+#include "support/process_status.h"
 #include "support/temp_dir.h"
 #include "support/test_pictures.h"
 
@@ -18,16 +19,6 @@
 
 namespace minateru {
 namespace {
-
-long StatusKiB(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, field.size() + 1, field + ":") == 0)
-            return std::stol(line.substr(field.size() + 1));
-    return -1;
-}
 
 QImage Transparent(int w, int h)
 {
@@ -69,11 +60,11 @@ TEST_P(ComposePeak, AddsAtMostHalfThePictureAndTheComposition)
         // In a child, so that the high-water mark is this apply's alone.
         ASSERT_TRUE(RunIsolated(
             [&] {
-                const long before = StatusKiB("VmRSS");
+                const long before = ProcessStatus("VmRSS");
                 std::ofstream("/proc/self/clear_refs") << "5";
                 SetDisplayDepthOverride(GetParam().depth);
                 ComposeWallpaper(&picture, style, 1920, 1080, out, nullptr, nullptr);
-                return std::to_string(StatusKiB("VmHWM") - before);
+                return std::to_string(ProcessStatus("VmHWM") - before);
             },
             120000, grown));
         const long compositionKiB = long(ReadFileBytes(out).size()) / 1024;

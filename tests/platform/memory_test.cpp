@@ -1,27 +1,15 @@
 // Handing freed heap memory back to the system.
 #include "platform/core/memory.h"
+#include "support/process_status.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <string>
 #include <vector>
 
 namespace minateru {
 
 namespace {
-
-// The process's own data in memory.
-long RssAnonKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("RssAnon:", 0) == 0)
-            return std::atol(line.c_str() + 8);
-    return -1;
-}
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr const char* kOtherAllocator = "the sanitizer's allocator keeps freed memory by its own rules";
@@ -48,9 +36,9 @@ TEST(Memory, FreedHeapPagesGoBackToTheSystem)
     void* const above = std::malloc(64);
     for (void* block : blocks)
         std::free(block);
-    const long held = RssAnonKiB();
+    const long held = ProcessStatus("RssAnon");
     ReturnFreedMemory();
-    const long after = RssAnonKiB();
+    const long after = ProcessStatus("RssAnon");
     std::free(above);
     // The allocator keeps much of the 64 MiB freed; the trim must hand most of it back.
     ASSERT_GT(held, 16 * 1024);
