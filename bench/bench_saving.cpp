@@ -7,6 +7,7 @@
 #include "platform/files/files.h"
 #include "platform/registry/reg_file.h"
 #include "settings/settings_file.h"
+#include "support/list_settings_window.h"
 
 #include <chrono>
 #include <cstdio>
@@ -21,23 +22,6 @@ namespace {
 
 using namespace minateru;
 namespace fs = std::filesystem;
-
-class TBenchWindow : public TSettingsWindow {
-public:
-    std::vector<std::string> list;
-    void BookMarkClear() override { list.clear(); }
-    void BookMarkAppend(const std::string& text) override { list.push_back(text); }
-    void BookMarkDelete(int index) override
-    {
-        if (index >= 0 && index < static_cast<int>(list.size()))
-            list.erase(list.begin() + index);
-    }
-    int BookMarkCount() const override { return static_cast<int>(list.size()); }
-    std::string BookMarkText(int index) const override { return list.at(static_cast<std::size_t>(index)); }
-    void SelectFilePath(const std::string&) override {}
-    void ChangeFolder(const std::string&) override {}
-    std::string CurrentFolder() override { return "/walls/"; }
-};
 
 void Write(const std::string& path, const std::string& data)
 {
@@ -82,7 +66,7 @@ void Settings5000(const std::string& dir, int runs)
     text += "[File]\r\nLastshow=/walls/\r\n";
     Write(file, text);
     const double floor = FloorMs(file, 9);
-    TBenchWindow window;
+    TListSettingsWindow window("/walls/");
     Report("settings, 5,000 bookmarks: start (load)", TimeMs(runs, [&] { LoadSettings(window, file); }), floor);
     std::vector<std::string> loaded = window.list;
     Report("settings, 5,000 bookmarks: close (save)", TimeMs(runs, [&] {
@@ -100,7 +84,7 @@ void CountFile10Mb(const std::string& dir, int runs)
         text += "padding" + std::to_string(i) + "=" + std::string(60, 'x') + "\r\n";
     Write(file, text);
     const double floor = FloorMs(file, 5);
-    TBenchWindow window;
+    TListSettingsWindow window("/walls/");
     Report("settings, 10 MB, Count=2147483647: start", TimeMs(runs, [&] { LoadSettings(window, file); }), floor);
     const std::vector<std::string> loaded = window.list;
     std::printf("  (%zu entries loaded)\n", loaded.size() - 1);
