@@ -2,9 +2,11 @@
 // start-up and written when the window closes, each with one pass over the file.
 #pragma once
 
+#include "platform/files/file_lock.h"
 #include "settings/settings_window.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace minateru {
@@ -30,8 +32,14 @@ void LoadSettings(TSettingsWindow& window, const std::string& fileName);
 // the fixed entry from the list. A failed write raises EIniFileException and writes
 // nothing, and the list stays whole so a later save can still store every bookmark;
 // but when the state is still loaded, as read at start-up, nothing would be lost,
-// and the failure is not raised.
-void SaveSettings(TSettingsWindow& window, const std::string& fileName, const TSettingsState* loaded = nullptr);
+// and the failure is not raised. While another program holds the lock, waiting is
+// told; one that holds it for the whole wait is a failed write, said with
+// SettingsFileBusyText.
+void SaveSettings(TSettingsWindow& window, const std::string& fileName, const TSettingsState* loaded = nullptr,
+                  const TLockWaitHook& waiting = {});
+
+// The failure when another program keeps the settings file locked: %s is its path.
+inline constexpr std::string_view SettingsFileBusyText = "%s はほかのプログラムが使用中のため、書き込めません";
 
 // The folder, or when its path holds a line break (which no settings line can) the
 // nearest folder above it that can be stored.
