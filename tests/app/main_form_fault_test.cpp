@@ -142,7 +142,8 @@ TEST_F(FaultTest, DiskFullWhileTheHiveIsWritten)
     ASSERT_EQ(boxes.Records().size(), 1u);
     EXPECT_EQ(Box(), "'TileWallpaper' の設定に失敗しました.");
     EXPECT_EQ(ReadFileBytes(HivePath()), hive);
-    EXPECT_EQ(FolderNames(fs::path(HivePath()).parent_path().string()), (std::vector<std::string>{"registry.reg"}));
+    EXPECT_EQ(FolderNames(fs::path(HivePath()).parent_path().string()),
+              (std::vector<std::string>{"apply.lock", "registry.reg"}));
 }
 
 TEST_F(FaultTest, DiskFullWhileTheSettingsAreSaved)
