@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::string_view BookMarksSection = "BookMarks";
 constexpr std::string_view FileSection = "File";
+// The failure when another program keeps the file locked: %s is its path.
+constexpr std::string_view SettingsFileBusyText = "%s はほかのプログラムが使用中のため、書き込めません";
 // What the profile functions give at most: their buffer of 2048 bytes.
 constexpr std::size_t MaxValue = 2047;
 

@@ -6,7 +6,6 @@
 #include "settings/settings_window.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace minateru {
@@ -33,13 +32,10 @@ void LoadSettings(TSettingsWindow& window, const std::string& fileName);
 // nothing, and the list stays whole so a later save can still store every bookmark;
 // but when the state is still loaded, as read at start-up, nothing would be lost,
 // and the failure is not raised. While another program holds the lock, waiting is
-// told; one that holds it for the whole wait is a failed write, said with
-// SettingsFileBusyText.
+// told; one that holds it for the whole wait is a failed write, which says that
+// another program is using the file.
 void SaveSettings(TSettingsWindow& window, const std::string& fileName, const TSettingsState* loaded = nullptr,
                   const TLockWaitHook& waiting = {});
-
-// The failure when another program keeps the settings file locked: %s is its path.
-inline constexpr std::string_view SettingsFileBusyText = "%s はほかのプログラムが使用中のため、書き込めません";
 
 // The folder, or when its path holds a line break (which no settings line can) the
 // nearest folder above it that can be stored.
