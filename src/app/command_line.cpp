@@ -8,11 +8,15 @@
 #include "desktop/desktop_wallpaper.h"
 #include "desktop/windows_directory.h"
 #include "graphics/picture.h"
+#include "platform/core/errors.h"
 #include "widgets/application.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace minateru {
 
@@ -34,7 +38,37 @@ constexpr std::string_view kUsage =
 
 constexpr std::string_view kVersion = "minateru 1.2\n";
 
+// A --set file that is no file: %s the path, then what it is.
+constexpr std::string_view NoPictureFileText = "%s は画像ファイルではなく%sです";
+
 void Write(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+// The text on standard output, or status 1 with the reason on standard error when
+// it cannot all be written (a full disk, a closed pipe).
+int WriteOutput(std::string_view text)
+{
+    Write(stdout, text);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    const int error = errno;
+    Write(stderr, std::string("minateru: standard output: ") + std::strerror(error) + "\n");
+    return 1;
+}
+
+// Raises what tells why path cannot be a picture: it is missing, or no regular file.
+void RefuseWhatIsNoFile(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        throw EFOpenError(FormatText(Msg::FOpenError, {path}));
+    const char* kind = S_ISDIR(st.st_mode)                          ? "フォルダ"
+                       : S_ISFIFO(st.st_mode)                       ? "名前付きパイプ"
+                       : S_ISSOCK(st.st_mode)                       ? "ソケット"
+                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "デバイス"
+                                                                    : nullptr;
+    if (kind)
+        throw EFOpenError(FormatText(NoPictureFileText, {path, kind}));
+}
 
 TCommandLine Refused(const std::string& why)
 {
@@ -87,6 +121,7 @@ int SetWallpaper(const TCommandLine& command, char* program)
     char* qtArgv[] = {program, nullptr};
     TApplication app(qtArgc, qtArgv);
     try {
+        RefuseWhatIsNoFile(command.File);
         TPicture picture;
         picture.LoadFromFile(command.File);
         // As the window starts: the recorded style is the one selected, 0 when it
@@ -101,7 +136,8 @@ int SetWallpaper(const TCommandLine& command, char* program)
             }
         }
         const std::string destination = command.Destination ? *command.Destination : DefaultDestination();
-        ApplyWallpaperFile(picture.Graphic(), style, destination, [](const std::string&) {}, [](bool) {});
+        ApplyWallpaperFile(command.File, picture.Graphic(), style, destination, [](const std::string&) {},
+                           [](bool) {});
     } catch (const std::exception& error) {
         Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
         return 1;
@@ -118,6 +154,7 @@ int Restore()
     if (SessionKeepsWallpaper(session))
         return 0;
     try {
+        const TApplyLock lock;
         std::string path;
         if (!ReadDesktopWallpaper(path) || path.empty())
             return 0;
@@ -185,11 +222,9 @@ int RunCommandLine(const TCommandLine& command, int argc, char** argv)
 {
     switch (command.Action) {
     case TCommandAction::Help:
-        Write(stdout, kUsage);
-        return 0;
+        return WriteOutput(kUsage);
     case TCommandAction::Version:
-        Write(stdout, kVersion);
-        return 0;
+        return WriteOutput(kVersion);
     case TCommandAction::Usage:
         return ShowUsageError(command.Error);
     case TCommandAction::Set:

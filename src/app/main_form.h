@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -132,6 +133,11 @@ private:
     void ApplySettings();
     void Wire();
 
+    // The file the preview's picture was loaded from, while it holds that picture.
+    struct {
+        uint64_t Generation = 0;
+        std::string Path;
+    } pictureSource_;
     // The settings as loaded, and whether a close was refused for a failed save.
     std::optional<TSettingsState> loadedSettings_;
     bool closeRefused_ = false;

@@ -25,8 +25,10 @@ void TMainForm::ApplyWallpaper()
     struct TReturnFreed {
         ~TReturnFreed() { ReturnFreedMemory(); }
     } const returnFreed;
+    const TPicture& picture = Image1->Picture();
+    const std::string source = picture.Generation() == pictureSource_.Generation ? pictureSource_.Path : "";
     ApplyWallpaperFile(
-        Image1->Picture().Graphic(), ShowType->currentIndex(), TextToBytes(Destination->text()),
+        source, picture.Graphic(), ShowType->currentIndex(), TextToBytes(Destination->text()),
         [this](const std::string& text) { ShowProgress(text); }, [](bool busy) { Application::SetBusyCursor(busy); });
 }
 

@@ -15,8 +15,12 @@ namespace minateru {
 
 void TMainForm::UpdatePreview()
 {
+    const uint64_t shown = Image1->Picture().Generation();
     TPreviewControls controls{*FileListBox, *FilterComboBox, *Panel1, *Image1, *Label4, *DoButton, *AddFileButton, {}};
     minateru::UpdatePreview(controls);
+    // A picture that loaded came from the selected file, which no apply may write over.
+    if (Image1->Picture().Generation() != shown)
+        pictureSource_ = {Image1->Picture().Generation(), FileListBox->SelectedFilePath()};
 }
 
 }  // namespace minateru

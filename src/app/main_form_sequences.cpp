@@ -8,6 +8,7 @@
 #include "browser/navigation.h"
 #include "desktop/desktop_style.h"
 #include "desktop/windows_directory.h"
+#include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "platform/process/shell_open.h"
 #include "settings/settings_file.h"
@@ -20,6 +21,8 @@
 #include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"
 #include "widgets/filter_combo_box.h"
+#include "widgets/status_bar.h"
+#include "widgets/window_flush.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -32,6 +35,11 @@
 #include <unistd.h>
 
 namespace minateru {
+
+namespace {
+// The status line while the close waits for the settings file: %s is its path.
+constexpr std::string_view SettingsWaitText = "ほかのプログラムが %s を使い終わるのを待っています";
+}  // namespace
 
 void TMainForm::FormCreate()
 {
@@ -91,7 +99,18 @@ void TMainForm::LoadSettings()
 
 void TMainForm::SaveSettings()
 {
-    minateru::SaveSettings(*this, SettingsFile(), loadedSettings_ ? &*loadedSettings_ : nullptr);
+    // While another program holds the settings file the close waits; the pointer
+    // and the status line say so, and the line shows its own text again after.
+    std::string shown;
+    const auto waiting = [&](bool wait) {
+        Application::SetBusyCursor(wait);
+        if (wait)
+            shown = StatusBar1->SimpleText();
+        StatusBar1->SetSimpleText(wait ? FormatText(SettingsWaitText, {SettingsFile()}) : shown);
+        repaint();
+        FlushWindowSystem();
+    };
+    minateru::SaveSettings(*this, SettingsFile(), loadedSettings_ ? &*loadedSettings_ : nullptr, waiting);
 }
 
 void TMainForm::BookMarkClear()

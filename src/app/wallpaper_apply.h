@@ -2,15 +2,40 @@
 #pragma once
 
 #include "composition/composer.h"
+#include "platform/files/file_lock.h"
 
+#include <optional>
 #include <string>
 
 namespace minateru {
 
-// Composes picture in style at the screen's size and writes it to destination, then
-// records the style and shows the file on the desktop. Raises what a step raises;
-// the steps after it are not run.
-void ApplyWallpaperFile(const TGraphic* picture, TDisplayStyle style, const std::string& destination,
-                        const TProgressTextEvent& onProgress, const TBusyCursorHook& cursor);
+// How long an apply waits for another one: longer than any apply takes.
+inline constexpr int kApplyLockTimeoutMs = 60000;
+
+// Serialises the applies of one user across processes, so that what one composes,
+// records and shows is never mixed with another's (one's fresh copy removed by the
+// other, say). Held on ApplyLockPath().
+class TApplyLock {
+public:
+    // Waits for another apply, telling waiting; raises EInvalidOperation when the
+    // other keeps it for timeoutMs. Where the lock file cannot be made (a read-only
+    // folder), no apply can take it, and each goes on alone.
+    explicit TApplyLock(const TLockWaitHook& waiting = {}, int timeoutMs = kApplyLockTimeoutMs);
+
+private:
+    std::optional<TFileLock> lock_;
+};
+
+// The lock file, in the program's configuration folder beside the desktop values.
+std::string ApplyLockPath();
+
+// Composes picture, read from the file source ("" when it has none), in style at
+// the screen's size and writes it to destination, then records the style and shows
+// the file on the desktop, all under TApplyLock. A destination that is source
+// itself, by any name or link, is refused before anything is written. Raises what a
+// step raises; the steps after it are not run.
+void ApplyWallpaperFile(const std::string& source, const TGraphic* picture, TDisplayStyle style,
+                        const std::string& destination, const TProgressTextEvent& onProgress,
+                        const TBusyCursorHook& cursor);
 
 }  // namespace minateru

@@ -169,6 +169,11 @@ bool TX11RootBackend::Apply(const std::string& file, TWallpaperMode mode)
 
     const Atom rootId = XInternAtom(dpy, "_XROOTPMAP_ID", False);
     const Atom esetrootId = XInternAtom(dpy, "ESETROOT_PMAP_ID", False);
+    // From reading the old pixmap to retaining ours no other client runs: a second
+    // setter would read the same old pixmap and free it again, leaving the first
+    // one's pixmap held by nobody for good; and nobody sees the atoms name a pixmap
+    // already freed. Closing the connection ends the grab, after the retain.
+    XGrabServer(dpy);
     // When both atoms name one pixmap that a windowless client left behind, a setter
     // like us kept it on a retained connection; killing that client frees it. Any
     // other resource (another program's window, a live client's pixmap) is left alone.

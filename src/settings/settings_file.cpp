@@ -8,6 +8,7 @@
 #include "platform/profile/profile_integer.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace minateru {
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr std::string_view BookMarksSection = "BookMarks";
 constexpr std::string_view FileSection = "File";
+// The failure when another program keeps the file locked: %s is its path.
+constexpr std::string_view SettingsFileBusyText = "%s はほかのプログラムが使用中のため、書き込めません";
 // What the profile functions give at most: their buffer of 2048 bytes.
 constexpr std::size_t MaxValue = 2047;
 
@@ -81,22 +84,25 @@ void LoadSettings(TSettingsWindow& window, const std::string& fileName)
         window.ChangeFolder(lastShow);
 }
 
-void SaveSettings(TSettingsWindow& window, const std::string& fileName, const TSettingsState* loaded)
+void SaveSettings(TSettingsWindow& window, const std::string& fileName, const TSettingsState* loaded,
+                  const TLockWaitHook& waiting)
 {
     // Entry 0 is the fixed entry. It leaves the list only once every value is in the
     // file: after a failed save the window stays open with the list as it was, and
     // the next close stores every bookmark again.
     const TSettingsState state = CurrentSettings(window);
-    const bool written = UpdateProfile(fileName, [&](TProfileDocument& document) {
+    const auto edit = [&](TProfileDocument& document) {
         if (!document.SetValue(BookMarksSection, "Count", std::to_string(state.BookMarks.size())))
             return false;
         for (std::size_t i = 0; i < state.BookMarks.size(); ++i)
             if (!document.SetValue(BookMarksSection, std::to_string(i), state.BookMarks[i]))
                 return false;
         return document.SetValue(FileSection, "Lastshow", state.LastShow);
-    });
+    };
+    const bool written = UpdateProfile(fileName, edit, SystemCodePage(), waiting);
+    const bool busy = !written && errno == EWOULDBLOCK;
     if (!written && !(loaded && *loaded == state))
-        throw EIniFileException(FormatText(Msg::IniWriteError, {fileName}));
+        throw EIniFileException(FormatText(busy ? SettingsFileBusyText : Msg::IniWriteError, {fileName}));
     window.BookMarkDelete(0);
 }
 

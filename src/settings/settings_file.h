@@ -2,6 +2,7 @@
 // start-up and written when the window closes, each with one pass over the file.
 #pragma once
 
+#include "platform/files/file_lock.h"
 #include "settings/settings_window.h"
 
 #include <string>
@@ -30,8 +31,11 @@ void LoadSettings(TSettingsWindow& window, const std::string& fileName);
 // the fixed entry from the list. A failed write raises EIniFileException and writes
 // nothing, and the list stays whole so a later save can still store every bookmark;
 // but when the state is still loaded, as read at start-up, nothing would be lost,
-// and the failure is not raised.
-void SaveSettings(TSettingsWindow& window, const std::string& fileName, const TSettingsState* loaded = nullptr);
+// and the failure is not raised. While another program holds the lock, waiting is
+// told; one that holds it for the whole wait is a failed write, which says that
+// another program is using the file.
+void SaveSettings(TSettingsWindow& window, const std::string& fileName, const TSettingsState* loaded = nullptr,
+                  const TLockWaitHook& waiting = {});
 
 // The folder, or when its path holds a line break (which no settings line can) the
 // nearest folder above it that can be stored.

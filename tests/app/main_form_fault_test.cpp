@@ -9,6 +9,7 @@
 #include "graphics/graphic.h"
 #include "support/bmp_files.h"
 #include "support/hive_file.h"
+#include "platform/files/file_lock.h"
 #include "platform/files/files.h"
 #include "support/temp_dir.h"
 #include "widgets/application.h"
@@ -17,12 +18,14 @@
 #include "widgets/file_list_box.h"
 #include "widgets/image.h"
 #include "widgets/message_box.h"
+#include "widgets/status_bar.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -139,7 +142,8 @@ TEST_F(FaultTest, DiskFullWhileTheHiveIsWritten)
     ASSERT_EQ(boxes.Records().size(), 1u);
     EXPECT_EQ(Box(), "'TileWallpaper' の設定に失敗しました.");
     EXPECT_EQ(ReadFileBytes(HivePath()), hive);
-    EXPECT_EQ(FolderNames(fs::path(HivePath()).parent_path().string()), (std::vector<std::string>{"registry.reg"}));
+    EXPECT_EQ(FolderNames(fs::path(HivePath()).parent_path().string()),
+              (std::vector<std::string>{"apply.lock", "registry.reg"}));
 }
 
 TEST_F(FaultTest, DiskFullWhileTheSettingsAreSaved)
@@ -163,6 +167,50 @@ TEST_F(FaultTest, DiskFullWhileTheSettingsAreSaved)
     EXPECT_EQ(form->BookMarkCount(), 3) << "the list stays as it was for the next close";
     EXPECT_TRUE(form->close());
     EXPECT_NE(ReadFileBytes(settings).find("0=" + pictures.Path() + "/"), std::string::npos);
+}
+
+// Another program that keeps the settings file locked: the close waits with the busy
+// pointer and says why in the status line, then writes nothing, says so and keeps
+// the window open with its list.
+TEST_F(FaultTest, SettingsFileLockedForEverByAnotherProgram)
+{
+    const std::string old = "[BookMarks]\r\nCount=1\r\n0=" + pictures.Path() + "/\r\n";
+    dir.Write("minateru.ini", old);
+    form = std::make_unique<TMainForm>();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->BookMarkAppend(pictures.Path() + "/added/");
+    struct TPainted : QObject {
+        const TStatusBar* bar;
+        std::vector<std::pair<std::string, bool>> texts;  // the text, and whether the pointer was busy
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                texts.emplace_back(bar->SimpleText(), Application::BusyCursor());
+            return false;
+        }
+    } painted;
+    painted.bar = form->StatusBar1;
+    form->StatusBar1->installEventFilter(&painted);
+    std::optional<TFileLock> holder(std::in_place, settings);
+    ASSERT_TRUE(holder->Locked());
+
+    EXPECT_FALSE(form->close());
+    form->StatusBar1->removeEventFilter(&painted);
+    const std::pair<std::string, bool> waiting{"ほかのプログラムが " + settings + " を使い終わるのを待っています", true};
+    EXPECT_NE(std::find(painted.texts.begin(), painted.texts.end(), waiting), painted.texts.end());
+    ASSERT_EQ(boxes.Records().size(), 1u);
+    EXPECT_EQ(Box(), settings + " はほかのプログラムが使用中のため、書き込めません.");
+    EXPECT_EQ(boxes.Records()[0].Icon, TMsgIcon::Stop);
+    EXPECT_FALSE(Application::BusyCursor());
+    EXPECT_EQ(form->StatusBar1->SimpleText(), "");
+    EXPECT_EQ(ReadFileBytes(settings), old);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->BookMarkCount(), 3);
+
+    holder.reset();
+    EXPECT_TRUE(form->close());
+    EXPECT_NE(ReadFileBytes(settings).find("1=" + pictures.Path() + "/added/"), std::string::npos);
 }
 
 TEST_F(FaultTest, DestinationThatIsAFolderOrReadOnlyStaysAsItWas)

@@ -4,6 +4,7 @@
 #include "platform/files/files.h"
 #include "platform/files/safe_save.h"
 #include "process_tools.h"
+#include "support/bmp_files.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace minateru {
 
@@ -171,6 +174,58 @@ TEST_F(ProgramTest, CommandLineSetFailsWithTheProgramsOwnText)
     EXPECT_EQ(err.output.find("Usage"), std::string::npos) << err.output;
     EXPECT_FALSE(FileExists(destination));
     EXPECT_FALSE(FileExists(home.Path() + "/config/minateru/registry.reg"));
+}
+
+// What --set is given that it cannot take is named for what it is, and a
+// destination that is the picture itself is refused; nothing is written or recorded.
+TEST_F(ProgramTest, CommandLineSetSaysWhyItsFilesCannotBeUsed)
+{
+    const std::string picture = pictures.Write("p.bmp", SolidBmp(4, 3, 0x3060C0));
+    const std::string bytes = ReadFileBytes(picture);
+    const std::string folder = pictures.MakeDir("folder");
+    const std::string fifo = pictures.File("fifo.bmp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("p.bmp", pictures.File("link.bmp").c_str()), 0);
+    ASSERT_EQ(link(picture.c_str(), pictures.File("hard.bmp").c_str()), 0);
+    const std::string same = " は元の画像ファイルと同じファイルです.";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--set", folder}, folder + " は画像ファイルではなくフォルダです."},
+        {{"--set", fifo}, fifo + " は画像ファイルではなく名前付きパイプです."},
+        {{"--set", "/dev/null"}, "/dev/null は画像ファイルではなくデバイスです."},
+        {{"--set", pictures.File("missing")}, "ファイル " + pictures.File("missing") + " を開けません."},
+        {{"--set", picture, "--destination", picture}, "保存先 " + picture + same},
+        {{"--set", picture, "--destination", folder + "/../p.bmp"}, "保存先 " + folder + "/../p.bmp" + same},
+        {{"--set", picture, "--destination", pictures.File("link.bmp")}, "保存先 " + pictures.File("link.bmp") + same},
+        {{"--set", pictures.File("link.bmp"), "--destination", pictures.File("hard.bmp")},
+         "保存先 " + pictures.File("hard.bmp") + same},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {BuiltProgramPath()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args.back());
+        const TToolResult err = ErrorOutput(args, env);
+        EXPECT_EQ(err.status, 1);
+        EXPECT_NE(err.output.find(c.message + "\n"), std::string::npos) << err.output;
+        EXPECT_EQ(ReadFileBytes(picture), bytes);
+    }
+    EXPECT_FALSE(FileExists(home.Path() + "/data/minateru/ミナテル.bmp"));
+    EXPECT_FALSE(FileExists(home.Path() + "/config/minateru/registry.reg"));
+}
+
+// Text that cannot be written (a full disk) is a failure, said on standard error.
+TEST_F(ProgramTest, CommandLineFailsWhenItsTextCannotBeWritten)
+{
+    for (const char* option : {"--help", "--version"}) {
+        const TToolResult run =
+            RunTool({"sh", "-c", "exec \"$0\" \"$1\" 2>&1 >/dev/full", BuiltProgramPath(), option}, env);
+        EXPECT_EQ(run.status, 1) << option;
+        EXPECT_NE(run.output.find("minateru: standard output: No space left on device"), std::string::npos)
+            << option << ": " << run.output;
+    }
 }
 
 }  // namespace minateru

@@ -12,11 +12,14 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // After gtest: Xlib's macros (None, Bool) would break its templates.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 
 namespace minateru {
 
@@ -210,6 +213,65 @@ TEST_F(WallpaperX11, OnlyARetainedSettersPixmapIsFreed)
     EXPECT_FALSE(Exists(ours));
     EXPECT_TRUE(Exists(window));
     XCloseDisplay(other);
+}
+
+// The pixmaps every client of the server holds, the caller's connection left out.
+int PixmapsHeld(Display* dpy)
+{
+    const Atom pixmapType = XInternAtom(dpy, "PIXMAP", False);
+    const XID own = XAllocID(dpy);
+    int clientCount = 0;
+    XResClient* clients = nullptr;
+    if (!XResQueryClients(dpy, &clientCount, &clients))
+        return -1;
+    int held = 0;
+    for (int i = 0; i < clientCount; ++i) {
+        if ((own & ~clients[i].resource_mask) == clients[i].resource_base)
+            continue;
+        int typeCount = 0;
+        XResType* types = nullptr;
+        if (XResQueryClientResources(dpy, clients[i].resource_base, &typeCount, &types) && types) {
+            for (int t = 0; t < typeCount; ++t)
+                if (types[t].resource_type == pixmapType)
+                    held += static_cast<int>(types[t].count);
+            XFree(types);
+        }
+    }
+    XFree(clients);
+    return held;
+}
+
+// Setters in processes of their own that replace the root pixmap at the same
+// moment: each old pixmap is freed once, and only the one the root shows stays.
+TEST_F(WallpaperX11, SettersAtOnceLeaveOnePixmap)
+{
+    const std::string file = dir.Write("w.bmp", PictureBmp());
+    const int before = PixmapsHeld(dpy);
+    for (int round = 0; round < 40; ++round) {
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        pid_t children[2];
+        for (pid_t& child : children) {
+            child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(go[1]);
+                char byte;
+                (void)!read(go[0], &byte, 1);
+                TX11RootBackend backend;
+                _exit(backend.Apply(file, TWallpaperMode::Tile) ? 0 : 1);
+            }
+        }
+        close(go[0]);
+        close(go[1]);
+        for (const pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+    }
+    EXPECT_EQ(PixmapsHeld(dpy), before + 1);
+    EXPECT_TRUE(Exists(Property("_XROOTPMAP_ID")));
 }
 
 }  // namespace

@@ -173,21 +173,37 @@ TEST(SettingsSave, ASaveWaitsForTheLockAndTheLaterCloseWins)
     const std::string file = dir.File("minateru.ini");
     const std::string before = "[BookMarks]\r\nCount=0\r\n";
     dir.Write("minateru.ini", before);
-    std::optional<TFileLock> lock(std::in_place, file);
-    ASSERT_TRUE(lock->Locked());
+    // The lock is taken after the fork: a child that kept a copy of the locked
+    // descriptor would hold the lock itself.
+    int locked[2];
+    ASSERT_EQ(pipe(locked), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        char byte;
+        close(locked[1]);
+        if (read(locked[0], &byte, 1) != 1)
+            _exit(1);
         TListWindow saver;
         saver.list = {Fixed, "/from/the/child/"};
-        SaveSettings(saver, file);
+        try {
+            SaveSettings(saver, file);
+        } catch (...) {
+            _exit(1);
+        }
         _exit(0);
     }
+    close(locked[0]);
+    std::optional<TFileLock> lock(std::in_place, file);
+    ASSERT_TRUE(lock->Locked());
+    ASSERT_EQ(write(locked[1], "x", 1), 1);
+    close(locked[1]);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(ReadFileBytes(file), before) << "the save did not wait for the lock";
     lock.reset();
     int status = 0;
     waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(Loaded(file), (TList{Fixed, "/from/the/child/"}));
 
     // Two instances closing at once: each list is stored whole, the later one last.

@@ -27,8 +27,9 @@ bool StillNamed(int fd, const std::string& path, bool folder)
 
 }  // namespace
 
-TFileLock::TFileLock(const std::string& path, int timeoutMs)
+TFileLock::TFileLock(const std::string& path, int timeoutMs, const TLockWaitHook& waiting)
 {
+    bool waited = false;
     int waitedMs = 0;
     while (waitedMs <= timeoutMs) {
         // Non-blocking, so that a FIFO at the path is not waited on.
@@ -37,27 +38,34 @@ TFileLock::TFileLock(const std::string& path, int timeoutMs)
         if (folder)
             fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
-            return;
+            break;
         struct stat st;
         if (fstat(fd, &st) != 0 || !(folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))) {
             close(fd);
-            return;
+            break;
         }
         if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
             if (StillNamed(fd, path, folder)) {
                 fd_ = fd;
-                return;
+                break;
             }
             close(fd);
             continue;
         }
+        const int error = errno;
         close(fd);
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return;
+        if (error != EWOULDBLOCK && error != EINTR)
+            break;
+        if (!waited && waiting)
+            waiting(true);
+        waited = true;
         const timespec pause{0, 10 * 1000 * 1000};
         nanosleep(&pause, nullptr);
         waitedMs += 10;
+        busy_ = waitedMs > timeoutMs;
     }
+    if (waited && waiting)
+        waiting(false);
 }
 
 TFileLock::~TFileLock()

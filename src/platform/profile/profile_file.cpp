@@ -60,11 +60,16 @@ std::unique_ptr<TProfileDocument> LoadProfile(const std::string& fileName, TCode
     return std::make_unique<TProfileDocument>(std::move(text), cp);
 }
 
-bool UpdateProfile(const std::string& fileName, const std::function<bool(TProfileDocument&)>& edit, TCodePage cp)
+bool UpdateProfile(const std::string& fileName, const std::function<bool(TProfileDocument&)>& edit, TCodePage cp,
+                   const TLockWaitHook& waiting, int lockTimeoutMs)
 {
     if (fileName.empty())
-        return false;
-    const TFileLock lock(fileName);
+        return Fail(ENOENT);
+    const TFileLock lock(fileName, lockTimeoutMs, waiting);
+    // Another writer that never lets go: writing anyway could lose its change or
+    // ours, so nothing is written.
+    if (lock.Busy())
+        return Fail(EWOULDBLOCK);
     std::string text;
     std::optional<TUtf16Order> order;
     if (!ReadText(fileName, text, order, cp)) {
@@ -75,17 +80,17 @@ bool UpdateProfile(const std::string& fileName, const std::function<bool(TProfil
         text.clear();
     }
     if (IsReadOnly(fileName))
-        return false;
+        return Fail(EACCES);
     TProfileDocument document(text, cp);
     if (!edit(document))
-        return false;
+        return Fail(EINVAL);
     std::string updated = document.Text();
     if (updated == text)
         return true;
     if (order) {
         std::string utf16;
         if (!CodePageToUtf16(updated, *order, utf16, cp))
-            return false;
+            return Fail(EILSEQ);
         updated = std::string(*order == TUtf16Order::Little ? kUtf16LeBom : kUtf16BeBom) + utf16;
     }
     return SaveFileSafely(fileName, updated);

@@ -3,6 +3,7 @@
 // under the file's lock, so that two writers never interleave.
 #pragma once
 
+#include "platform/files/file_lock.h"
 #include "platform/profile/profile_document.h"
 
 #include <functional>
@@ -21,10 +22,13 @@ std::unique_ptr<TProfileDocument> LoadProfile(const std::string& fileName, TCode
 
 // Reads the file afresh, lets edit change it and writes the result once, saved
 // safely and in the encoding the file had; an unchanged text is not written. False
-// when the file cannot be read (a missing one is empty) or is read-only, when edit
-// returns false, when the text has no form in the file's encoding, or when the
-// write fails; the file is then as it was.
+// with errno set when the file cannot be read (a missing one is empty) or is
+// read-only, when edit returns false, when the text has no form in the file's
+// encoding, or when the write fails; the file is then as it was. Another holder of
+// the file's lock is waited for, telling waiting; one that keeps it for the whole
+// wait gives false with EWOULDBLOCK, and nothing is written.
 bool UpdateProfile(const std::string& fileName, const std::function<bool(TProfileDocument&)>& edit,
-                   TCodePage cp = SystemCodePage());
+                   TCodePage cp = SystemCodePage(), const TLockWaitHook& waiting = {},
+                   int lockTimeoutMs = kFileLockTimeoutMs);
 
 }  // namespace minateru
