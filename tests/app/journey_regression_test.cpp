@@ -235,7 +235,8 @@ TEST_F(JourneyTest, BrowsePreviewApplyBookmarkDropCloseAndRestore)
     ClickApply();
     ExpectWallpaper({40, 30, depth, "1", "0"}, "the bookmarked picture after the restart");
     Close();
-    EXPECT_EQ(ReadFileBytes(SettingsFileNameFor(program, home.File("config/minateru"))), settings) << "nothing changed, nothing lost";
+    EXPECT_EQ(ReadFileBytes(SettingsFileNameFor(program, home.File("config/minateru"))), settings)
+        << "nothing changed, nothing lost";
 }
 
 }  // namespace minateru

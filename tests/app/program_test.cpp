@@ -33,7 +33,7 @@ protected:
         if (pid > 0)
             WaitProcess(pid, 1);
         // A build tree of the user's own keeps the settings beside the program: put back
-    // what was there.
+        // what was there.
         std::error_code error;
         std::filesystem::remove(SettingsPath(), error);
         if (hadSettings)
