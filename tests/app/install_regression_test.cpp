@@ -95,9 +95,8 @@ TEST_F(InstallTest, FilesGoWhereTheDesktopLooks)
         EXPECT_EQ(desktop.output, "") << entry << ": hints or warnings";
     }
     // At login the entry shows the recorded wallpaper without opening the window.
-    EXPECT_NE(
-        ReadFileBytes(Installed("etc/xdg/autostart/minateru-restore.desktop")).find("\nExec=minateru --restore\n"),
-        std::string::npos);
+    EXPECT_NE(ReadFileBytes(Installed("etc/xdg/autostart/minateru-restore.desktop")).find("\nExec=minateru --restore\n"),
+              std::string::npos);
     const TToolResult metainfo =
         RunTool({"appstreamcli", "validate", "--no-net", Installed("share/metainfo/minateru.metainfo.xml")});
     EXPECT_EQ(metainfo.status, 0) << metainfo.output;
@@ -211,7 +210,8 @@ TEST_F(InstallTest, RunsFromAFolderItCannotWrite)
     const std::string bin = Installed("bin");
     ASSERT_EQ(chmod(bin.c_str(), 0555), 0);
 
-    std::map<std::string, std::string> env = ProgramEnvironment(xvfb.Display(), home.File("config"), home.File("data"));
+    std::map<std::string, std::string> env =
+        ProgramEnvironment(xvfb.Display(), home.File("config"), home.File("data"));
     env["HOME"] = home.Path();
     env["PATH"] = tools + ":" + std::getenv("PATH");
     const int pid = StartProcess({bin + "/minateru"}, env, pictures.Path());

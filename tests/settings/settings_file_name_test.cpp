@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,20 @@ TEST(SettingsFileName, BesideTheExecutableOnlyInAFolderOfTheUsersOwn)
             << c.what;
         EXPECT_EQ(IsUsersOwnFolder(folder, c.runBy), c.beside) << c.what;
     }
+}
+
+TEST(SettingsFileName, NotBesideTheExecutableOnAReadOnlyMount)
+{
+    TTempDir dir;
+    const std::string folder = dir.MakeDir("bin");
+    if (geteuid() != 0 || mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "mounting needs root";
+    constexpr uid_t user = 1000;
+    EXPECT_EQ(chown(folder.c_str(), user, user), 0);
+    EXPECT_TRUE(IsUsersOwnFolder(folder, user));
+    EXPECT_EQ(mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+    EXPECT_FALSE(IsUsersOwnFolder(folder, user));
+    EXPECT_EQ(umount(folder.c_str()), 0);
 }
 
 TEST(SettingsFileName, NoFolderToBeBeside)
