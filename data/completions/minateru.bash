@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # bash completion for minateru.
 # A new option goes into the word list below; one that takes a value gets its own
 # case too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file's location.
 #include "settings/settings_file_name.h"
 

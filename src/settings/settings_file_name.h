@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the settings file lives: the executable's path with ".ini" for its
 // extension, or the same name in the user's configuration folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The installed program: cmake --install puts every file where a Linux desktop and
 // the shells find it, the desktop entries and the metadata pass their validators, the
 // manual page and the completions know every option, and the copy runs from a folder

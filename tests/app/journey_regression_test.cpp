@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole user journey on the real program under Xvfb, with keyboard and mouse
 // input only: browse to a folder, preview, apply each style, add and jump to
 // bookmarks, drop a file from another program, close, restart and find it restored.

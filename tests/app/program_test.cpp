@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real program under Xvfb, driven with keyboard input only: choose a picture,
 // a style, apply, close; then the wallpaper file, the desktop values and the
 // settings file are checked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file's name: the extension rule, and beside the executable only in a
 // folder of the user's own.
 #include "settings/settings_file_name.h"
