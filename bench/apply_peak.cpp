@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The memory one apply takes, per picture kind and style: each case runs in a process
 // of its own (this program again), which loads the picture as the window holds it,
 // then composes it for a 1920 x 1080 screen and writes the BMP. The apply's peak is the

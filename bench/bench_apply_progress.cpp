@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Applying style 4 from the window with its progress repaints, against the same
 // apply with the window hidden, where a repaint costs nothing; the repaints should
 // add less than 10 % to the apply.

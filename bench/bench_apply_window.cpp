@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The apply button as the user presses it, under a real X server, against the same
 // composition as a headless process of its own (compose_one): the time from the click
 // to the BMP in place, the time after it until the apply returns (recording the style

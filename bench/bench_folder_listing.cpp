@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading a folder of 20 000 files with each picture mask, against `ls -f` of the
 // same folder piped to nothing; the reading should stay within 5 times the peer.
 #include "bench_timing.h"

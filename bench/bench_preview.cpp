@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One preview update of a 6000 × 4000 JPEG plus one paint of the preview, against
 // reading the file and one libjpeg decode of it at 1/8 scale; within 2 times the peer.
 #include "bench_timing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // RLE bitmap decoding against memory speed: 64 MB RLE8 files read by ReadBmp, against
 // allocating and filling a picture of the same size (the floor: what any decoder must
 // at least write). Two files: dense runs of two pixels over 8192 x 8190, and rows of

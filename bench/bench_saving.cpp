@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file and the hive at sizes users reach: 5,000 bookmarks, a 10 MB
 // settings file whose Count says 2147483647 with no entries, hives of 10,000 and
 // 30,000 keys. Each figure is a ratio to reading the same file whole and splitting

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Timing for the benchmarks: the median of repeated runs after one warm-up run, so
 // that a single slow run on a shared machine does not decide a figure.
 #pragma once

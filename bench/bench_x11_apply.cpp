@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The X11 back end's part of an apply: the wallpaper file already in place, the time
 // until the root window shows it (read back, rendered per monitor, put into the
 // root pixmap, the server done). Against the floor of putting a screen already in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The X11 back end's pixel packing of a whole root pixmap, against the per-pixel path
 // it replaced (each channel placed by its mask, then XPutPixel), in the same run.
 // No X server is needed: the images are made in memory as Xlib would make them.

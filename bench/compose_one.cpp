@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One composition as a whole process, for timing the program beside other tools:
 // compose_one STYLE SCREEN_WIDTH SCREEN_HEIGHT PICTURE OUT.bmp
 // reads and loads the picture as the preview does, composes it in the style (0 to 4) for that

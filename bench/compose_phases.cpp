@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where one composition's time goes, for the gap between compose_one and the decode
 // floor: compose_phases STYLE SCREEN_WIDTH SCREEN_HEIGHT PICTURE OUT.bmp does what
 // compose_one does and prints, in ms, reading the file, the load, the composition

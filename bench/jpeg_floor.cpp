@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The floor of a styles-0-and-4 apply as a whole process (jpeg_floor_decode.h).
 // Usage: jpeg_floor PICTURE.jpg
 #include "jpeg_floor_decode.h"

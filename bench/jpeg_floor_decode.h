@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The floor of a styles-0-and-4 apply: libjpeg decodes as the program must (float
 // IDCT, block smoothing, 32-bit pixels) into one reused row, and nothing else. The
 // rows are used as they come and never held, so no picture-sized buffer faults in.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Python peers of the wallpaper benchmark: OpenCV and Pillow on one thread,
 # each operation timed in-process, the best of several runs, one "name seconds" a line.
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Whole processes side by side: the program's composition (bench/compose_one) of
 # styles 4 and 0 against the decode floor and its peers, each figure a median of runs
 # taken in turn, with the peak memory of each process from the kernel (wait4).

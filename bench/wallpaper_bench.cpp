@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The wallpaper composer's costly paths against their floor and peers, measured in
 // one run: the resampler, the area-average stretch, the BMP writer, styles 4 and 0
 // end to end, and their peak memory. Usage: wallpaper_bench [PICTURE_FOLDER]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The layers of src/, one library each, built from the table in cmake/layers.txt.
 # Each layer sees on its include path only the folders of the layers it may use
 # (symbolic links in the build tree), so an include that reaches up or sideways

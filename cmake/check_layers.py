@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Fails when a file under src/ includes a header of a layer it may not use.
 
 The table is cmake/layers.txt, the one the build reads: a layer may include its own

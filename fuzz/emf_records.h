@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // EMF files built from fuzz bytes: a valid header (frame and bounds from the first
 // bytes), then records whose types, sizes and parameters the bytes choose, then the
 // end-of-file record. Byte flips of a seed rarely get past the record checks; these

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target of the BMP reader: a whole .bmp file.
 // A refusal is an EInvalidGraphic; anything else that escapes is a fault. The row
 // reader must refuse what the whole decode refuses and give the same rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target of the enhanced metafile reader: a .emf file, checked and then converted.
 // An input whose first byte is odd is the bytes of a file; an even one builds a file
 // of structured records from the bytes after it. A refusal is an EInvalidGraphic;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target of the hive reader: any text is refused with ERegFileError or read;
 // what is read must come back the same after writing it out and reading it again,
 // and a change made line by line must read back as the changed hive, with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target of the JPEG picture: the header read at load, then the full decode
 // and a reduced preview decode. libjpeg's fatal errors must come back as EJPEG.
 #include "fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target of the picture's file loading: the first byte picks the extension, the
 // rest is the file. A failed load must keep the picture held before it.
 #include "fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target of the INI engine: any file is read key by key, and a write must
 // read back as written while every other value reads as before.
 #include "fuzz_support.h"

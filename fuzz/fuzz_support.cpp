@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fuzz targets' shared set-up: the offscreen Qt application and the scratch
 // folder, both made on first use so each target pays only for what it needs.
 #include "fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the fuzz targets share: a Qt application for the picture readers, and a
 // private scratch folder for the readers that take a file name.
 #pragma once

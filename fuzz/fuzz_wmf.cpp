@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target of the Windows metafile reader: a .wmf file, checked and then rendered.
 // A refusal is an EInvalidGraphic; anything else that escapes is a fault.
 #include "fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the picture reader targets check of one input: a refusal is an
 // EInvalidGraphic or an EOutOfMemory; anything else that escapes is a fault.
 #pragma once

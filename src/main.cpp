@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Program entry: the application object, its title, the main window, the event loop.
 #include "app/command_line.h"
 #include "app/main_form.h"

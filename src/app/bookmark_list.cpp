@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bookmark operations on the combo box and the browser's controls.
 #include "app/bookmark_list.h"
 

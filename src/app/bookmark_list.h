@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bookmark list: the entries of the combo box BookMark below its fixed first
 // entry, and the jump to the entry the user chooses.
 #pragma once

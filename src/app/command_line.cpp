@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line. --set runs the apply sequence of the window on a picture loaded
 // as the preview loads it: the same composer, BMP writer, desktop values and back end.
 #include "app/command_line.h"

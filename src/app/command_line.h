@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line: --help, --version, --restore, and --set, which composes and
 // applies a picture exactly as the window's apply does, without opening the window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's construction: its components in the order of the form
 // definition, then the layout, texts and settings tables and the wiring.
 #include "app/main_form.h"

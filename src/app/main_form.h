@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window: its 31 components, the handlers wired to their events, and the
 // start-up and close sequences.
 #pragma once

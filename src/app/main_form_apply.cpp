@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The form side of applying a wallpaper: compose and write the file, then record
 // the style and activate it; progress texts go to the status line.
 #include "app/main_form.h"

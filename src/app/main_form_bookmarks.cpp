@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's bookmark handlers, handing over to the bookmark list's operations on
 // BookMark and the browser's controls.
 #include "app/main_form.h"

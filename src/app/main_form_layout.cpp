@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The form definition as data: every control with its parent, bounds at 96 dpi,
 // align, anchors and tab order; the texts and hints; the settings that matter.
 #include "app/main_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The form's preview update: the preview pane's operation over the window's own
 // controls.
 #include "app/main_form.h"

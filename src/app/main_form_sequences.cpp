@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The start-up and close sequences, the help and close commands, and the handlers
 // that hand over to the browser, preview and bookmark operations.
 #include "app/main_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The event wiring of the form: every control event that has a handler. Each
 // handler runs guarded, so what it throws ends in the error box.
 #include "app/main_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Compose and write the file, then record the style and activate it, one apply of
 // the user's at a time.
 #include "app/wallpaper_apply.h"

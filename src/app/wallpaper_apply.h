@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The apply sequence, one for the window's apply and the command line's --set.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The desktops that can show a wallpaper: one small interface, one class per
 // desktop, and the choice of back ends for the running session.
 #pragma once

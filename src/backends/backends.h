@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The back ends, one class per desktop: the GNOME family through gsettings, Plasma
 // through its scripting interface, XFCE, LXQt, LXDE, Deepin, sway, the desktop
 // portal for other Wayland sessions, and the bare X11 root window per monitor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fresh wallpaper copies in the program's data folder, and file URIs for them.
 #include "backends/fresh_copy.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fresh copies of the wallpaper file for desktops that cache a picture by its path:
 // a new name each time, so the same destination file still shows its new content.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The GNOME family's background settings, through the gsettings tool.
 // The dark-style picture is set too, or a dark desktop keeps showing the old one.
 #include "backends/backends.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // LXDE's desktop (the GTK pcmanfm) and Deepin's appearance daemon, each through its
 // own interface, each handed a fresh copy as both cache pictures by path.
 #include "backends/backends.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // LXQt, through its desktop program's command line. pcmanfm-qt 1.2.1 shows the mode
 // given on its command line but saves WallpaperMode=none for it, so a restarted
 // desktop is black; the mode is written into its settings.conf as well.

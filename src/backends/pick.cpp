@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Choosing the back ends from the session's own names. XDG_CURRENT_DESKTOP lists the
 // most specific name first (Budgie:GNOME), so the first known name wins; what shows
 // a file without the desktop's program comes after it.

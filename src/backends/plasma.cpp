@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Plasma, through its shell's scripting interface.
 // Its command-line tool cannot tile, so the script sets the fill mode itself.
 #include "backends/backends.h"

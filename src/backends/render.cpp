@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Wallpaper rendering per mode. Stretching samples each target pixel's centre, as a
 // desktop's plain stretch does; only the whole-screen result matters here.
 #include "backends/render.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture the desktop shows, at screen size, for each way of showing a file:
 // pure pixel work, apart from any desktop, so it can be checked without one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Desktop tools and the session bus, logged under the back ends' category.
 #include "backends/tool.h"
 

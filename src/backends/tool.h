@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A desktop's own tool, run with a time limit and logged with its arguments, its
 // exit status and what it wrote on stderr.
 #pragma once

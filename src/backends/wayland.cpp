@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Wayland sessions: sway through its own IPC, every other compositor through the
 // desktop portal's wallpaper interface. The X11 root window is never used there.
 #include "backends/backends.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // RandR 1.5 monitors (what xrandr --listmonitors shows, virtual monitors included)
 // and RandR outputs, each read on a connection the caller gives or opens here.
 #include "backends/x11_monitors.h"

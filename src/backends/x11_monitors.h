@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The monitors of an X screen as RandR names them, for back ends that place the
 // wallpaper per monitor or set it per connector.
 #pragma once

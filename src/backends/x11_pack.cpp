@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pixel packing for the root pixmap. The channel shifts are worked out once per
 // image, not per pixel, and whole rows go through one loop per pixel size.
 #include "backends/x11_pack.h"

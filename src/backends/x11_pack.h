@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Turning 0x00RRGGBB rows into an X image of the screen's visual, at memory speed:
 // the bytes are those XPutPixel would write, pixel by pixel.
 #pragma once

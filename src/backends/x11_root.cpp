@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The root window's background pixmap, set the way the established X11 setters
 // do it, so compositors and pseudo-transparent programs find it by its atoms.
 #include "backends/backends.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // XFCE, through its settings daemon's command-line tool. xfdesktop 4.18 reads one
 // backdrop per monitor connector and workspace, so every connector the X server
 // reports is set, also in a profile where xfdesktop never wrote its properties.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Dropped files: Qt's URL list in place of the shell's drop data.
 #include "browser/dropped_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Files dropped on the window: the first dropped path, at most 255 bytes of it,
 // selected in the file list.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The explore command: the current folder handed to the shell's open.
 #include "browser/explore.h"
 

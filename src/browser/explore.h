@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opening the folder shown in the folder list with the desktop's file manager,
 // whatever entry is merely highlighted.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's folder operations over the folder list.
 #include "browser/navigation.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's own browser operations: show a folder, and report the folder shown
 // with a trailing "/".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The preview update in its fixed order of steps: no file, load (or the message and
 // the filter's mask again), fit, info line, buttons.
 #include "browser/preview.h"

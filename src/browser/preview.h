@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The preview pane: loads the selected file into the preview image, fits the image
 // into its frame, writes the info line and enables the apply and add-file buttons.
 #pragma once

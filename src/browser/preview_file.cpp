@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading the previewed file with POSIX calls: the stamp comes from fstat of the
 // descriptor that is read, so it names the bytes read, not a file renamed in between.
 #include "browser/preview_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The preview's reading of the selected file: the bytes and, from the same open, what
 // tells whether they can have changed since the picture was loaded from them.
 #pragma once

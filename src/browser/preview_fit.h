@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the preview image goes in its frame, and the info line above it: plain
 // 32-bit arithmetic on the picture's and the frame's sizes.
 #pragma once

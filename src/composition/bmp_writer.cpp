@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BMP writer: the headers from the layout, then the rows from the bottom up,
 // encoded a block of rows at a time so that the file is never held whole.
 #include "composition/bmp_writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The wallpaper file: a BMP with the 40-byte info header, rows bottom-up padded to
 // 4 bytes, at the bitmap's own bit depth (24, 32, 16 as 5-5-5, or 8, 4, 1 with
 // their colour table).

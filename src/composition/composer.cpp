@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The composer. The bitmap starts at the picture's size in the display's format, so
 // the picture is held at the display's precision before any scaling; style 0 instead
 // stretches the picture's own graphic, so that precision does not reach it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Composing the wallpaper: the picture as the display style wants it (unchanged,
 // fitted with the area-average stretch, or fitted with the resampler), written as
 // a BMP file at the destination.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The desktop key and its string values, on the registry calls alone.
 #include "desktop/desktop_key.h"
 

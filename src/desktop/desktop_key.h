@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The desktop key HKEY_USERS\.Default\control panel\desktop, opened for full access
 // and never created, and the string values read and written through it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Display style to desktop values and back; the comparisons are exact, byte for byte.
 #include "desktop/desktop_style.h"
 

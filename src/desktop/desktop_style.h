@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display style recorded in the desktop values TileWallpaper and WallpaperStyle,
 // and read back at start-up. Styles 0 and 4 store what style 1 stores.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recorded wallpaper path and the activation call.
 #include "desktop/desktop_wallpaper.h"
 

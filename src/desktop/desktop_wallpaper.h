@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The wallpaper file the desktop key records, and the call that makes the desktop
 // show a wallpaper file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The activation call. The current user's desktop settings are those of .Default,
 // so the call records and reads its values in the desktop key. Being the system's
 // call, it reports failure by its result and never raises.

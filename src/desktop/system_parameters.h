@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The system call that activates a wallpaper file: it records the file in the
 // desktop key, then shows it on the running desktop in the recorded style.
 #pragma once

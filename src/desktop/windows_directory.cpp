@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Windows directory and the default destination.
 #include "desktop/windows_directory.h"
 

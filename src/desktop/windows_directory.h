@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The default place of the wallpaper file: the Windows directory's stand-in, with
 // its trailing delimiter, and the file name the program gives its wallpaper.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TBitmap on a QImage: Format_RGB32 memory is the 32-bit device format, BGR888 the
 // 24-bit format; shallower displays get RGB555 or a fixed palette. Copies share the
 // pixels until one side writes, which keeps Assign and whole-picture draws cheap.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The platform bitmap: a picture of its own pixels, in the display's device format
 // or 24 bits per pixel, with the resize, copy, pixel and drawing rules callers rely on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BMP reader: headers, palette and bit fields, then uncompressed or RLE pixel
 // rows, each length and offset checked against the data before use.
 #include "graphics/bmp_reader.h"

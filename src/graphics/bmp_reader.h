@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BMP reader: a Windows or OS/2 bitmap file, or the bare device-independent
 // bitmap an icon holds, decoded from its bytes into an image.
 #pragma once

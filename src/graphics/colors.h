@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Colours in the platform's 32-bit layout (red in bits 0-7, green 8-15, blue 16-23)
 // and the system colours that negative values name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen size and colour depth, from the primary screen of the running
 // QGuiApplication; without one (tools, tests), a common true-colour desktop.
 #include "graphics/display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen the wallpaper is made for: the primary screen's size in device pixels
 // and its colour depth, read at every use; tests pin both with an override.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The enhanced metafile reader: our own check of the header and the record chain,
 // then libemf2svg turns the records into SVG in one child process, the SVG loses
 // every reference outside itself, and QSvgRenderer paints it in another.

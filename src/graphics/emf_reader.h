@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The enhanced metafile reader: a .emf file rendered to an image through libemf2svg
 // and Qt's SVG renderer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A drawable picture of one kind (bitmap, icon, metafile, JPEG), the base of what a
 // picture holds. Every kind hands out its pixels as a Qt image; drawing is done by
 // the bitmap and the preview, not by the graphic.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The icon reader: the directory, the choice of image, and the decoding of it by
 // the DIB reader or by Qt's PNG decoder.
 #include "graphics/icon_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The icon reader: one image of a .ico file, a DIB with its AND mask or an embedded
 // PNG, decoded from the file's bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TJPEGImage: the header read at load, the full-size decode made on first use and
 // kept, and reduced decodes for previews; the decoder's fatal errors become EJPEG.
 #include "graphics/jpeg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The JPEG picture: libjpeg parses only the header at load, and the whole picture
 // is decoded at full size the first time its pixels are needed.
 #pragma once

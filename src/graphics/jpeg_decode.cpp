@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libjpeg driven from plain frames: setjmp here, longjmp from the error exit, and
 // only trivially destructible locals in between, so the jump skips no destructor.
 #include "graphics/jpeg_decode.h"

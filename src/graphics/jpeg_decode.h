@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The libjpeg calls behind TJPEGImage, in C-style frames: the library's fatal
 // errors come back as error numbers, so no C++ exception crosses libjpeg's frames.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The JPEG bounds: a progress monitor that counts the input's scans, and the picture
 // size rule that the other readers use.
 #include "graphics/jpeg_limits.h"

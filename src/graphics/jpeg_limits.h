@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a JPEG file may make the decoder do: a picture no larger than every reader
 // allows, and a bounded number of progressive scans. Apart from the decode, so that
 // the decoder's frames change only by the call that installs the bound.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The streamed decode: the decoder thread waits while the ring is full and the reader
 // waits for rows not yet decoded; a reader that stops early stops the decoder.
 #include "graphics/jpeg_stream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A JPEG picture's rows as the decoder gives them: libjpeg runs on a thread of its own
 // into a small ring of rows, so the composition works while the next rows decode.
 #pragma once

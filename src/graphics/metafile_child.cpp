@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The limits of the metafile readers' drawing children and the pixel reply.
 #include "graphics/metafile_child.h"
 

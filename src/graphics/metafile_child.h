@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the metafile readers share about their drawing children: the limits a child
 // runs under, and the pixels it sends back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fixed palettes of the device formats of 8 bits and fewer, and the nearest
 // palette entry for a colour.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture stand-in: the kind table by extension, and the load that keeps the
 // old graphic unless the new one loaded whole.
 #include "graphics/picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture stand-in: holds one graphic of the kind its file's extension names
 // (bitmap, icon, metafile, JPEG), and loads it from a file.
 #pragma once

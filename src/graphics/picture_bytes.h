@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bounds-checked little- and big-endian reads over a picture file's bytes, shared by
 // the readers so that no length or offset from a file is used before it is checked,
 // and the little-endian store of the fields they write back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The largest picture a reader accepts. A file that declares more is refused as
 // invalid before anything of its size is allocated.
 #pragma once

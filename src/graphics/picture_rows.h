@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A picture handed over a row at a time from the top, for the compositions that
 // read each source row once in order and so need not hold the whole picture.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Work that splits by rows, spread over the processors this process may run on: each
 // band of rows is computed by one thread, so the bytes never depend on how many run.
 #pragma once

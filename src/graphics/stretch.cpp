@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The area average, separable: the row pass sums whole-number overlaps in integers,
 // exact in float as well, and the column pass adds the reduced rows in float in a
 // fixed order, so every path gives the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The halftone stretch: an exact area average, each target pixel the mean of the
 // source area that maps onto it, with fractional coverage at the edges.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The inner loops of the area-average stretch: one source row reduced along x, and
 // one target row summed along y and rounded, in portable, SSE2 and AVX2 forms.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SVG closed to the outside: what a converter wrote from a file's text may name any
 // local file or address, and the renderer would load it.
 #pragma once

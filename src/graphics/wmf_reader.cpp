@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Windows metafile reader: our own check of the header and the record chain,
 // then libwmf's gd device draws the file in a child process, which sends the pixels
 // back row by row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Windows metafile reader: a .wmf file, with or without its placeable header,
 // rendered to an image by libwmf.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bitmap that reports the resampler's progress: a platform bitmap plus one
 // callback taking a text; copying a bitmap never copies the callback.
 #pragma once

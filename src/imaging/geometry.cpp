@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Geometry of the resampler. Products wrap at 32 bits and divisions truncate toward
 // zero, as everywhere in the composer's arithmetic.
 #include "imaging/geometry.h"

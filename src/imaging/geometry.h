@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The resampler's geometry in 32-bit integers: ranges, rectangle overlaps, and the
 // fit of a size into a box keeping its aspect ratio.
 #pragma once

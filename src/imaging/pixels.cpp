@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pixel access as the resampler defines it; the fast path elsewhere must give the
 // same bytes as these.
 #include "imaging/pixels.h"

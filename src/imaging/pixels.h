@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pixel access of the resampler: colours split into channels, and reads and writes
 // that take row access on 24-bit bitmaps and the drawing surface's otherwise.
 #pragma once

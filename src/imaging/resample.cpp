@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The resampler. The sample point of target pixel x is x × scale, the image of the
 // pixel's top-left corner, so the top row and left column reach outside the source
 // and come out darker; that look is part of the definition.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The high-quality resampler: each new pixel an area-weighted bilinear sample, in
 // 1/1024 pixel units, of a working copy of the old image, with progress texts.
 #pragma once

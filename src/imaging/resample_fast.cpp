@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fast path. A neighbour's weight is the product of its x and y overlaps with
 // the sample box, so the four-term sum of SampleBilinear factors exactly into a
 // horizontal and a vertical step; integers make the result the same to the bit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The resampler's fast path: the same arithmetic as SampleBilinear, with the
 // weights worked out once a column and once a row and the pixels read in place.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // LoadSettings and SaveSettings on the settings document: one read at start-up,
 // one write at the close, with the bytes the profile functions would leave key by key.
 #include "settings/settings_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file's two operations: the bookmarks and the last folder read at
 // start-up and written when the window closes, each with one pass over the file.
 #pragma once

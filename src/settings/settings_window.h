@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the settings file needs of the main window: its bookmark list and the
 // browser's folder operations. The window implements it; tests use a small one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display style: the item index of the style combo box, 0 to 4. There is no
 // other representation; everything compares the index itself.
 #pragma once

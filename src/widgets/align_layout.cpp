@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The align/anchor layout: aligned controls are stacked edge by edge in the class
 // library's order (top, bottom, left, right, then the rest); others follow anchors.
 #include "widgets/align_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Edge alignment and anchors, the class library's way of laying out a form: each
 // control keeps its design bounds and follows the rules of its align and anchors.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The application object's stand-in: title, error box and busy pointer on top of
 // QApplication.
 #include "widgets/application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The application object's stand-in: the title, the error box every event handler
 // reports through, and the application-wide busy pointer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The etched line: a shadow line with a highlight line under it.
 #include "widgets/bevel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The class library's bevel in its line shapes: an etched line along the top or
 // the bottom edge.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Byte-keeping conversion between 8-bit names and Qt's texts.
 #include "widgets/byte_text.h"
 

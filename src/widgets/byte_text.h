@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // 8-bit file names in Qt's texts and back, byte for byte: the bytes that are not
 // UTF-8 travel as the lone surrogates U+DC80..U+DCFF, as a file name's bytes must
 // survive an edit box that shows them.

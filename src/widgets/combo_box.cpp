@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The combo box stand-in on QComboBox.
 #include "widgets/combo_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The class library's drop-down-list combo box: Change fires once for each change of
 // the selection made by the user, and never for one the program sets.
 #pragma once

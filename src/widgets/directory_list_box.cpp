@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The folder list and the rule by which a text sets the current folder.
 #include "widgets/directory_list_box.h"
 

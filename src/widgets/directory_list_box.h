@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The folder list: the chain of folders from the drive root to the current folder,
 // then its subfolders; it sets the folder by the browser's rule and hands it on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Qt's platform start-up watched from its message handler, and the X screen's depth
 // checked before the first window.
 #include "widgets/display_check.h"

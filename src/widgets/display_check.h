@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opening the display: what Qt says while it starts its platform is held back, so
 // that a display that cannot be opened is reported in the program's own words, and
 // a screen that Qt cannot paint is refused before any window is shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drive selector, its drives re-read whenever its list opens, as volumes come and go.
 #include "widgets/drive_combo_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drive selector: the system's drives; the user's choice moves the linked
 // folder list to the folder kept for that drive, a choice by the program does not.
 #pragma once

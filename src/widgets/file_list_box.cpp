@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file list on a list view over its own model, so that a folder of tens of
 // thousands of entries is shown without one widget item per entry.
 #include "widgets/file_list_box.h"

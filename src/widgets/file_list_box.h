@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file list: the entries of one folder that match a mask, kept sorted, with a
 // change event on every new reading and every new selection, and select-by-path.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The filter selector and the parsing of its filter text.
 #include "widgets/filter_combo_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file-type filter: (label, mask) items built from one "label|mask|..." text;
 // the user's choice sets the linked file list's mask, a choice by the program does not.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Centring by the frame: a first place from a guessed frame, corrected when the
 // window system has told the frame's size.
 #include "widgets/frame_centring.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A window centred on its screen when first shown, by its frame, not its client
 // area: the window system tells the frame only once the window is mapped.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hints on Qt tool tips: the hint text is a control's tool tip, and our filter shows
 // it with the class library's timing.
 #include "widgets/hint.h"

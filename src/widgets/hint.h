@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hints as the class library shows them: shown 500 ms after the pointer rests,
 // hidden after 2500 ms, and taken from the nearest enclosing control that has one.
 #pragma once

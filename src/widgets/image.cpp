@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The image control: paints from the graphic's reduced decode scaled with area
 // averaging, and hands a decode error on once, outside the paint.
 #include "widgets/image.h"

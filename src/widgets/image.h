@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The class library's image control: holds the previewed picture and draws it,
 // scaled smoothly to its own bounds while Stretch is on. A decode error of a
 // picture's first paint (a damaged JPEG) reaches the error box once.

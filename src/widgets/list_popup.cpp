@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A proxy of the application's style that turns the combo boxes' over-the-entry
 // popup off, so that maxVisibleItems bounds the open list.
 #include "widgets/list_popup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drop-down list of the platform's combo boxes: it opens below the box and
 // shows at most the box's maxVisibleItems entries before it scrolls.
 #pragma once

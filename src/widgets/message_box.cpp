@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Message boxes on QMessageBox; recorded instead of shown while a test holds a
 // recorder.
 #include "widgets/message_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Modal message boxes with the application title as caption, and the seam that lets
 // tests record them instead of blocking on them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The panel stand-in on QFrame.
 #include "widgets/panel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The class library's panel: a plain container with an optional caption, no bevel or
 // a single sunken border, which reports every change of its size.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The splitter stand-in. The pane's maximum follows the class library: the parent's
 // extent less every control aligned on the same axis, less the minimum, plus the pane.
 #include "widgets/splitter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The class library's splitter: resizes the pane aligned before it. A hatched line
 // follows the pointer while the button is down; the pane changes on release.
 #pragma once

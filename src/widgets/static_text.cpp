@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The static text stand-in on QLabel, whose buddy takes the access key.
 #include "widgets/static_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The class library's static text: a caption whose access key moves the focus to
 // the control it names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The status bar stand-in: a sunken field with one line of text.
 #include "widgets/status_bar.h"
 

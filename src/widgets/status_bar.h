@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The class library's status bar in simple-text mode: one text across the bar.
 #pragma once
 

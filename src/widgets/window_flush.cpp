@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // On X11 a finished paint waits in the client's output buffer until the event loop
 // runs again; a long operation must flush it itself.
 #include "widgets/window_flush.h"

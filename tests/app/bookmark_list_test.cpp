@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bookmark list on the window: adding, removing and the jump to a chosen entry,
 // with real folders and pictures and the user's choices made by mouse and keyboard.
 #include "app/bookmark_list.h"

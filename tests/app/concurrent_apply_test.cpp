@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Two applies of one user at once, as real processes: a script's --set while
 // another apply runs. Whatever the order, the desktop names a copy that exists,
 // and no copy is left over. An apply that never ends is waited for, then refused.

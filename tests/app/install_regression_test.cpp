@@ -1,6 +1,9 @@
-// The installed program: cmake --install puts every file where a Linux desktop finds
-// it, the desktop entry and the metadata pass their validators, and the copy runs
-// from a folder it cannot write, keeping its settings in the user's config folder.
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The installed program: cmake --install puts every file where a Linux desktop and
+// the shells find it, the desktop entries and the metadata pass their validators, the
+// manual page and the completions know every option, and the copy runs from a folder
+// it cannot write, keeping its settings in the user's config folder.
+#include "backends/backend.h"
 #include "process_tools.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
@@ -8,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 
@@ -33,13 +39,52 @@ protected:
 
     TTempDir prefix;
 };
+
+using TNames = std::set<std::string>;
+
+// The long options named in text, where a word starts with "--".
+TNames LongOptions(const std::string& text)
+{
+    static const std::regex option(R"((^|[^\w-])(--[a-z][a-z-]*))");
+    TNames names;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
+        names.insert((*it)[2]);
+    return names;
+}
+
+// The lines of text, each with the part before the first tab only.
+TNames FirstFields(const std::string& text)
+{
+    TNames fields;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            fields.insert(line.substr(0, line.find('\t')));
+    return fields;
+}
+
+// The words of a ";"-separated list of a desktop entry's key.
+TNames EntryList(const std::string& entry, const std::string& key)
+{
+    const std::size_t at = entry.find("\n" + key + "=");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t from = at + key.size() + 2;
+    TNames words;
+    std::istringstream list(entry.substr(from, entry.find('\n', from) - from));
+    for (std::string word; std::getline(list, word, ';');)
+        words.insert(word);
+    return words;
+}
 }  // namespace
 
 TEST_F(InstallTest, FilesGoWhereTheDesktopLooks)
 {
     for (const char* name : {"bin/minateru", "share/minateru/readme.txt", "share/icons/hicolor/16x16/apps/minateru.png",
                              "share/icons/hicolor/32x32/apps/minateru.png", "share/applications/minateru.desktop",
-                             "share/metainfo/minateru.metainfo.xml", "etc/xdg/autostart/minateru-restore.desktop"})
+                             "share/metainfo/minateru.metainfo.xml", "etc/xdg/autostart/minateru-restore.desktop",
+                             "share/man/man1/minateru.1", "share/bash-completion/completions/minateru",
+                             "share/zsh/vendor-completions/_minateru", "share/fish/vendor_completions.d/minateru.fish"})
         EXPECT_TRUE(fs::is_regular_file(Installed(name))) << name;
     EXPECT_EQ(access(Installed("bin/minateru").c_str(), X_OK), 0);
     EXPECT_EQ(ReadFileBytes(Installed("share/minateru/readme.txt")),
@@ -56,6 +101,99 @@ TEST_F(InstallTest, FilesGoWhereTheDesktopLooks)
     const TToolResult metainfo =
         RunTool({"appstreamcli", "validate", "--no-net", Installed("share/metainfo/minateru.metainfo.xml")});
     EXPECT_EQ(metainfo.status, 0) << metainfo.output;
+}
+
+TEST_F(InstallTest, AutostartEntryGoesToTheSystemsConfigurationFolder)
+{
+    const struct {
+        const char* prefix;
+        const char* folder;
+    } cases[] = {
+        {"/usr", "/etc/xdg/autostart"},
+        {"/usr/local", "/usr/local/etc/xdg/autostart"},
+        {"/opt/minateru", "/etc/opt/minateru/xdg/autostart"},
+    };
+    for (const auto& c : cases) {
+        TTempDir root;
+        // The prefix is given at install time only, as a packager's script may do.
+        const TToolResult installed =
+            RunTool({"cmake", "--install", BuildDir(), "--prefix", c.prefix}, {{"DESTDIR", root.Path()}}, 60000);
+        ASSERT_EQ(installed.status, 0) << installed.output;
+        EXPECT_TRUE(fs::is_regular_file(root.Path() + c.folder + "/minateru-restore.desktop")) << c.prefix;
+        EXPECT_TRUE(fs::is_regular_file(root.Path() + c.prefix + "/bin/minateru")) << c.prefix;
+    }
+}
+
+TEST_F(InstallTest, AutostartEntrySkipsTheDesktopsThatKeepTheirOwnWallpaper)
+{
+    const TNames notShownIn =
+        EntryList(ReadFileBytes(Installed("etc/xdg/autostart/minateru-restore.desktop")), "NotShowIn");
+    // Each session as it names itself, on X11.
+    for (const char* desktop : {"GNOME", "ubuntu:GNOME", "Unity", "KDE", "XFCE", "LXQt", "LXDE", "MATE", "X-Cinnamon",
+                                "Cinnamon", "Budgie:GNOME", "Pantheon", "Deepin", "i3", "openbox", "sway", ""}) {
+        bool listed = false;
+        std::istringstream names(desktop);
+        for (std::string name; std::getline(names, name, ':');)
+            listed = listed || notShownIn.count(name) > 0;
+        const bool keeps = SessionKeepsWallpaper(TDesktopSession{desktop, "", ":0", "", "x11"});
+        EXPECT_EQ(listed, keeps) << "XDG_CURRENT_DESKTOP=" << desktop;
+    }
+}
+
+TEST_F(InstallTest, ManualAndCompletionsNameEveryOptionOfTheHelp)
+{
+    const TToolResult help = RunTool({Installed("bin/minateru"), "--help"});
+    ASSERT_EQ(help.status, 0);
+    const TNames options = LongOptions(help.output);
+    ASSERT_TRUE(options.count("--set") && options.count("--help")) << help.output;
+
+    // The manual renders without a warning, and each option has its entry under
+    // OPTIONS: a line indented as a tag.
+    const std::string manual = Installed("share/man/man1/minateru.1");
+    const TToolResult warnings =
+        RunTool({"sh", "-c", "man --warnings -E UTF-8 -l \"$1\" 2>&1 >/dev/null", "sh", manual}, {{"MANWIDTH", "80"}});
+    EXPECT_EQ(warnings.status, 0);
+    EXPECT_EQ(warnings.output, "");
+    const std::string page = RunTool({"man", "-E", "UTF-8", "-l", manual}, {{"MANWIDTH", "80"}}).output;
+    const std::size_t from = page.find("\nOPTIONS\n"), to = page.find("\nEXIT STATUS\n");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << page;
+    static const std::regex tag(R"(\n {7}(-[^\n]*))");
+    std::string tags;
+    const std::string section = page.substr(from, to - from);
+    for (auto it = std::sregex_iterator(section.begin(), section.end(), tag); it != std::sregex_iterator(); ++it)
+        tags += (*it)[1].str() + "\n";
+    EXPECT_EQ(LongOptions(tags), options) << "the manual's entries:\n" << tags;
+
+    // What each shell offers after "minateru --".
+    TTempDir home;
+    const std::map<std::string, std::string> shellEnv{{"HOME", home.Path()}, {"XDG_CONFIG_HOME", home.Path()}};
+    const TToolResult bash =
+        RunTool({"bash", "-c",
+                 "source /usr/share/bash-completion/bash_completion && source \"$1\" && COMP_WORDS=(minateru --) && "
+                 "COMP_CWORD=1 && COMP_LINE='minateru --' && COMP_POINT=11 && _minateru minateru -- minateru && "
+                 "printf '%s\\n' \"${COMPREPLY[@]}\"",
+                 "bash", Installed("share/bash-completion/completions/minateru")},
+                shellEnv);
+    EXPECT_EQ(bash.status, 0);
+    EXPECT_EQ(FirstFields(bash.output), options) << "bash";
+    const TToolResult fish = RunTool({"fish", "-c", "source $argv[1]; complete -C'minateru --'",
+                                      Installed("share/fish/vendor_completions.d/minateru.fish")},
+                                     shellEnv);
+    EXPECT_EQ(fish.status, 0);
+    EXPECT_EQ(FirstFields(fish.output), options) << "fish";
+    // zsh's completion needs a terminal; the specs the completion hands to
+    // _arguments name what it offers.
+    const TToolResult zsh = RunTool({"zsh", "-f", "-c", "_arguments() { print -rl -- \"$@\" }; source \"$1\"", "zsh",
+                                     Installed("share/zsh/vendor-completions/_minateru")},
+                                    shellEnv);
+    EXPECT_EQ(zsh.status, 0);
+    TNames zshOptions;
+    static const std::regex spec(R"(^(\([^)]*\))?(--[a-z][a-z-]*))");
+    std::istringstream specs(zsh.output);
+    for (std::string line; std::getline(specs, line);)
+        if (std::smatch m; std::regex_search(line, m, spec))
+            zshOptions.insert(m[2]);
+    EXPECT_EQ(zshOptions, options) << "zsh:\n" << zsh.output;
 }
 
 TEST_F(InstallTest, RunsFromAFolderItCannotWrite)

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole user journey on the real program under Xvfb, with keyboard and mouse
 // input only: browse to a folder, preview, apply each style, add and jump to
 // bookmarks, drop a file from another program, close, restart and find it restored.
 #include "platform/files/files.h"
 #include "process_tools.h"
+#include "settings/settings_file_name.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 
@@ -61,7 +63,7 @@ protected:
     {
         if (!xvfb.Start(1024, 768, 24))
             GTEST_SKIP() << "Xvfb could not start";
-        // A copy of its own, so that its settings file beside it is this test's alone.
+        // A copy of its own, so that its settings file is this test's alone wherever it goes.
         program = bin.File("minateru");
         fs::copy_file(BuiltProgramPath(), program);
         photos = pictures.MakeDir("photos");
@@ -218,7 +220,7 @@ TEST_F(JourneyTest, BrowsePreviewApplyBookmarkDropCloseAndRestore)
     ExpectWallpaper({32, 24, depth, "0", "0"}, "the second picture of the bookmarked folder");
     Close();
 
-    const std::string settings = ReadFileBytes(program + ".ini");
+    const std::string settings = ReadFileBytes(SettingsFileNameFor(program, home.File("config/minateru")));
     EXPECT_NE(settings.find("Count=2"), std::string::npos) << settings;
     EXPECT_NE(settings.find("0=" + photos + "/"), std::string::npos) << settings;
     EXPECT_NE(settings.find("1=" + photos + "/a-red.bmp"), std::string::npos) << settings;
@@ -234,7 +236,8 @@ TEST_F(JourneyTest, BrowsePreviewApplyBookmarkDropCloseAndRestore)
     ClickApply();
     ExpectWallpaper({40, 30, depth, "1", "0"}, "the bookmarked picture after the restart");
     Close();
-    EXPECT_EQ(ReadFileBytes(program + ".ini"), settings) << "nothing changed, nothing lost";
+    EXPECT_EQ(ReadFileBytes(SettingsFileNameFor(program, home.File("config/minateru"))), settings)
+        << "nothing changed, nothing lost";
 }
 
 }  // namespace minateru

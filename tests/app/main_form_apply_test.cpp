@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Applying from the window: each style into a temporary destination with the
 // desktop values it records, the progress texts of style 4, and the failures that
 // end in the error box.

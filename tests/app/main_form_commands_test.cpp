@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The close and help commands: a close that cannot write the settings file keeps
 // the window open with the error box, the next one closes it; help reports nothing.
 #include "app/main_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The destination box keeps the bytes of a path that is not UTF-8, as the
 // bookmarks do: the wallpaper is written at the path the data folder names. A
 // destination that is the previewed picture's own file is refused.

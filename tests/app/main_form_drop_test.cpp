@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Files dropped on the window: wherever they land, the edit box included, the first
 // one is selected; the box for a file that is no picture opens over the window,
 // also when the drop came from another program's window.

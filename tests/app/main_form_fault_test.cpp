@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window against a hostile file system: the disk full while the wallpaper, the
 // hive or the settings are written, destinations that cannot be written, files and
 // folders that vanish, names that are not UTF-8, over-long paths, huge folders and

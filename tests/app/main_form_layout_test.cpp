@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's geometry at 96 dpi: widened, at the minimum, and after both
 // splitters; the tab order and the access keys.
 #include "app/main_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The preview inside the window: the frame's own layout must leave the image where
 // the last successful update put it.
 #include "app/main_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The start-up sequence: what the window shows once it has run, and which control
 // takes the focus.
 #include "app/main_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program of this build tree, its environment under a test's X server, and its
 // window.
 #include "process_tools.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program of this build tree as the program tests start it, on top of the
 // tests' process runner.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Files dragged from another program onto the real program under a window manager,
 // so that the other program's window is the active one while the drop lands: a
 // picture dropped on the edit box is selected and leaves the destination as it was;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real program on the screens a user may start it on: centred by its frame
 // under a window manager; an 8-bit screen and a missing display refused in the
 // program's own words with a failing exit status, never a crash or Qt's abort text.

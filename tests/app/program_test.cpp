@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real program under Xvfb, driven with keyboard input only: choose a picture,
 // a style, apply, close; then the wallpaper file, the desktop values and the
 // settings file are checked.
 #include "platform/files/files.h"
 #include "platform/files/safe_save.h"
 #include "process_tools.h"
+#include "settings/settings_file_name.h"
 #include "support/bmp_files.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
@@ -34,13 +36,14 @@ protected:
     {
         if (pid > 0)
             WaitProcess(pid, 1);
-        // The program keeps its settings beside itself: put back what was there.
+        // A build tree of the user's own keeps the settings beside the program: put back
+        // what was there.
         std::error_code error;
         std::filesystem::remove(SettingsPath(), error);
         if (hadSettings)
             SaveFileSafely(SettingsPath(), savedSettings);
     }
-    static std::string SettingsPath() { return BuiltProgramPath() + ".ini"; }
+    std::string SettingsPath() const { return SettingsFileNameFor(BuiltProgramPath(), home.File("config/minateru")); }
 
     TToolResult X(const std::vector<std::string>& args) { return RunTool(args, {{"DISPLAY", xvfb.Display()}}); }
 

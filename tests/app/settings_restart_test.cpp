@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file through the window: what a close saves comes back at the next
 // start, and a close that cannot write keeps the window open with every bookmark.
 #include "app/bookmark_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fresh copies for desktops that cache by path: only the program's own copies are
 // cleaned up, never a file the user chose, and a copy that cannot be written hands
 // the desktop the file itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The GNOME family's back end against the real gsettings tool, with its keyfile
 // store in a temporary configuration folder.
 #include "backends/backends.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The back ends chosen for the running session, in the order they are tried.
 #include "backends/backend.h"
 

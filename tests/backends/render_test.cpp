@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Rendering per mode and the wallpaper file's rows, on plain pixels.
 #include "backends/render.h"
 #include "backends/wallpaper_pixels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole pictures from the renderer and the file reader, which the back end itself
 // only ever takes a band of rows at a time: small checks compare them at once.
 #pragma once

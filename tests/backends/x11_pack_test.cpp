@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The root pixmap's pixel packing against the per-pixel path it replaces (XPutPixel
 // of each channel placed by its mask): the same bytes for every visual layout.
 #include "support/xvfb_server.h"

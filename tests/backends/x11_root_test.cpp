@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The root-window back end against a real X server: the pixmap is read back from
 // _XROOTPMAP_ID and checked pixel by pixel for each mode.
 #include "desktop/system_parameters.h"

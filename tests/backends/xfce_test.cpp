@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The XFCE back end against the real xfconf-query and xfconfd, on a private session
 // bus whose settings live in a temporary configuration folder.
 #include "platform/process/process.h"

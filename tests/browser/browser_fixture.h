@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The four browser controls linked as the window links them, over a folder of
 // real pictures' names, with the file list's change events counted.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Moving between drives: the folder kept per drive and the drive selector.
 #include "browser_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Dropped file URLs whose names are not UTF-8 keep their bytes: the drop must
 // select the very file that was dragged.
 #include "browser/dropped_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file list under each item of the picture filter.
 #include "browser_fixture.h"
 

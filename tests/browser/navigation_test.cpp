@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ChangeFolder and CurrentFolder, dropped files, and the explore command.
 #include "browser_fixture.h"
 

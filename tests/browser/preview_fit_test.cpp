@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fit of the preview into its frame and the info line, as tables of sizes.
 #include "browser/preview_fit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The preview image control: smooth scaling to its bounds, repaints of a new
 // picture, and a damaged JPEG's decode error reaching the error box once.
 #include "widgets/image.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The preview update on the real browser controls over real picture files: what it
 // shows, the buttons, the invalid-picture message and the nested runs it causes.
 #include "browser/preview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SelectFilePath and SelectedFilePath over the linked controls.
 #include "browser_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BMP file checked field by field at every bit depth, read back by an outside
 // reader, and the failures of writing it.
 #include "composition/bmp_writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The memory of one apply: with the picture already held, as the window holds it,
 // composing and writing may add at most half the picture and the composition, so no
 // style keeps a second picture-sized copy. A picture with transparency, flattened over

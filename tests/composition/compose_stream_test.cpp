@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Styles 0 and 4 from a JPEG's rows as they decode, held to the whole-picture path
 // they replace, which stays the reference: the same file bytes, progress texts and
 // busy pointer for every size and kind of file, the same error and no file for a

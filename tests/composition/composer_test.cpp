@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The composer end to end: sizes and depths per style, the stretch and resampler
 // results, the busy pointer and progress texts, and every failure leaving the
 // destination as it was.

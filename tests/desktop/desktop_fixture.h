@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A desktop of the test's own: configuration and data folders in a temporary folder,
 // no session to reach, every variable put back afterwards.
 #pragma once

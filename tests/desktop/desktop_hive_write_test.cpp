@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How an apply changes the hive file: both style values in one write, every line it
 // does not change kept as it was, and the file parsed once for as long as it stays.
 #include "desktop/desktop_style.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display style in the desktop values: written per style, read back in order,
 // compared byte for byte, and left alone when the key does not open.
 #include "desktop/desktop_key.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recorded wallpaper path, the activation call's record of it, and the
 // default destination in the data folder.
 #include "desktop/desktop_style.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing through 32 bits a band of rows at a time, and a transparent picture's
 // stretch flattened over white a band at a time: held to the whole-canvas way they
 // replace, byte for byte, so that no picture-sized copy is needed for the same result.

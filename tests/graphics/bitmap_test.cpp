@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bitmap's rules: a new bitmap, one-side resizes keeping the top-left pixels,
 // independent copies, the 24-bit conversion, the device depths' precision, and
 // drawing a graphic at a point.

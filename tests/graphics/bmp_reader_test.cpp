@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BMP reader on files the tests build: each variant's pixels, and damaged or
 // oversized files refused with the bitmap message.
 #include "graphics/bmp_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The icon reader on icons the tests build: the choice of image, the AND mask, the
 // alpha channel, PNG images, and damaged files.
 #include "graphics/icon_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A JPEG picture's rows as they decode: the rows of the whole decode in every kind of
 // file, through a ring that wraps many times; a reader that stops early stops the
 // decoder; and the whole decode is used where the rows cannot be.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The JPEG picture: header-only load, the full decode on first use, grayscale and
 // progressive files, previews at reduced scale, and damaged files raising EJPEG.
 #include "graphics/jpeg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The metafile readers' drawing children: what a library does inside them (a font
 // map it cannot find, fontconfig shut down, a runaway drawing) stays there, and what
 // a file names outside itself is never loaded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Metafiles found by fuzzing that misled the rendering libraries: a huge allocation
 // from the largest-record field, a description read outside the file, a crash in text.
 #include "graphics/emf_reader.h"

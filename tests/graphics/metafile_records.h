@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Metafiles built by the tests: WMF and EMF records, the placeable WMF header and
 // the EMF header, little-endian as the formats store them.
 #pragma once

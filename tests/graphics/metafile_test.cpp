@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The WMF and EMF readers on metafiles the tests build: their pixel size, what they
 // draw, and damaged files refused with the metafile message.
 #include "graphics/emf_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The largest pictures a reader accepts, declared by a few bytes: decoding must need
 // one copy of the image, not two, or a 1 GiB picture takes 2 GiB. The
 // child measures only the reader: a thread pool started inside the limit would make

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture stand-in on real files: the kind by extension, the old picture kept
 // after a failed load, and zero-byte files.
 #include "graphics/picture.h"

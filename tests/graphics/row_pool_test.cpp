@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The row split: every row computed once whatever the thread count, the bands handed
 // on in order on the caller's thread, an error raised after every thread stopped;
 // and the stretch, which splits its rows, the same to the byte at every count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The area-average stretch: exact means with fractional edge coverage, one colour
 // kept exactly at any size, agreement with a direct average on random pictures, and
 // the fast loops giving the bytes of the plain float form they replaced.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Started by the journey test as another program: a window that drags the one file
 // URL it is given when it is pressed. Exits 0 once the drop was taken as a copy.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Started by the module-path test: removes its own file, as an upgrade does to a
 // running program, then prints the path it is told for itself.
 #include "platform/files/module_path.h"

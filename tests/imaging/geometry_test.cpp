@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The resampler's small routines: ranges, overlaps, the fit rule, bounds, and the
 // pixel reads and writes of both pixel paths.
 #include "imaging/geometry.h"

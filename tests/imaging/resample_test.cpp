@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The resampler against the values its definition gives: the darkened edges, the
 // enlargement and reduction cases, the progress texts, the failures, and the fast
 // path equal to the literal one on random pictures.

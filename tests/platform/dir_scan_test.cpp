@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading a folder for the file and folder lists, and splitting browser texts.
 #include "platform/files/dir_scan.h"
 #include "platform/files/folder_text.h"

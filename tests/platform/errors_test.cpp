@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Platform arithmetic errors and message formatting.
 #include "platform/core/arith.h"
 #include "platform/core/errors.h"

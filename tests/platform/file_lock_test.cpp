@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lock of a saved file against another holder: the wait is told as it starts
 // and ends, a holder that never lets go is told apart, and a settings file under
 // such a lock is not written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Files that never end: a FIFO with no writer and a device, under a picture's or a
 // settings file's name, are refused at once instead of hanging the reader.
 #include "platform/files/files.h"

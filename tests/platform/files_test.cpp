@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // File and folder tests, and reading a file whole.
 #include "platform/files/files.h"
 #include "support/temp_dir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The child process that untrusted library work runs in: its result comes back
 // whole, and a crash, a throw or a hang comes back as a plain failure.
 #include "platform/process/isolated.h"

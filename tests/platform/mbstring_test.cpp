@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Multibyte-aware text operations on UTF-8 and Shift-JIS text.
 #include "platform/text/codepage.h"
 #include "platform/text/mbstring.h"

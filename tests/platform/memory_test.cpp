@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Handing freed heap memory back to the system.
 #include "platform/core/memory.h"
 #include "support/process_status.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The running executable's path.
 #include "platform/files/files.h"
 #include "platform/files/module_path.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // File-system search patterns and masks.
 #include "platform/text/name_match.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Outside tools: arguments reach the program as they are, and a tool that hangs
 // is killed at the time limit.
 #include "platform/process/process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TIniFile: the 2048-byte read, integers, and the write error that names the file.
 #include "platform/core/errors.h"
 #include "platform/profile/profile_inifile.h"

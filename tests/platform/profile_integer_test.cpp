@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The integer form of profile values: whole numbers only, decimal or hexadecimal.
 #include "platform/profile/profile_integer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The profile functions on real INI files: the reading rules, the buffer cut, and
 // writes that change one line and keep every other byte.
 #include "platform/files/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hive texts found by fuzzing: a run of hex digits where one byte belongs
 // overflowed the reader's arithmetic before it was refused.
 #include "platform/registry/reg_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The hive text: both versions read, every doubtful line refused with its line
 // number, and what the writer makes read back as it was.
 #include "platform/registry/reg_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The registry calls over a real hive file in a temporary configuration folder.
 #include "platform/registry/hive.h"
 #include "platform/registry/reg_file.h"

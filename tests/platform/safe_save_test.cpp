@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The safe save over every kind of thing a path can name: what is replaced, what is
 // written in place, what is refused, and the clean-up of a killed save's files.
 #include "platform/files/safe_save.h"

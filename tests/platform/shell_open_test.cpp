@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shell's open: xdg-open started directly, its argument passed untouched, no zombie left.
 #include "platform/process/shell_open.h"
 #include "support/temp_dir.h"

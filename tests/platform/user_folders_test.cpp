@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one rule for the user's folders: environment values count only when absolute.
 #include "platform/files/user_folders.h"
 #include "support/env_var.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // LoadSettings and SaveSettings on real settings files, with a small window that
 // keeps the bookmark list and records what the browser was asked to do.
 #include "platform/core/errors.h"

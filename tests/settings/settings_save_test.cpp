@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The close's one write: the bytes the per-key profile calls give, in the file's own
 // encoding, whole after a kill at any moment, and serialised between two instances.
 #include "platform/core/errors.h"

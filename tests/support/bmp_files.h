@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bitmap files the tests build byte by byte: the two headers, a file around a
 // ready DIB, and whole files from 0x00RRGGBB pixels at any depth.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Damaged copies of a sound file for the readers' robustness tests: every prefix,
 // then copies with a few random bytes replaced.
 #pragma once

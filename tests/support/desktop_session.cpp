@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Real desktop sessions for tests. Desktops start helpers of their own (bus-activated
 // services, settings daemons), so the session ends its own process groups and then
 // every process that still carries its runtime folder, each by its id.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A desktop session of a test's own, for running real desktop programs headless:
 // its own folders, X server or Wayland compositor, session bus and programs.
 #pragma once

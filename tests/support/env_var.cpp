@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The scoped environment variable.
 #include "support/env_var.h"
 

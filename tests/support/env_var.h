@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A process environment variable changed for one scope and put back as it was
 // found, set or unset, when the scope ends.
 #pragma once

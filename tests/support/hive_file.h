@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The desktop's registry hive of a test, in the test's configuration folder:
 // written whole, or removed so that the default hive applies.
 #pragma once

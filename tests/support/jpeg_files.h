@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // JPEG files for the decode tests in every form the decoder treats apart: baseline,
 // progressive and grey through cjpeg, CMYK (Adobe-inverted) through libjpeg itself,
 // a truncated copy, and copies damaged at the start or at the end of the data.

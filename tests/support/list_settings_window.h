@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small settings window for tests: it keeps the bookmark list in a vector and
 // records what the browser was asked to do.
 #pragma once

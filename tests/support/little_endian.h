@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Little-endian fields of the binary files the tests build (bitmaps, icons,
 // metafiles).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Spawned directly; standard error goes to /dev/null so the test log stays readable.
 #include "support/process_runner.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Running another program from a test: an argument vector found on PATH, no shell,
 // the test's environment plus a few variables, standard error to /dev/null, and a
 // time limit.

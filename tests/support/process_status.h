@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A number of this process's /proc/self/status, for tests and benches that measure
 // memory: "VmRSS", "VmHWM", "RssAnon" in KiB, "Threads" a count.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one application object of a test program that needs Qt: the program's own
 // application class, on Qt's offscreen platform unless another is asked for, with
 // the desktop's folders in a temporary place. Compiled into each such test program

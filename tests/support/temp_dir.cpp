@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fresh folder for one test.
 #include "support/temp_dir.h"
 

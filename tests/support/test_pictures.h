@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Test pictures made on the spot: deterministic images, PPM files and JPEG files made
 // by the cjpeg tool.
 #pragma once

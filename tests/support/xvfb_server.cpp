@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Xvfb for tests. -displayfd lets the server pick a free display itself and say
 // which, so parallel tests never race for a number.
 #include "support/xvfb_server.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An X server of the test's own: Xvfb on a free display, ready when started,
 // stopped with the fixture. -noreset keeps the root window when clients leave.
 #pragma once

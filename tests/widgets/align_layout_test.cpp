@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The align/anchor layout and the splitter's sizes: stacking order, anchors on
 // resizing, and the pane that closes at the minimum.
 #include "widgets/align_layout.h"

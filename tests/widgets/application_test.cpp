@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The error box: its text rule, its icon and caption, and the guard that keeps an
 // exception out of the event loop.
 #include "platform/core/errors.h"

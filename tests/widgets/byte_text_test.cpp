@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // 8-bit names through Qt's texts: every byte string comes back as it went in, and
 // UTF-8 is read as its characters.
 #include "widgets/byte_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The combo box's change event: once per change the user makes, never for the
 // program's selection, and not for choosing the entry already chosen.
 #include "widgets/combo_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The folder list: its entries, opening an entry, and the rule for setting the folder.
 #include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"

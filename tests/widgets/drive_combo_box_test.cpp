@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drive selector: the system's drives, following the folder list's drive.
 #include "widgets/drive_combo_box.h"
 #include "widgets/directory_list_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file list: reading per mask, lazy first reading, change events, user selection.
 #include "widgets/file_list_box.h"
 #include "platform/files/drives.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The filter selector: items from the filter text, its mask, and the user's choice.
 #include "widgets/filter_combo_box.h"
 #include "widgets/file_list_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Which hint a control shows: its own, else its nearest enclosing control's.
 #include "widgets/hint.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // 32-bit signed arithmetic as the platform computes it: products wrap at 32 bits,
 // division truncates toward zero, and a zero divisor raises the platform error
 // instead of reaching the processor.

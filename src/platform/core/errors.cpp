@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Message formatting for the platform's error classes.
 #include "platform/core/errors.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The platform's error classes. Each carries the platform's own Japanese message
 // as 8-bit text in the system code page; the error box shows it unchanged.
 #pragma once

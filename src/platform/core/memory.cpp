@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/core/memory.h"
 
 // Any header of the C library defines __GLIBC__, which the test below needs.

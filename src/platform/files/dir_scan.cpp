@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One readdir pass per reading, every pattern matched against each name, one sort.
 #include "platform/files/dir_scan.h"
 

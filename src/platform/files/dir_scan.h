@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading a folder for the file and folder lists: hidden entries (names beginning
 // with ".") left out, folders told apart from files, one pass of readdir per reading.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drives from the mount table, the drive of a path, and the folder kept per drive.
 #include "platform/files/drives.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drives on Linux: "/" and every mounted volume under /media, /run/media/USER and /mnt,
 // a path's drive being the longest drive root that holds it, and a folder kept per drive.
 #pragma once

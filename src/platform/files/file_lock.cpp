@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // flock(2) on the file itself. A save renames a new file over the old one, so the
 // lock is checked to be on the file the path still names, else taken again.
 #include "platform/files/file_lock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An exclusive lock on a file that saves replace by renaming: taken on the file the
 // path names once the lock is held, so that every saver waits for the one before.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Files and folders on POSIX.
 #include "platform/files/files.h"
 

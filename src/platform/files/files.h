@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Files and folders: the folder of a path, the file test, the folder test, and reading a file whole.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Splitting a browser text into drive, folder part and last component.
 #include "platform/files/folder_text.h"
 

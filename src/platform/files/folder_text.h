@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Texts naming a folder, a file or a mask, split the way the browser enters them:
 // drive, folder part and last component, relative texts taken from the current folder.
 #pragma once

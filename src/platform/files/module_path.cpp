@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The executable's path from the process's own link in /proc.
 #include "platform/files/module_path.h"
 

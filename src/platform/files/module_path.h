@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The running executable's full path, in place of the module file name that
 // Windows reports for the process's own module.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The safe save on POSIX. The decision rests on lstat alone, and writing in place
 // goes through open(2), so a link planted at the path is followed, if at all, by
 // the kernel and its protected_symlinks rule, never by this code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saving a file so that a crash or a full disk never leaves it part-written where
 // that can be helped, and never writes through a path the kernel would not open.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's data folder in place of the Windows directory.
 // Made on first use, as Windows always has its directory.
 #include "platform/files/system_directory.h"

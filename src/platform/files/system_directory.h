@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The folder that stands in for the Windows directory: the program's data folder,
 // where the wallpaper file goes by default.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The base directory rules: an environment value counts only when it is absolute.
 #include "platform/files/user_folders.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the user's home, data and configuration folders are, by one rule for every
 // caller, and the program's own folders inside them.
 #pragma once

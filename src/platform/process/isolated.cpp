@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The child process of RunIsolated: a pipe carries the result back, and the parent
 // reads it against a deadline so that neither a crash nor a hang reaches the caller.
 #include "platform/process/isolated.h"

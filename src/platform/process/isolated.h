@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Running work of a library that cannot be trusted with hostile input in a child
 // process, so that its crash, hang or runaway allocation ends as a failure instead
 // of the program's end.

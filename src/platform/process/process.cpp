@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Outside tools through posix_spawnp in a process group of their own, so the time
 // limit can take down whatever the tool started as well.
 #include "platform/process/process.h"

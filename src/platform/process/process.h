@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Running an outside tool: an argument vector handed straight to the program, never
 // a shell, and a time limit after which the tool and its children are killed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // xdg-open started in a grandchild, so that it is never left a zombie of ours.
 #include "platform/process/shell_open.h"
 

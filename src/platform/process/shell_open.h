@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opening a file or folder with the desktop's handler, as the shell's "OPEN" verb:
 // xdg-open started directly, never through a shell, and not waited for.
 #pragma once

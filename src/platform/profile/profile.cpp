@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The profile functions on the settings document: each call reads the file, and a
 // write changes its one key and replaces the file safely.
 #include "platform/profile/profile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The profile functions: named values in sections of an INI text file, read and
 // written one key at a time by the rules of the platform's own functions.
 #pragma once

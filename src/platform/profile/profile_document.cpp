@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings text as a list of its lines, with an index of the first section of
 // each name and the first key of each name in it, so that reading and writing a
 // key costs the same however long the file is.

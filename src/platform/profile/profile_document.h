@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A settings text held in memory: read by the profile functions' rules and changed
 // by them, giving the bytes that the same changes made one call at a time give.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading and writing settings files whole.
 #include "platform/profile/profile_file.h"
 

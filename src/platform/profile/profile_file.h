@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A settings file read whole into a TProfileDocument, and changed in one write:
 // in the file's own encoding (the code page, or UTF-16 after a byte-order mark),
 // under the file's lock, so that two writers never interleave.

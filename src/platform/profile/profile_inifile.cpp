@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TIniFile on the profile functions.
 #include "platform/profile/profile_inifile.h"
 

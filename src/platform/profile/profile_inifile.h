@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TIniFile: access to one settings file through the profile functions, holding
 // nothing but its path; a failed write raises EIniFileException.
 #pragma once

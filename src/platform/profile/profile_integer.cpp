@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Integer conversion of profile values.
 #include "platform/profile/profile_integer.h"
 

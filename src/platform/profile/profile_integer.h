@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The integer form of a profile value: decimal, or hexadecimal after "$", "x" or "0x",
 // taken whole or not at all.
 #pragma once

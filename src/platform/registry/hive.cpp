@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The hive file: its place under the user's configuration folder, loading it with
 // the careful reader, and changing it by the safe save under its lock.
 #include "platform/registry/hive.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one hive file that stands in for the registry: where it lives, what a missing
 // file holds, loading it (parsed once for as long as its bytes stay the same) and
 // changing values in it with one safe write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The in-memory hive: keys by path ignoring case, values in creation order.
 // Key paths compare through the code page's case rules, as registry names do; an
 // index of the folded paths keeps a lookup from walking every key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A registry hive held in memory, and its text form: the registry editor's export
 // format, read in both of its versions; a new file is written as REGEDIT4 in the
 // code page, an existing one changed line by line in its own form.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Changing a hive file line by line: the lines a change does not touch stay as they
 // were, comments and overridden duplicates included, and the places of everything
 // after a change are moved by what it added, so the text need not be read again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reader of the export format. Windows skips a line it cannot read; a store that
 // did so would drop that data at its next save, so every such line is an error.
 #include "platform/registry/reg_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writer of the export format: REGEDIT4 in the code page, so every 8-bit text is
 // kept byte for byte, with the layout and line wrapping of an export.
 #include "platform/registry/reg_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Registry calls over the hive file. An open key keeps the hive as it was read at
 // opening and the values written through it; they reach the file together, in one
 // write read afresh (so that changes made meanwhile survive), when the key is

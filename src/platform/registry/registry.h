@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The registry calls the program makes, in the shape of the Windows API, served by
 // the hive file: open a key for an access, query and set a value, close.
 #pragma once

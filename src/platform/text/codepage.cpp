@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code pages of 8-bit text: lead-byte tests and character lengths.
 #include "platform/text/codepage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code pages of 8-bit text: which bytes open a double-byte (or longer) character.
 // The system code page on Linux is the locale's, UTF-8; Shift-JIS (932) is kept for its rules.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The value of one hexadecimal digit, shared by the profile's integer conversion
 // and the registry file reader.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where a line ends, as the settings and hive readers split their text: CR LF, a lone
 // CR and a lone LF each end one line; and what fits in one line.
 #pragma once

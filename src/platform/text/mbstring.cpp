@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Multibyte-aware text operations.
 #include "platform/text/mbstring.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text operations that step over multibyte characters, so that a trail byte equal
 // to an ASCII delimiter (Shift-JIS 0x5C "\" or 0x7C "|") is never taken for it.
 #pragma once

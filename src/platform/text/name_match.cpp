@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // File-system search patterns matched character by character, ignoring ASCII case.
 #include "platform/text/name_match.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // File-system search patterns: "*" for any run of characters, "?" for one,
 // matched against the whole name ignoring letter case; masks are patterns joined by ";".
 #pragma once

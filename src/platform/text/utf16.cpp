@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // UTF-8 is converted here; Shift-JIS through iconv's CP932 table.
 #include "platform/text/utf16.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // UTF-16 text and the code page: the files that hold UTF-16 (a settings file or a
 // hive with a byte-order mark) are read and written back through these.
 // Text that has no form on the other side is refused, never patched up.

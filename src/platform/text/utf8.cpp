@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Strict UTF-8, one code point at a time.
 #include "platform/text/utf8.h"
 

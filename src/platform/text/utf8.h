@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Strict UTF-8, one code point at a time: no overlong forms, no encoded surrogates,
 // nothing past U+10FFFF.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program on the real desktop programs, each started headless in a session of
 // its own, one test per desktop and style: the style applied with the command line,
 // what the desktop draws compared with the composed BMP placed in that style on each

@@ -1,0 +1,11 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+# fish completion for minateru.
+# A new option is one more line below.
+
+complete -c minateru -f
+complete -c minateru -l set -r -F -d 'Compose a picture and show it on the desktop'
+complete -c minateru -l style -x -a '0\t"Fit, halftone" 1\tCentre 2\tTile 3\tStretch 4\t"Fit, high quality"' -d 'Display style of --set'
+complete -c minateru -l destination -r -k -a '(__fish_complete_suffix .bmp)' -d 'Wallpaper file that --set writes'
+complete -c minateru -l restore -d 'Show the recorded wallpaper again'
+complete -c minateru -s h -l help -d 'Print the usage and exit'
+complete -c minateru -l version -d 'Print the version and exit'
