@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace minateru {
@@ -151,6 +152,24 @@ void TFileListBox::SetItemIndex(int index)
     itemIndex_ = index;
 }
 
+bool TFileListBox::SelectKeepingFrame(const std::string& path)
+{
+    const std::vector<std::string>& texts = Items();
+    const auto at = std::find_if(texts.begin(), texts.end(),
+                                 [&](const std::string& text) { return JoinPath(directory_, text) == path; });
+    if (at == texts.end())
+        return false;
+    const int index = static_cast<int>(at - texts.begin());
+    if (index == itemIndex_)
+        return true;
+    programSelects_ = true;
+    selectionModel()->select(model_->index(index, 0), QItemSelectionModel::ClearAndSelect);
+    programSelects_ = false;
+    itemIndex_ = index;
+    emit Change();
+    return true;
+}
+
 std::string TFileListBox::SelectedFilePath()
 {
     const int index = ItemIndex();
@@ -203,6 +222,28 @@ void TFileListBox::showEvent(QShowEvent* event)
     EnsureRead();
 }
 
+// The view selects the new row more than once within one key or click, the last
+// time after it has reported the first: a change handler that moves the selection
+// itself would be undone by it. So the event is handled whole first.
+template <class Handling>
+void TFileListBox::AsOneMove(Handling&& handling)
+{
+    if (inUserEvent_) {
+        handling();
+        return;
+    }
+    inUserEvent_ = true;
+    try {
+        handling();
+    } catch (...) {
+        inUserEvent_ = false;
+        throw;
+    }
+    inUserEvent_ = false;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    UserMoved(rows.isEmpty() ? -1 : rows.front().row());
+}
+
 void TFileListBox::keyPressEvent(QKeyEvent* event)
 {
     // With nothing selected, the first arrow key selects the entry that the focus
@@ -212,12 +253,12 @@ void TFileListBox::keyPressEvent(QKeyEvent* event)
     if (arrow && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && ItemIndex() < 0 && !texts_.empty()) {
         const QModelIndex current = currentIndex();
         const QModelIndex at = model_->index(current.isValid() ? current.row() : 0, 0);
-        selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+        AsOneMove([&] { selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect); });
         scrollTo(at);
         event->accept();
         return;
     }
-    QListView::keyPressEvent(event);
+    AsOneMove([&] { QListView::keyPressEvent(event); });
 }
 
 void TFileListBox::mousePressEvent(QMouseEvent* event)
@@ -228,7 +269,12 @@ void TFileListBox::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QListView::mousePressEvent(event);
+    AsOneMove([&] { QListView::mousePressEvent(event); });
+}
+
+void TFileListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    AsOneMove([&] { QListView::mouseMoveEvent(event); });
 }
 
 void TFileListBox::mouseReleaseEvent(QMouseEvent* event)
@@ -237,7 +283,7 @@ void TFileListBox::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QListView::mouseReleaseEvent(event);
+    AsOneMove([&] { QListView::mouseReleaseEvent(event); });
 }
 
 void TFileListBox::mouseDoubleClickEvent(QMouseEvent* event)
@@ -291,7 +337,7 @@ void TFileListBox::ReadFileNames()
 
 void TFileListBox::UserMoved(int row)
 {
-    if (programSelects_ || row == itemIndex_)
+    if (programSelects_ || inUserEvent_ || row == itemIndex_)
         return;
     itemIndex_ = row;
     emit Change();

@@ -43,6 +43,10 @@ public:
     int ItemIndex();
     // Selects from the program: raises no change event.
     void SetItemIndex(int index);
+    // Selects the entry that names path, when the list holds one, and raises the
+    // change event; the focus frame stays where it is, so the arrow keys go on from
+    // there. False, changing nothing, when no entry names path.
+    bool SelectKeepingFrame(const std::string& path);
 
     // The folder and the selected entry joined by one "/"; empty when none is selected.
     std::string SelectedFilePath();
@@ -66,6 +70,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -77,6 +82,10 @@ private:
     void EnsureRead();
     void ReadFileNames();
     void UserMoved(int row);
+    // Runs the view's handling of one input event, then raises the change event
+    // once if it moved the selection.
+    template <class Handling>
+    void AsOneMove(Handling&& handling);
     int FindEntry(const std::string& name);
 
     TFileListModel* model_;
@@ -88,6 +97,7 @@ private:
     int itemIndex_ = -1;
     bool read_ = false;
     bool programSelects_ = false;
+    bool inUserEvent_ = false;
 };
 
 }  // namespace minateru
