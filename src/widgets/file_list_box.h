@@ -12,6 +12,7 @@ namespace minateru {
 
 class TDirectoryListBox;
 class TFileListModel;
+class TFolderFollower;
 
 // Names that the file system holds for one file: equal bytes, or equal ignoring
 // case where both name the same file (a case-blind volume).
@@ -58,6 +59,10 @@ public:
 
     // Reads the folder again.
     void Update();
+    // Reads the folder again keeping the selected entry selected, and the focus
+    // frame and the top row on their entries, where they are still there; then
+    // raises the change event, as every reading does.
+    void Refresh();
 
     TDirectoryListBox* DirList() const { return dirList_; }
 
@@ -87,8 +92,15 @@ private:
     template <class Handling>
     void AsOneMove(Handling&& handling);
     int FindEntry(const std::string& name);
+    // Shows entries in place of those shown, keeping the selection, the focus frame
+    // and the top row on their entries; false when they are the same.
+    bool TakeEntries(std::vector<TDirEntry> entries);
+    // The folder changed on disk: its entries come in without a change event, and
+    // the selected entry stays, even when it is gone, until the next reading.
+    void FollowFolder();
 
     TFileListModel* model_;
+    TFolderFollower* follower_;
     TDirectoryListBox* dirList_ = nullptr;
     std::string directory_;
     std::string mask_ = "*.*";
