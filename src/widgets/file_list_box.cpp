@@ -83,7 +83,7 @@ TFileListBox::TFileListBox(QWidget* parent)
       model_(new TFileListModel(this, style())),
       follower_(new TFolderFollower(
           this, [this](const TDirEntry& entry) {
-              for (const std::string& pattern : SplitMask(mask_))
+              for (const std::string& pattern : patterns_)
                   if (MatchesPattern(entry.name, pattern))
                       return true;
               return false;
@@ -129,6 +129,7 @@ void TFileListBox::SetMask(const std::string& mask)
     if (mask == mask_)
         return;
     mask_ = mask;
+    patterns_ = SplitMask(mask_);
     if (read_)
         ReadFileNames();
 }

@@ -104,6 +104,7 @@ private:
     TDirectoryListBox* dirList_ = nullptr;
     std::string directory_;
     std::string mask_ = "*.*";
+    std::vector<std::string> patterns_ = {"*.*"};  // of mask_, for the names that change
     std::vector<TDirEntry> entries_;
     std::vector<std::string> texts_;
     int itemIndex_ = -1;
