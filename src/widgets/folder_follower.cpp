@@ -23,10 +23,6 @@ TFolderFollower::TFolderFollower(QObject* parent, std::function<bool(const TDirE
 {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &TFolderFollower::Run);
-    if (watch_.Handle() >= 0) {
-        notifier_ = new QSocketNotifier(watch_.Handle(), QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, &TFolderFollower::Take);
-    }
 }
 
 void TFolderFollower::Follow(const std::string& folder)
@@ -34,6 +30,10 @@ void TFolderFollower::Follow(const std::string& folder)
     if (folder != folder_ || lost_) {
         folder_ = folder;
         lost_ = !watch_.Watch(folder);
+        if (!notifier_ && watch_.Handle() >= 0) {
+            notifier_ = new QSocketNotifier(watch_.Handle(), QSocketNotifier::Read, this);
+            connect(notifier_, &QSocketNotifier::activated, this, &TFolderFollower::Take);
+        }
     }
     watch_.TakeChanges();
     timer_.stop();

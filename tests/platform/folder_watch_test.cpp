@@ -26,8 +26,9 @@ TEST(FolderWatch, ReportsTheVisibleEntriesOfTheOneFolderWatched)
     const std::string shown = dir.MakeDir("shown");
     dir.MakeDir("before");
     TFolderWatch watch;
-    ASSERT_GE(watch.Handle(), 0);
+    EXPECT_EQ(watch.Handle(), -1) << "nothing held before a folder is watched";
     ASSERT_TRUE(watch.Watch(dir.File("before")));
+    ASSERT_GE(watch.Handle(), 0);
     dir.Write("before/old.bmp", "");
     ASSERT_TRUE(watch.Watch(shown));
 

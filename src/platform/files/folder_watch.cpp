@@ -15,7 +15,7 @@ constexpr uint32_t kEntryEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOV
 constexpr uint32_t kSelfEvents = IN_DELETE_SELF | IN_MOVE_SELF;
 }  // namespace
 
-TFolderWatch::TFolderWatch() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+TFolderWatch::TFolderWatch() = default;
 
 TFolderWatch::~TFolderWatch()
 {
@@ -25,6 +25,9 @@ TFolderWatch::~TFolderWatch()
 
 bool TFolderWatch::Watch(const std::string& folder)
 {
+    // Opened at the first watch: a list that never shows a folder holds none.
+    if (fd_ < 0 && !folder.empty())
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd_ < 0)
         return false;
     if (watch_ >= 0)

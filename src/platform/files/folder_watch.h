@@ -25,7 +25,8 @@ public:
     TFolderWatch(const TFolderWatch&) = delete;
     TFolderWatch& operator=(const TFolderWatch&) = delete;
 
-    // Readable while changes are pending; -1 when the system gives no notification.
+    // Readable while changes are pending; -1 before the first watch, or when the
+    // system gives no notification.
     int Handle() const { return fd_; }
     // Watches folder in place of the one before (the empty text: none); false when
     // it cannot be watched.
