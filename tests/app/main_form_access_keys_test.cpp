@@ -28,11 +28,13 @@ protected:
         TMainForm::SetSettingsFile(dir.File("minateru.ini"));
         form = std::make_unique<TMainForm>();
         dir.MakeDir("pics");
-        // An entry for each letter, so that a letter that reached the list would
-        // move its selection by the list's search as you type.
+        // An entry for each letter in the file list and the bookmarks, so that a
+        // letter that reached them would move their selection by the search as you type.
         for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "f.bmp", "h.bmp", "n.bmp", "r.bmp", "s.bmp"})
             dir.Write(std::string("pics/") + name, "");
         form->ChangeFolder(dir.File("pics"));
+        for (const char* name : {"a", "b", "c", "d", "f", "h", "n", "r", "s"})
+            form->BookMarkAppend(name);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->activateWindow();
@@ -69,7 +71,7 @@ TEST_F(AccessKeysTest, PressOrFocusTheirTargetAndNeverTypeTheirLetter)
         {Qt::Key_R, "DoButton", false},        {Qt::Key_H, "HelpButton", false},
         {Qt::Key_C, "CloseButton", false},
     };
-    for (const char* focusName : {"Destination", "FileListBox"}) {
+    for (const char* focusName : {"Destination", "FileListBox", "BookMark"}) {
         for (const TKey& k : keys) {
             for (const bool enabled : {true, false}) {
                 QWidget* focus = form->findChild<QWidget*>(focusName);
@@ -82,6 +84,7 @@ TEST_F(AccessKeysTest, PressOrFocusTheirTargetAndNeverTypeTheirLetter)
                 form->Destination->setText("k.bmp");
                 form->Destination->setCursorPosition(1);
                 form->FileListBox->SetItemIndex(0);
+                form->BookMark->setCurrentIndex(0);
                 focus->setFocus();
                 ASSERT_EQ(QApplication::focusWidget(), focus);
                 target->setEnabled(enabled);
@@ -103,6 +106,7 @@ TEST_F(AccessKeysTest, PressOrFocusTheirTargetAndNeverTypeTheirLetter)
                 }
                 EXPECT_EQ(form->Destination->text().toStdString(), "k.bmp");
                 EXPECT_EQ(form->FileListBox->ItemIndex(), 0);
+                EXPECT_EQ(form->BookMark->currentIndex(), 0);
                 target->setEnabled(true);
             }
         }
