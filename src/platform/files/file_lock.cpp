@@ -3,6 +3,7 @@
 #include "platform/files/file_lock.h"
 
 #include "platform/files/files.h"
+#include "platform/files/shared_folder.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -27,12 +28,16 @@ bool StillNamed(int fd, const std::string& path, bool folder)
 
 }  // namespace
 
-TFileLock::TFileLock(const std::string& path, int timeoutMs)
+TFileLock::TFileLock(const std::string& name, int timeoutMs)
 {
+    // The file a save would write: a link the save refuses is not followed here either.
+    std::string path;
+    if (!FollowLinksSafely(name, path))
+        return;
     int waitedMs = 0;
     while (waitedMs <= timeoutMs) {
         // Non-blocking, so that a FIFO at the path is not waited on.
-        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
         const bool folder = fd < 0 && errno == ENOENT;
         if (folder)
             fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
