@@ -28,16 +28,15 @@ bool StillNamed(int fd, const std::string& path, bool folder)
 
 }  // namespace
 
-TFileLock::TFileLock(const std::string& name, int timeoutMs)
+TFileLock::TFileLock(const std::string& path, int timeoutMs)
 {
-    // The file a save would write: a link the save refuses is not followed here either.
-    std::string path;
-    if (!FollowLinksSafely(name, path))
-        return;
     int waitedMs = 0;
+    // No lock through a link that a save to the path would refuse to follow.
+    if (std::string followed; !FollowLinksSafely(path, followed))
+        return;
     while (waitedMs <= timeoutMs) {
         // Non-blocking, so that a FIFO at the path is not waited on.
-        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         const bool folder = fd < 0 && errno == ENOENT;
         if (folder)
             fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
