@@ -8,6 +8,7 @@
 #include "desktop/desktop_wallpaper.h"
 #include "desktop/windows_directory.h"
 #include "graphics/picture.h"
+#include "platform/registry/registry.h"
 #include "widgets/application.h"
 
 #include <cstdio>
@@ -101,7 +102,10 @@ int SetWallpaper(const TCommandLine& command, char* program)
             }
         }
         const std::string destination = command.Destination ? *command.Destination : DefaultDestination();
-        ApplyWallpaperFile(picture.Graphic(), style, destination, [](const std::string&) {}, [](bool) {});
+        const TDesktopReport report =
+            ApplyWallpaperFile(picture.Graphic(), style, destination, [](const std::string&) {}, [](bool) {});
+        if (!report.NotRecorded.empty())
+            Write(stderr, "minateru: warning: the desktop values were not recorded (" + report.NotRecorded + ")\n");
     } catch (const std::exception& error) {
         Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
         return 1;
@@ -119,8 +123,11 @@ int Restore()
         return 0;
     try {
         std::string path;
-        if (!ReadDesktopWallpaper(path) || path.empty())
+        if (!ReadDesktopWallpaper(path) || path.empty()) {
+            if (const std::string fault = RegHiveFault(); !fault.empty())
+                Write(stderr, "minateru: warning: nothing to restore (" + fault + ")\n");
             return 0;
+        }
         SetDesktopWallpaper(path);
     } catch (const std::exception& error) {
         Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
