@@ -26,8 +26,9 @@ public:
 
     // Fails (errno set) for a folder, a read-only file (no owner write bit, or not
     // writable by the process), a FIFO without a reader, a folder that cannot take
-    // the file, or what the shared-folder rule refuses (EACCES). sizeHint, when known, lets an in-place write reserve the space
-    // first, so that a full disk is found before the old content is touched.
+    // the file, or what the shared-folder rule refuses (EACCES). sizeHint, when
+    // known, lets an in-place write reserve the space first, so that a full disk is
+    // found before the old content is touched.
     bool Open(const std::string& path, uint64_t sizeHint = 0);
     // Opens only where the content goes to a temporary file that replaces the target,
     // so nothing is touched before Commit; elsewhere it fails (EPERM) without having

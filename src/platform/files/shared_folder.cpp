@@ -2,7 +2,9 @@
 // that each is checked against the folder it lies in before it is followed.
 #include "platform/files/shared_folder.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <linux/magic.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -81,7 +83,8 @@ bool FollowLinksSafely(const std::string& path, std::string& resolved)
                 errno = links > kMaxLinks ? ELOOP : EACCES;
                 return false;
             }
-            std::string target(static_cast<std::size_t>(st.st_size) + 1, '\0');
+            // Some file systems give a link no size.
+            std::string target(std::max<std::size_t>(static_cast<std::size_t>(st.st_size), PATH_MAX) + 1, '\0');
             const ssize_t n = readlink(here.c_str(), target.data(), target.size());
             if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
                 errno = n < 0 ? errno : ENAMETOOLONG;
