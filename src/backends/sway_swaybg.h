@@ -1,0 +1,21 @@
+// The swaybg processes of a sway session that sway did not start for its own
+// "output bg" setting: a user's "exec swaybg" line. sway draws the older of two
+// background surfaces on top, so such a swaybg covers the picture sway shows.
+#pragma once
+
+#include <string>
+
+namespace minateru {
+
+struct TSwaybgEnding {
+    int Ended = 0;
+    std::string Failed;  // why one could not be ended; empty when none failed
+};
+
+// Ends (SIGTERM, waiting up to a second each) every swaybg of this user that is a
+// client of the running sway session (the one of SWAYSOCK, or of WAYLAND_DISPLAY in
+// XDG_RUNTIME_DIR) and was not started by sway itself, which hands its own swaybg a
+// connection of its own (WAYLAND_SOCKET).
+TSwaybgEnding EndUsersSwaybg();
+
+}  // namespace minateru
