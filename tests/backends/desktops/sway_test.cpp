@@ -1,0 +1,258 @@
+// The program on a real headless sway: folders and destinations named with every
+// character that sway's command parser or its shell-like expansion of a picture's
+// path would act on, with and without a place for the fresh copy, on --set and on
+// --restore; and a user's own swaybg started by the configuration.
+#include "support/bmp_files.h"
+#include "support/desktop_session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace minateru {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program of this build tree: the test programs live in tests/, it above them.
+std::string ProgramPath()
+{
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "minateru").string();
+}
+
+const std::vector<TMonitorRect> kOutput = {{0, 0, 320, 240}};
+// What sway shows after a login, before --restore.
+constexpr uint32_t kPlain = 0x204060;
+
+std::string SolidBmp(uint32_t colour) { return MakeBmp(16, 16, 24, std::vector<uint32_t>(16 * 16, colour)); }
+
+bool Near(uint32_t a, uint32_t b)
+{
+    for (int shift : {0, 8, 16}) {
+        const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+        if (d > 24 || d < -24)
+            return false;
+    }
+    return true;
+}
+
+// "" once the whole screen shows the colour, else what it showed last.
+std::string ShowsColour(TTestDesktop& s, uint32_t colour, int timeoutMs = 15000)
+{
+    std::string last = "no screen shot";
+    TTestDesktop::WaitFor(
+        [&] {
+            const TScreenShot shot = s.Capture();
+            if (shot.Width <= 0)
+                return false;
+            // Away from the edges, where the scaled picture is blended with what lies
+            // outside it.
+            for (int y = 20; y < shot.Height - 20; y += 20)
+                for (int x = 20; x < shot.Width - 20; x += 20)
+                    if (!Near(shot.At(x, y), colour)) {
+                        std::ostringstream why;
+                        why << std::hex << "shown " << shot.At(x, y) << " at " << std::dec << x << "," << y;
+                        last = why.str();
+                        return false;
+                    }
+            last.clear();
+            return true;
+        },
+        timeoutMs, 200);
+    return last;
+}
+
+// "" when the whole screen keeps showing the colour for the time, else what changed.
+std::string KeepsColour(TTestDesktop& s, uint32_t colour, int forMs)
+{
+    std::string last;
+    TTestDesktop::WaitFor([&] { return !(last = ShowsColour(s, colour, 0)).empty(); }, forMs, 200);
+    return last;
+}
+
+struct TRun {
+    int Status = -1;
+    std::string Errors;
+};
+
+TRun RunProgram(TTestDesktop& s, const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv = {ProgramPath()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    TRun run;
+    run.Status = s.Run(argv, 60000, nullptr, &run.Errors);
+    return run;
+}
+
+void ShowPlain(TTestDesktop& s)
+{
+    std::ostringstream command;
+    command << "output * bg #" << std::hex << kPlain << " solid_color";
+    ASSERT_EQ(s.Run({"swaymsg", command.str()}, 10000), 0);
+    ASSERT_EQ(ShowsColour(s, kPlain), "");
+}
+
+// Folder names, each with what sway would act on. A command that runs touches
+// PWNED in the home folder.
+struct TName {
+    const char* Label;
+    std::string Folder;
+};
+
+const TName kNames[] = {
+    {"backtick", "x`cd;touch PWNED`y"},
+    {"command", "x$(cd;touch PWNED)y"},
+    {"variable", "x$HOME${HOME}y"},
+    {"double quote", "x\"y\"z"},
+    {"backslash", "x\\\\y\\"},
+    {"star", "x*y"},
+    {"question mark", "x?y"},
+    {"bracket", "x[az]y"},
+    {"single quote", "o'brien"},
+    {"control characters", "x\x01y\tz\nw\x7f"},
+    {"spaces", " x  y "},
+    {"separators", "x;y,z#w{v}~u|t&s<r>q(p)=o"},
+};
+
+class SwayPaths : public ::testing::Test {
+protected:
+    TTestDesktop session{"sway"};
+
+    void SetUp() override
+    {
+        for (const char* program : {"sway", "swaymsg", "swaybg", "grim"})
+            if (!TTestDesktop::Installed(program))
+                GTEST_SKIP() << program << " is not installed (scripts/packages.txt)";
+        if (const std::string why = session.StartSway(kOutput); !why.empty())
+            GTEST_SKIP() << why;
+    }
+
+    std::string Pwned() const { return session.Home() + "/PWNED"; }
+
+    // A data folder and a destination folder of the name, with a picture of the
+    // colour to apply.
+    struct TCase {
+        std::string Data;
+        std::string Destination;
+        std::string Picture;
+    };
+    TCase MakeCase(int index, const TName& name, uint32_t colour)
+    {
+        const std::string base = session.Root() + "/case" + std::to_string(index);
+        TCase c{base + "/data/" + name.Folder, base + "/dl/" + name.Folder + "/w.bmp", base + "/p.bmp"};
+        fs::create_directories(c.Data);
+        fs::create_directories(fs::path(c.Destination).parent_path());
+        std::ofstream(c.Picture, std::ios::binary) << SolidBmp(colour);
+        session.SetEnv("XDG_DATA_HOME", c.Data);
+        // Each name on its own.
+        fs::remove(Pwned());
+        return c;
+    }
+};
+
+uint32_t CaseColour(int i) { return 0x30A000 + static_cast<uint32_t>(i) * 0x0D0011; }
+
+TEST_F(SwayPaths, HostileFoldersShowThePictureAndRunNothing)
+{
+    for (int i = 0; i < static_cast<int>(std::size(kNames)); ++i) {
+        const TName& name = kNames[i];
+        SCOPED_TRACE(name.Label);
+        const TCase c = MakeCase(i, name, CaseColour(i));
+        const TRun set = RunProgram(session, {"--set", c.Picture, "--style", "3", "--destination", c.Destination});
+        EXPECT_EQ(set.Status, 0) << set.Errors;
+        EXPECT_EQ(set.Errors, "");
+        EXPECT_EQ(ShowsColour(session, CaseColour(i)), "") << "after --set";
+        // A new login: the path comes back from the hive.
+        ShowPlain(session);
+        const TRun restore = RunProgram(session, {"--restore"});
+        EXPECT_EQ(restore.Status, 0) << restore.Errors;
+        EXPECT_EQ(restore.Errors, "");
+        EXPECT_EQ(ShowsColour(session, CaseColour(i)), "") << "after --restore";
+        EXPECT_FALSE(fs::exists(Pwned()));
+    }
+}
+
+// With no place for a copy (full data and runtime folders), a destination sway would
+// act on is not handed over: nothing shown, the reason said, nothing run, no other
+// file opened in its place.
+TEST_F(SwayPaths, WithoutACopyAHostileDestinationIsNeverHandedOver)
+{
+    const std::string runtimeBlocker = session.Root() + "/run/minateru";
+    for (int i = 0; i < static_cast<int>(std::size(kNames)); ++i) {
+        const TName& name = kNames[i];
+        SCOPED_TRACE(name.Label);
+        const TCase c = MakeCase(i, name, CaseColour(i));
+        fs::create_directories(c.Data + "/minateru");
+        std::ofstream(c.Data + "/minateru/desktop") << "not a folder";
+        std::ofstream(runtimeBlocker) << "not a folder";
+        // Files a pattern in the path would open instead.
+        for (const char* decoy : {"xay", "xzy", "xcy"}) {
+            fs::create_directories(fs::path(c.Destination).parent_path().parent_path() / decoy);
+            std::ofstream(fs::path(c.Destination).parent_path().parent_path() / decoy / "w.bmp", std::ios::binary)
+                << SolidBmp(0xF0F0F0);
+        }
+        ShowPlain(session);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--set", c.Picture, "--style", "3", "--destination", c.Destination},
+              std::vector<std::string>{"--restore"}}) {
+            SCOPED_TRACE(args.front());
+            const TRun run = RunProgram(session, args);
+            EXPECT_EQ(run.Status, 0) << run.Errors;
+            EXPECT_NE(run.Errors.find("sway did not take the picture ("), std::string::npos) << run.Errors;
+            EXPECT_NE(run.Errors.find("the file's own path holds characters sway would not take literally"),
+                      std::string::npos)
+                << run.Errors;
+            EXPECT_EQ(KeepsColour(session, kPlain, 1000), "");
+            EXPECT_FALSE(fs::exists(Pwned()));
+        }
+        fs::remove(runtimeBlocker);
+    }
+    // A destination sway takes literally is still shown from itself.
+    const TCase plain = MakeCase(99, {"plain", "walls"}, 0xC08020);
+    fs::create_directories(plain.Data + "/minateru");
+    std::ofstream(plain.Data + "/minateru/desktop") << "not a folder";
+    std::ofstream(runtimeBlocker) << "not a folder";
+    const TRun set = RunProgram(session, {"--set", plain.Picture, "--style", "3", "--destination", plain.Destination});
+    EXPECT_EQ(set.Errors, "");
+    EXPECT_EQ(ShowsColour(session, 0xC08020), "");
+}
+
+// A user's own "exec swaybg" line: its swaybg is older than the one sway starts for
+// the program, and sway draws the older on top.
+TEST(SwayUsersSwaybg, ThePictureShowsOverIt)
+{
+    TTestDesktop session("sway");
+    for (const char* program : {"sway", "swaymsg", "swaybg", "grim"})
+        if (!TTestDesktop::Installed(program))
+            GTEST_SKIP() << program << " is not installed (scripts/packages.txt)";
+    const std::string own = session.Root() + "/own.bmp";
+    std::ofstream(own, std::ios::binary) << SolidBmp(0xE01010);
+    const std::string userLine = "swaybg -i " + own + " -m fill";
+    if (const std::string why = session.StartSway(kOutput, "exec " + userLine + "\n"); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_EQ(ShowsColour(session, 0xE01010), "") << "the user's swaybg did not come up";
+
+    const std::string picture = session.Root() + "/p.bmp";
+    std::ofstream(picture, std::ios::binary) << SolidBmp(0x10C020);
+    const TRun set =
+        RunProgram(session, {"--set", picture, "--style", "3", "--destination", session.Root() + "/shown.bmp"});
+    EXPECT_EQ(set.Status, 0) << set.Errors;
+    EXPECT_EQ(set.Errors, "");
+    EXPECT_EQ(ShowsColour(session, 0x10C020), "") << "after --set";
+
+    // The next login runs the line again before --restore.
+    ASSERT_EQ(session.Run({"swaymsg", "exec " + userLine}, 10000), 0);
+    ASSERT_EQ(session.Run({"swaymsg", "output * bg #204060 solid_color"}, 10000), 0);
+    ASSERT_EQ(ShowsColour(session, 0xE01010), "") << "the user's swaybg did not come up again";
+    const TRun restore = RunProgram(session, {"--restore"});
+    EXPECT_EQ(restore.Status, 0) << restore.Errors;
+    EXPECT_EQ(restore.Errors, "");
+    EXPECT_EQ(ShowsColour(session, 0x10C020), "") << "after --restore";
+}
+
+}  // namespace
+
+}  // namespace minateru
