@@ -2,6 +2,7 @@
 // folder, and file URIs for them.
 #include "backends/fresh_copy.h"
 
+#include "backends/log.h"
 #include "backends/tool.h"
 #include "platform/files/files.h"
 #include "platform/files/safe_save.h"
@@ -164,6 +165,9 @@ TFreshCopy FreshWallpaperCopy(const std::string& file, TPathRule rule)
         for (const TPlace& other : places)
             if (other.Folder == place.Folder || DirectoryExists(other.Folder))
                 RemoveCopiesBut(other.Folder, other.Folder == place.Folder ? name : std::string(), file);
+        if (!why.empty())
+            qCInfo(lcBackends).noquote() << LogText(why) << "so the copy is in" << place.Name
+                                         << "and lasts for this session";
         return {copy, ""};
     }
     // A full or unwritable data folder still shows the picture, from the file itself.
