@@ -151,6 +151,7 @@ TFreshCopy FreshWallpaperCopy(const std::string& file, TPathRule rule)
     std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(RandomStamp()));
     const std::string name = std::string(kPrefix) + digits + std::string(kSuffix);
     const std::vector<TPlace> places = Places(rule);
+    // Why each place before was passed over, each note followed by ", ".
     std::string why;
     for (const TPlace& place : places) {
         const std::string copy = place.Folder + "/" + name;
@@ -166,8 +167,8 @@ TFreshCopy FreshWallpaperCopy(const std::string& file, TPathRule rule)
             if (other.Folder == place.Folder || DirectoryExists(other.Folder))
                 RemoveCopiesBut(other.Folder, other.Folder == place.Folder ? name : std::string(), file);
         if (!why.empty())
-            qCInfo(lcBackends).noquote() << LogText(why) << "so the copy is in" << place.Name
-                                         << "and lasts for this session";
+            qCInfo(lcBackends).noquote() << LogText(why + "so the copy is in " + place.Name +
+                                                    " and lasts for this session");
         return {copy, ""};
     }
     // A full or unwritable data folder still shows the picture, from the file itself.
