@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <dirent.h>
 #include <map>
 #include <poll.h>
@@ -36,7 +35,10 @@ std::string WaylandSocket(const TEnvironment& env)
     std::string display = Get(env, "WAYLAND_DISPLAY");
     if (display.empty())
         display = "wayland-0";
-    return display.starts_with('/') ? display : Get(env, "XDG_RUNTIME_DIR") + "/" + display;
+    if (display.starts_with('/'))
+        return display;
+    const std::string runtime = Get(env, "XDG_RUNTIME_DIR");
+    return runtime.empty() ? std::string() : runtime + "/" + display;
 }
 
 TEnvironment OwnEnvironment()
@@ -76,7 +78,8 @@ bool UsersSwaybg(const std::string& proc, const TEnvironment& own)
         comm != "swaybg\n" || !ReadEnvironment(proc, env) || env.count("WAYLAND_SOCKET"))
         return false;
     const std::string sway = Get(own, "SWAYSOCK");
-    return (!sway.empty() && Get(env, "SWAYSOCK") == sway) || WaylandSocket(env) == WaylandSocket(own);
+    const std::string wayland = WaylandSocket(own);
+    return (!sway.empty() && Get(env, "SWAYSOCK") == sway) || (!wayland.empty() && WaylandSocket(env) == wayland);
 }
 
 // Up to a second for the process of pidfd to end; a pidfd turns readable when it has.
@@ -94,12 +97,11 @@ bool AwaitEnd(int pidfd)
 
 }  // namespace
 
-TSwaybgEnding EndUsersSwaybg()
+std::string EndUsersSwaybg()
 {
-    TSwaybgEnding result;
     const TEnvironment own = OwnEnvironment();
-    if (Get(own, "SWAYSOCK").empty() && Get(own, "WAYLAND_DISPLAY").empty())
-        return result;
+    if (Get(own, "SWAYSOCK").empty() && WaylandSocket(own).empty())
+        return {};
     std::vector<pid_t> pids;
     if (DIR* proc = opendir("/proc")) {
         while (const dirent* entry = readdir(proc)) {
@@ -110,26 +112,29 @@ TSwaybgEnding EndUsersSwaybg()
         }
         closedir(proc);
     }
+    std::string failed;
     for (const pid_t pid : pids) {
         // Opened before the process is examined: the signal then reaches that process
-        // or none.
+        // or none. Without pidfds (kernels before 5.3) none is signalled.
         const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-        if (pidfd < 0)
+        if ((pidfd < 0 && errno != ENOSYS) || !UsersSwaybg("/proc/" + std::to_string(pid), own)) {
+            if (pidfd >= 0)
+                close(pidfd);
             continue;
-        if (UsersSwaybg("/proc/" + std::to_string(pid), own)) {
-            const bool signalled = syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0;
-            if (signalled && AwaitEnd(pidfd)) {
-                qCInfo(lcBackends) << "ended the session's own swaybg" << pid << "which drew over sway's";
-                ++result.Ended;
-            } else if ((signalled || errno != ESRCH) && result.Failed.empty()) {
-                result.Failed = "a swaybg of the session's own (process " + std::to_string(pid) +
-                                ") draws over sway's and could not be ended";
-                qCInfo(lcBackends).noquote() << LogText(result.Failed);
-            }
         }
-        close(pidfd);
+        const bool signalled = pidfd >= 0 && syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0;
+        const int signalError = errno;
+        if (signalled && AwaitEnd(pidfd)) {
+            qCInfo(lcBackends) << "ended the session's own swaybg" << pid << "which drew over sway's";
+        } else if ((signalled || signalError != ESRCH) && failed.empty()) {
+            failed = "a swaybg of the session's own (process " + std::to_string(pid) +
+                     ") draws over sway's and could not be ended";
+            qCInfo(lcBackends).noquote() << LogText(failed);
+        }
+        if (pidfd >= 0)
+            close(pidfd);
     }
-    return result;
+    return failed;
 }
 
 }  // namespace minateru

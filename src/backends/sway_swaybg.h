@@ -7,15 +7,10 @@
 
 namespace minateru {
 
-struct TSwaybgEnding {
-    int Ended = 0;
-    std::string Failed;  // why one could not be ended; empty when none failed
-};
-
 // Ends (SIGTERM, waiting up to a second each) every swaybg of this user that is a
 // client of the running sway session (the one of SWAYSOCK, or of WAYLAND_DISPLAY in
 // XDG_RUNTIME_DIR) and was not started by sway itself, which hands its own swaybg a
-// connection of its own (WAYLAND_SOCKET).
-TSwaybgEnding EndUsersSwaybg();
+// connection of its own (WAYLAND_SOCKET). "" when none is left, else why one is.
+std::string EndUsersSwaybg();
 
 }  // namespace minateru

@@ -27,9 +27,8 @@ bool TSwayBackend::Apply(const std::string& file, TWallpaperMode mode)
     if (RunDesktopTool({"swaymsg", "output * bg \"" + copy.Path + "\" " + ModeWord(mode) + " #000000"}) != 0)
         return false;
     // After sway has its own swaybg for the picture, so the screen is never left bare.
-    const TSwaybgEnding ending = EndUsersSwaybg();
-    if (!ending.Failed.empty())
-        return Refuse(ending.Failed);
+    if (const std::string left = EndUsersSwaybg(); !left.empty())
+        return Refuse(left);
     return true;
 }
 
