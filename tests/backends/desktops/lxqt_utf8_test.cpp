@@ -1,8 +1,7 @@
 // pcmanfm-qt reads its command line and its settings as UTF-8: a data folder and a
 // destination whose paths are not UTF-8 still show the picture, while it runs and
 // when it starts after the program has recorded the picture for it.
-#include "support/bmp_files.h"
-#include "support/desktop_session.h"
+#include "backends/desktops/solid_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -16,50 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ProgramPath()
-{
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "minateru").string();
-}
-
-bool Near(uint32_t a, uint32_t b)
-{
-    for (int shift : {0, 8, 16}) {
-        const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
-        if (d > 24 || d < -24)
-            return false;
-    }
-    return true;
-}
-
-bool ShowsColour(TTestDesktop& s, uint32_t colour)
-{
-    return TTestDesktop::WaitFor(
-        [&] {
-            const TScreenShot shot = s.Capture();
-            if (shot.Width <= 0)
-                return false;
-            for (int y = 20; y < shot.Height - 20; y += 20)
-                for (int x = 20; x < shot.Width - 20; x += 20)
-                    if (!Near(shot.At(x, y), colour))
-                        return false;
-            return true;
-        },
-        20000, 250);
-}
-
-bool BusName(TTestDesktop& s, const std::string& name)
-{
-    std::string reply;
-    return s.Run({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                  "org.freedesktop.DBus.NameHasOwner", "string:" + name},
-                 5000, &reply) == 0 &&
-           reply.find("boolean true") != std::string::npos;
-}
-
 pid_t StartPcmanfmQt(TTestDesktop& s)
 {
     const pid_t pid = s.Start({"pcmanfm-qt", "--desktop", "--profile=lxqt"});
-    if (pid < 0 || !TTestDesktop::WaitFor([&] { return BusName(s, "org.pcmanfm.PCManFM"); }, 30000, 200))
+    if (pid < 0 || !TTestDesktop::WaitFor([&] { return SessionBusHasName(s, "org.pcmanfm.PCManFM"); }, 30000, 200))
         return -1;
     return pid;
 }
@@ -80,7 +39,7 @@ TEST(LxqtUtf8, PathsThatAreNotUtf8AreShownFromAUtf8Copy)
     fs::create_directories(session.Root() + "/w\xe4nde");
     auto apply = [&](uint32_t colour) {
         const std::string picture = session.Root() + "/p.bmp";
-        std::ofstream(picture, std::ios::binary) << MakeBmp(16, 16, 24, std::vector<uint32_t>(256, colour));
+        std::ofstream(picture, std::ios::binary) << SolidBmp(colour);
         std::string err;
         EXPECT_EQ(session.Run({ProgramPath(), "--set", picture, "--style", "3", "--destination",
                                session.Root() + "/w\xe4nde/w.bmp"},
@@ -95,16 +54,16 @@ TEST(LxqtUtf8, PathsThatAreNotUtf8AreShownFromAUtf8Copy)
     ASSERT_EQ(session.Run({"xsetroot", "-solid", "#204060"}, 10000), 0);
     pid_t desktop = StartPcmanfmQt(session);
     ASSERT_GT(desktop, 0) << "pcmanfm-qt did not come up";
-    EXPECT_TRUE(ShowsColour(session, 0x20A0E0)) << "recorded for a later start";
+    EXPECT_EQ(ShowsColour(session, 0x20A0E0), "") << "recorded for a later start";
 
     // Handed to the running pcmanfm-qt, and kept for its next start.
     apply(0xE0A020);
-    EXPECT_TRUE(ShowsColour(session, 0xE0A020)) << "handed to the running desktop";
+    EXPECT_EQ(ShowsColour(session, 0xE0A020), "") << "handed to the running desktop";
     kill(-desktop, SIGKILL);
     session.Stop(desktop);
     desktop = StartPcmanfmQt(session);
     ASSERT_GT(desktop, 0) << "pcmanfm-qt did not come up again";
-    EXPECT_TRUE(ShowsColour(session, 0xE0A020)) << "after a restart";
+    EXPECT_EQ(ShowsColour(session, 0xE0A020), "") << "after a restart";
 }
 
 }  // namespace

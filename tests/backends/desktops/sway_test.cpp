@@ -2,8 +2,7 @@
 // character that sway's command parser or its shell-like expansion of a picture's
 // path would act on, with and without a place for the fresh copy, on --set and on
 // --restore; and a user's own swaybg started by the configuration.
-#include "support/bmp_files.h"
-#include "support/desktop_session.h"
+#include "backends/desktops/solid_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -17,53 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program of this build tree: the test programs live in tests/, it above them.
-std::string ProgramPath()
-{
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "minateru").string();
-}
-
 const std::vector<TMonitorRect> kOutput = {{0, 0, 320, 240}};
 // What sway shows after a login, before --restore.
 constexpr uint32_t kPlain = 0x204060;
-
-std::string SolidBmp(uint32_t colour) { return MakeBmp(16, 16, 24, std::vector<uint32_t>(16 * 16, colour)); }
-
-bool Near(uint32_t a, uint32_t b)
-{
-    for (int shift : {0, 8, 16}) {
-        const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
-        if (d > 24 || d < -24)
-            return false;
-    }
-    return true;
-}
-
-// "" once the whole screen shows the colour, else what it showed last.
-std::string ShowsColour(TTestDesktop& s, uint32_t colour, int timeoutMs = 15000)
-{
-    std::string last = "no screen shot";
-    TTestDesktop::WaitFor(
-        [&] {
-            const TScreenShot shot = s.Capture();
-            if (shot.Width <= 0)
-                return false;
-            // Away from the edges, where the scaled picture is blended with what lies
-            // outside it.
-            for (int y = 20; y < shot.Height - 20; y += 20)
-                for (int x = 20; x < shot.Width - 20; x += 20)
-                    if (!Near(shot.At(x, y), colour)) {
-                        std::ostringstream why;
-                        why << std::hex << "shown " << shot.At(x, y) << " at " << std::dec << x << "," << y;
-                        last = why.str();
-                        return false;
-                    }
-            last.clear();
-            return true;
-        },
-        timeoutMs, 200);
-    return last;
-}
 
 // "" when the whole screen keeps showing the colour for the time, else what changed.
 std::string KeepsColour(TTestDesktop& s, uint32_t colour, int forMs)
