@@ -200,12 +200,35 @@ TEST(SwayUsersSwaybg, ThePictureShowsOverIt)
 
     // The next login runs the line again before --restore.
     ASSERT_EQ(session.Run({"swaymsg", "exec " + userLine}, 10000), 0);
-    ASSERT_EQ(session.Run({"swaymsg", "output * bg #204060 solid_color"}, 10000), 0);
-    ASSERT_EQ(ShowsColour(session, 0xE01010), "") << "the user's swaybg did not come up again";
+    // sway's own swaybg is started again (for plain colours that differ, so that it is)
+    // until the user's has its surface first and is drawn on top.
+    int round = 0;
+    ASSERT_TRUE(TTestDesktop::WaitFor(
+        [&] {
+            session.Run({"swaymsg", ++round % 2 ? "output * bg #204060 solid_color" : "output * bg #204061 solid_color"},
+                        10000);
+            return ShowsColour(session, 0xE01010, 1000).empty();
+        },
+        20000, 0))
+        << "the user's swaybg did not come up again";
     const TRun restore = RunProgram(session, {"--restore"});
     EXPECT_EQ(restore.Status, 0) << restore.Errors;
     EXPECT_EQ(restore.Errors, "");
     EXPECT_EQ(ShowsColour(session, 0x10C020), "") << "after --restore";
+
+    // One that will not end: the program says so instead of claiming the picture shown.
+    const std::string stubborn = session.Root() + "/swaybg";
+    fs::copy_file("/bin/sh", stubborn);
+    const pid_t pid = session.Start({stubborn, "-c", "trap '' TERM; while :; do sleep 1; done"});
+    ASSERT_TRUE(TTestDesktop::WaitFor([&] { return session.Running(pid); }, 5000));
+    const TRun again =
+        RunProgram(session, {"--set", picture, "--style", "3", "--destination", session.Root() + "/shown.bmp"});
+    EXPECT_EQ(again.Status, 0) << again.Errors;
+    EXPECT_NE(again.Errors.find("sway did not take the picture (a swaybg of the session's own (process " +
+                                std::to_string(pid) + ") draws over sway's and could not be ended)"),
+              std::string::npos)
+        << again.Errors;
+    session.Stop(pid, 100);
 }
 
 }  // namespace
