@@ -25,6 +25,15 @@ public:
     virtual bool Record(const std::string&, TWallpaperMode) { return false; }
     // Desktops that keep their own wallpaper setting over a login need no restore.
     virtual bool KeepsSetting() const { return true; }
+    // Why the last Apply returned false, where the back end can say more than that.
+    const std::string& Refusal() const { return refusal_; }
+
+protected:
+    // Keeps and logs why, for Apply to return.
+    bool Refuse(const std::string& why);
+
+private:
+    std::string refusal_;
 };
 
 // What identifies the running session.

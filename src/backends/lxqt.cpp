@@ -118,9 +118,11 @@ std::vector<std::string> SettingsFiles()
 
 bool TLxqtBackend::Apply(const std::string& file, TWallpaperMode mode)
 {
-    const std::string copy = FreshWallpaperCopy(file);
-    if (copy.empty())
-        return false;
+    // pcmanfm-qt reads its command line and settings as UTF-8.
+    const TFreshCopy fresh = FreshWallpaperCopy(file, TPathRule::Utf8);
+    if (fresh.Path.empty())
+        return Refuse(fresh.Reason);
+    const std::string& copy = fresh.Path;
     const bool shown = RunDesktopTool({"pcmanfm-qt", "--set-wallpaper=" + copy,
                                        std::string("--wallpaper-mode=") + ModeWord(mode)}) == 0;
     // After the tool, which has just saved its own (wrong) mode.
@@ -128,8 +130,12 @@ bool TLxqtBackend::Apply(const std::string& file, TWallpaperMode mode)
     return shown;
 }
 
-bool TLxqtBackend::Record(const std::string& file, TWallpaperMode mode)
+bool TLxqtBackend::Record(const std::string& given, TWallpaperMode mode)
 {
+    const std::string file =
+        PathFollowsRule(given, TPathRule::Utf8) ? given : FreshWallpaperCopy(given, TPathRule::Utf8).Path;
+    if (file.empty())
+        return false;
     bool ok = true;
     for (const std::string& settings : SettingsFiles()) {
         std::string text;

@@ -22,9 +22,11 @@ constexpr std::string_view kImage = "/last-image";
 
 bool TXfceBackend::Apply(const std::string& file, TWallpaperMode mode)
 {
-    const std::string copy = FreshWallpaperCopy(file);
-    if (copy.empty())
-        return false;
+    // xfconf keeps text, which takes UTF-8 only.
+    const TFreshCopy fresh = FreshWallpaperCopy(file, TPathRule::Utf8);
+    if (fresh.Path.empty())
+        return Refuse(fresh.Reason);
+    const std::string& copy = fresh.Path;
     // XFCE's image styles: 1 centred, 2 tiled, 3 stretched.
     const std::string style = mode == TWallpaperMode::Tile ? "2" : mode == TWallpaperMode::Stretch ? "3" : "1";
     // The backdrops xfdesktop already knows, and one per connector and workspace.

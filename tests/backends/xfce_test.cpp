@@ -195,6 +195,20 @@ TEST_F(WallpaperXfce, MissingFileChangesNothing)
     EXPECT_EQ(Get(std::string(kHdmi) + "/last-image"), "/keep/this.png");
 }
 
+// xfconf keeps text, which takes UTF-8 only: xfconf-query refuses any other path.
+TEST_F(WallpaperXfce, APathThatIsNotUtf8GetsACopyAtAUtf8One)
+{
+    const std::string runtime = dir.MakeDir("run");
+    TEnvVar runtimeDir("XDG_RUNTIME_DIR", runtime);
+    TEnvVar dataHome("XDG_DATA_HOME", dir.MakeDir("j\xfcrgen"));
+    dir.MakeDir("w\xe4nde");
+    TXfceBackend xfce;
+    ASSERT_TRUE(xfce.Apply(dir.Write("w\xe4nde/w.bmp", "picture"), TWallpaperMode::Tile));
+    const std::string shown = Get("/backdrop/screen0/monitor0/workspace0/last-image");
+    EXPECT_TRUE(shown.starts_with(runtime + "/minateru/")) << shown;
+    EXPECT_EQ(ReadFileBytes(shown), "picture");
+}
+
 }  // namespace
 
 }  // namespace minateru

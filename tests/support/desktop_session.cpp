@@ -359,7 +359,7 @@ std::string TTestDesktop::StartSessionBus() { return StartBus("DBUS_SESSION_BUS_
 
 std::string TTestDesktop::StartSystemBus() { return StartBus("DBUS_SYSTEM_BUS_ADDRESS", "system_bus"); }
 
-std::string TTestDesktop::StartSway(const std::vector<TMonitorRect>& outputs)
+std::string TTestDesktop::StartSway(const std::vector<TMonitorRect>& outputs, const std::string& configLines)
 {
     if (!Installed("sway"))
         return "sway is not installed";
@@ -370,6 +370,7 @@ std::string TTestDesktop::StartSway(const std::vector<TMonitorRect>& outputs)
     for (std::size_t i = 0; i < outputs.size(); ++i)
         config << "output HEADLESS-" << i + 1 << " resolution " << outputs[i].Width << "x" << outputs[i].Height
                << " position " << outputs[i].X << " " << outputs[i].Y << "\n";
+    config << configLines;
     config.close();
     env_["WLR_BACKENDS"] = "headless";
     env_["WLR_HEADLESS_OUTPUTS"] = std::to_string(outputs.size());

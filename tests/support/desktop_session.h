@@ -53,9 +53,9 @@ public:
     std::string StartSessionBus();
     // A bus standing in for the system bus, for desktops that give up without one.
     std::string StartSystemBus();
-    // Headless sway with one output per rect; sway refuses root, so under root it
-    // runs in a user namespace of its own.
-    std::string StartSway(const std::vector<TMonitorRect>& outputs);
+    // Headless sway with one output per rect and the lines added to its configuration;
+    // sway refuses root, so under root it runs in a user namespace of its own.
+    std::string StartSway(const std::vector<TMonitorRect>& outputs, const std::string& configLines = "");
 
     // The session's folders.
     const std::string& Root() const { return dir_.Path(); }
