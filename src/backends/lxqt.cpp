@@ -9,6 +9,8 @@
 #include "platform/files/files.h"
 #include "platform/files/safe_save.h"
 #include "platform/files/user_folders.h"
+#include "platform/text/hex_digit.h"
+#include "platform/text/utf8.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -20,32 +22,67 @@ namespace minateru {
 namespace {
 
 // A value as Qt's settings files read it back: quoted, with its escapes, when it holds
-// anything that would end it, split it into a list or drop its edges.
-std::string IniValue(const std::string& text)
+// anything that would end it, split it into a list, drop its edges or not decode.
+// Qt's reader takes every hex digit after "\x", so a hex digit that follows such an
+// escape is escaped too; a byte that is not UTF-8 reads back as the character of its
+// own value; a leading "@" would name a type, so it is doubled.
+std::string IniValue(const std::string& value)
 {
+    const std::string text = value.starts_with('@') ? "@" + value : value;
     bool plain = !text.empty() && text.front() != ' ' && text.back() != ' ';
-    for (const char c : text)
-        if (c == ',' || c == ';' || c == '"' || c == '\\' || c == '=' || c == '#' ||
-            static_cast<unsigned char>(c) < 0x20)
+    for (std::size_t pos = 0; pos < text.size() && plain;) {
+        const char c = text[pos];
+        char32_t cp = 0;
+        if (static_cast<unsigned char>(c) >= 0x80)
+            plain = NextUtf8(text, pos, cp);
+        else if (c == ',' || c == ';' || c == '"' || c == '\\' || c == '=' || c == '#' ||
+                 static_cast<unsigned char>(c) < 0x20)
             plain = false;
+        else
+            ++pos;
+    }
     if (plain)
         return text;
     std::string out = "\"";
-    for (const char c : text) {
+    bool afterHex = false;
+    auto hex = [&](unsigned char c) {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\x%x", c);
+        out += escape;
+        afterHex = true;
+    };
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char c = text[pos];
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            const std::size_t start = pos;
+            char32_t cp = 0;
+            if (NextUtf8(text, pos, cp)) {
+                out.append(text, start, pos - start);
+                afterHex = false;
+            } else {
+                hex(byte);
+                ++pos;
+            }
+            continue;
+        }
+        ++pos;
+        if (byte < 0x20 && c != '\n' && c != '\r' && c != '\t') {
+            hex(byte);
+            continue;
+        }
+        if (afterHex && HexDigit(c) >= 0) {
+            hex(byte);
+            continue;
+        }
+        afterHex = false;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\x%x", static_cast<unsigned char>(c));
-                out += escape;
-            } else {
-                out += c;
-            }
+        default: out += c;
         }
     }
     return out + "\"";
