@@ -78,22 +78,39 @@ uint64_t RandomStamp()
 
 }  // namespace
 
-std::string FreshWallpaperCopy(const std::string& file)
+std::string FreshWallpaperFile(const std::function<bool(TSafeFile&)>& write, const std::string& source)
 {
-    std::string data;
-    if (!ReadWholeFile(file, data))
-        return {};
     const std::string folder = ProgramDataFolder() + "/desktop";
     mkdir(folder.c_str(), 0700);
     char digits[kDigits + 1];
     std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(RandomStamp()));
     const std::string name = std::string(kPrefix) + digits + std::string(kSuffix);
     const std::string copy = folder + "/" + name;
-    // A full or unwritable data folder still shows the picture, from the file itself.
-    if (!SaveFileSafely(copy, data))
-        return file;
-    RemoveCopiesBut(folder, name, file);
+    TSafeFile file;
+    if (!file.Open(copy) || !write(file) || !file.Commit()) {
+        file.Discard();
+        return {};
+    }
+    RemoveCopiesBut(folder, name, source);
     return copy;
+}
+
+std::string FreshWallpaperCopy(const std::string& file)
+{
+    std::string data;
+    if (!ReadWholeFile(file, data))
+        return {};
+    const std::string copy =
+        FreshWallpaperFile([&](TSafeFile& out) { return out.Write(data.data(), data.size()); }, file);
+    // A full or unwritable data folder still shows the picture, from the file itself.
+    return copy.empty() ? file : copy;
+}
+
+bool IsFreshWallpaperPath(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash != std::string::npos && IsCopyName(std::string_view(path).substr(slash + 1)) &&
+           path.substr(0, slash) == ProgramDataFolder() + "/desktop";
 }
 
 std::string FileUri(const std::string& path)

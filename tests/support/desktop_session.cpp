@@ -165,18 +165,19 @@ std::string TTestDesktop::LogTail(pid_t pid, std::size_t bytes) const
 
 bool TTestDesktop::Running(pid_t pid) { return pid > 0 && !Ended(pid); }
 
-void TTestDesktop::Stop(pid_t pid, int timeoutMs)
+bool TTestDesktop::Stop(pid_t pid, int timeoutMs)
 {
     if (pid <= 0)
-        return;
+        return true;
     std::erase(started_, pid);
     // The leader is not reaped before its group is ended, so the id cannot be reused.
     kill(-pid, SIGTERM);
-    WaitFor([&] { return Ended(pid); }, timeoutMs, 20);
+    const bool ended = WaitFor([&] { return Ended(pid); }, timeoutMs, 20);
     kill(-pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    return ended;
 }
 
 int TTestDesktop::Run(const std::vector<std::string>& argv, int timeoutMs, std::string* out, std::string* err)

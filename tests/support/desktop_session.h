@@ -74,8 +74,9 @@ public:
     pid_t Start(const std::vector<std::string>& argv);
     // The last bytes of what pid started by Start wrote, for a failure's message.
     std::string LogTail(pid_t pid, std::size_t bytes = 1500) const;
-    // Ends pid's group (SIGTERM, then SIGKILL after timeoutMs) and reaps it.
-    void Stop(pid_t pid, int timeoutMs = 3000);
+    // Ends pid's group (SIGTERM, then SIGKILL after timeoutMs) and reaps it; false
+    // when it took the SIGKILL.
+    bool Stop(pid_t pid, int timeoutMs = 3000);
     bool Running(pid_t pid);
     // Runs argv in the session to its end; exit status, or -1 (not started, killed
     // at the limit). stdout and stderr go to the strings given.

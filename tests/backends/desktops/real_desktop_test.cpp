@@ -36,13 +36,15 @@ std::string ProgramPath()
     return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "minateru").string();
 }
 
-// A 24-bit BMP of w × h in four blocks of the colours, left/right over top/bottom.
+// A 24-bit BMP of w × h in four blocks of the colours, left/right over top/bottom,
+// split off the middle: centred and stretched, it shows other colours in the middle
+// of the screen.
 std::string BlockBmp(int w, int h, const uint32_t colours[4])
 {
     std::vector<uint32_t> pixels;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            pixels.push_back(colours[(y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0)]);
+            pixels.push_back(colours[(y >= h / 3 ? 2 : 0) + (x >= w / 3 ? 1 : 0)]);
     return MakeBmp(w, h, 24, pixels);
 }
 
@@ -244,9 +246,12 @@ bool DrawnOver(TTestDesktop& s)
     return true;
 }
 
+// Ends the desktop's program as a logout does (SIGTERM, as a session manager sends it,
+// on which several save their settings) and starts it again.
 std::string Restart(TTestDesktop& s, const std::function<std::string(TTestDesktop&)>& start)
 {
-    s.Stop(gDesktopPid, 5000);
+    if (!s.Stop(gDesktopPid, 20000))
+        return "the desktop program did not end at SIGTERM";
     return start(s);
 }
 
@@ -341,6 +346,11 @@ std::string StartLxqt(TTestDesktop& s, const std::vector<TMonitorRect>& monitors
 {
     if (auto why = StartSession(s, monitors, {"pcmanfm-qt", "dbus-daemon"}); !why.empty())
         return why;
+    // A profile where the user once chose the centred style: pcmanfm-qt starts each
+    // run in it whatever it is told while it runs.
+    fs::create_directories(s.ConfigHome() + "/pcmanfm-qt/lxqt");
+    std::ofstream(s.ConfigHome() + "/pcmanfm-qt/lxqt/settings.conf")
+        << "[Desktop]\nBgColor=#000000\nWallpaper=/usr/share/lxqt/wallpapers/waves-logo.png\nWallpaperMode=center\n";
     return StartPcmanfmQt(s);
 }
 
@@ -493,19 +503,7 @@ std::vector<TDesktop> Desktops()
         all.push_back(plasma);
         TDesktop lxqt{two ? "LxqtTwoMonitors" : "Lxqt", "LXQt", monitors,
                       [monitors](TTestDesktop& s) { return StartLxqt(s, monitors); },
-                      [](TTestDesktop& s) {
-                          // pcmanfm-qt 1.2.1 writes the mode it started with back on a clean
-                          // exit, over the one kept for it; an end without that save (a crash,
-                          // a lost session) must find the picture in its mode.
-                          kill(-gDesktopPid, SIGKILL);
-                          return Restart(s, StartPcmanfmQt);
-                      }};
-        // One desktop window over the whole virtual screen.
-        lxqt.Tiles = TTileGrid::ScreenCorner;
-        if (two)
-            for (const int style : {0, 1, 3, 4})
-                lxqt.OwnLayout[style] = "pcmanfm-qt 1.2.1 lays one picture over the whole virtual screen unless its "
-                                        "own \"individual wallpaper for each monitor\" setting is on";
+                      [](TTestDesktop& s) { return Restart(s, StartPcmanfmQt); }};
         all.push_back(lxqt);
     }
     all.push_back(TDesktop{"SwayTwoOutputs", "sway", kTwo,
@@ -517,6 +515,15 @@ std::vector<TDesktop> Desktops()
                    // sway keeps no wallpaper over a login without a line in its configuration.
                    [](TTestDesktop& s) { return LoginAgain(s, {"swaymsg", "output * bg #204060 solid_color"}); }});
     return all;
+}
+
+// A style the desktop places otherwise than style and is compared in.
+int OtherStyle(const TDesktop& desktop, int style)
+{
+    for (const int other : {3, 2, 1})
+        if (PlacementOfStyle(other) != PlacementOfStyle(style) && !desktop.OwnLayout.count(other))
+            return other;
+    return style;
 }
 
 using TCase = std::tuple<TDesktop, int>;
@@ -537,9 +544,9 @@ TEST_P(RealDesktop, ShowsTheStyleOnEveryMonitor)
     std::ofstream(second, std::ios::binary) << BlockBmp(160, 200, kSecond);
     const std::string destination = session.DataHome() + "/shown.bmp";
 
-    auto apply = [&](const std::string& picture) {
+    auto apply = [&](const std::string& picture, int applied) {
         std::string err;
-        const int status = session.Run({ProgramPath(), "--set", picture, "--style", std::to_string(style),
+        const int status = session.Run({ProgramPath(), "--set", picture, "--style", std::to_string(applied),
                                         "--destination", destination},
                                        60000, nullptr, &err);
         EXPECT_EQ(status, 0) << err;
@@ -547,7 +554,7 @@ TEST_P(RealDesktop, ShowsTheStyleOnEveryMonitor)
         if (std::getenv("MINATERU_TEST_SHOW_LOG"))
             std::cerr << err;
     };
-    auto expectShown = [&](const char* when) {
+    auto expectShown = [&](const std::string& when, int shownStyle) {
         TWallpaperImage bmp;
         ASSERT_TRUE(ReadBmp(destination, bmp)) << when;
         std::string last;
@@ -555,7 +562,7 @@ TEST_P(RealDesktop, ShowsTheStyleOnEveryMonitor)
         const bool matched = TTestDesktop::WaitFor(
             [&] {
                 shot = session.Capture();
-                last = Compare(shot, bmp, PlacementOfStyle(style), desktop);
+                last = Compare(shot, bmp, PlacementOfStyle(shownStyle), desktop);
                 return last.empty();
             },
             30000, 250);
@@ -572,15 +579,27 @@ TEST_P(RealDesktop, ShowsTheStyleOnEveryMonitor)
         EXPECT_TRUE(matched) << desktop.Name << ", " << when << ": " << last
                              << "; the desktop program's log: " << session.LogTail(gDesktopPid);
     };
+    // Another style that the desktop draws otherwise, and back: some desktop programs
+    // keep the style they started with for their whole run.
+    auto changeStyle = [&](const std::string& picture, const std::string& when) {
+        const int other = OtherStyle(desktop, style);
+        apply(picture, other);
+        expectShown(when + " in " + kStyleNames[static_cast<std::size_t>(other)], other);
+        apply(picture, style);
+        expectShown(when + " and back", style);
+    };
 
-    apply(first);
-    expectShown("applied");
-    apply(second);
-    expectShown("second picture");
-    if (const std::string why = desktop.Restart(session); !why.empty())
+    apply(first, style);
+    expectShown("applied", style);
+    apply(second, style);
+    expectShown("second picture", style);
+    changeStyle(second, "style changed");
+    if (const std::string why = desktop.Restart(session); !why.empty()) {
         ADD_FAILURE() << desktop.Name << ": restart: " << why;
-    else
-        expectShown("restarted");
+        return;
+    }
+    expectShown("restarted", style);
+    changeStyle(first, "style changed after the restart");
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, RealDesktop, ::testing::Combine(::testing::ValuesIn(Desktops()),
