@@ -6,6 +6,7 @@
 #include "support/xvfb_server.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -45,8 +46,10 @@ public:
     // Xvfb of the size; with monitors, each becomes a RandR monitor.
     std::string StartX(int width, int height, const std::vector<TMonitorRect>& monitors = {});
     // Xorg with its dummy driver, one output per rect (the first primary): monitors
-    // that toolkits see as real ones, not only what asks RandR for monitors.
-    std::string StartXorg(const std::vector<TMonitorRect>& outputs);
+    // that toolkits see as real ones, not only what asks RandR for monitors. Only the
+    // first connected are on; PlugOutput turns on another later, as a monitor plugged in.
+    std::string StartXorg(const std::vector<TMonitorRect>& outputs, std::size_t connected = SIZE_MAX);
+    std::string PlugOutput(std::size_t index);
     // After the X server: the services the bus starts take the session's environment
     // as it is then.
     std::string StartSessionBus();
@@ -92,6 +95,10 @@ public:
 private:
     pid_t Spawn(const std::vector<std::string>& argv, int outFd, int errFd, int keepFd = -1);
     std::string StartBus(const char* variable, const std::string& socket);
+    // Adds the xrandr arguments that turn the output on.
+    std::string OutputLayout(std::size_t index, std::vector<std::string>& layout);
+    // "" when the first count outputs are connected.
+    std::string OutputsConnected(std::size_t count);
     void EndLeftovers();
 
     // First, so the folder outlives everything that runs in it.
@@ -100,6 +107,7 @@ private:
     std::vector<pid_t> started_;
     std::map<pid_t, std::string> logs_;
     TXvfbServer xvfb_;
+    std::vector<TMonitorRect> outputs_;
     bool userNamespace_ = false;
     int logCount_ = 0;
 };
