@@ -94,11 +94,15 @@ TEST(QSettingsText, EveryPathReadsBackAsWritten)
                                   " edges ",
                                   "/a,b;c=d#e/\"q\"\\x1b\\",
                                   "/sjis/\x83\x7e\x83\x69/w.bmp",
-                                  "/latin1/caf\xe9" "cafe",
-                                  "/overlong/\xc0\xaf" "a",
-                                  "/surrogate/\xed\xa0\x80" "b",
+                                  "/latin1/caf\xe9"
+                                  "cafe",
+                                  "/overlong/\xc0\xaf"
+                                  "a",
+                                  "/surrogate/\xed\xa0\x80"
+                                  "b",
                                   "/cut/\xe3\x81",
-                                  "/continuation/\x80" "Ab",
+                                  "/continuation/\x80"
+                                  "Ab",
                                   "/beyond/\xf4\x90\x80\x80",
                                   "/tab\tnewline\ncr\r/x",
                               });
@@ -106,9 +110,9 @@ TEST(QSettingsText, EveryPathReadsBackAsWritten)
         const std::string& path = paths[i];
         SCOPED_TRACE(Shown(path));
         // A file of its own each time: Qt keeps what it read of a file by its name.
-        const std::string file = dir.Write(
-            "settings-" + std::to_string(i) + ".conf",
-            WithDesktopKeys(before, {{"Wallpaper", QSettingsValue(path)}, {"WallpaperMode", "tile"}}));
+        const std::string file =
+            dir.Write("settings-" + std::to_string(i) + ".conf",
+                      WithDesktopKeys(before, {{"Wallpaper", QSettingsValue(path)}, {"WallpaperMode", "tile"}}));
         const QSettings read(QString::fromStdString(file), QSettings::IniFormat);
         ASSERT_EQ(read.status(), QSettings::NoError);
         EXPECT_EQ(Codes(read.value("Desktop/Wallpaper").toString()), Codes(ReadBackOf(path)));
@@ -159,6 +163,7 @@ TEST(WallpaperLxqt, HandsOverThePicturePlacedOnEachMonitor)
         // Each monitor then shows the whole file: the first one's picture.
         {"true", 600, 400, first},
     };
+    int reads = 0;
     for (const auto& c : cases) {
         for (const TWallpaperMode mode : {TWallpaperMode::Center, TWallpaperMode::Tile, TWallpaperMode::Stretch}) {
             SCOPED_TRACE(std::string("per screen ") + c.perScreen + ", mode " + std::to_string(static_cast<int>(mode)));
@@ -167,14 +172,15 @@ TEST(WallpaperLxqt, HandsOverThePicturePlacedOnEachMonitor)
                                                        c.perScreen + "\nWallpaperMode=center\n");
             TLxqtBackend lxqt;
             ASSERT_TRUE(lxqt.Record(picture, mode));
-            // Read without Qt's cache, which keeps a file by its name.
-            QSettings read(QString::fromStdString(dir.Write("read.conf", ReadFileBytes(settings))),
-                           QSettings::IniFormat);
-            read.sync();
+            // A file of its own each time: Qt keeps what it read of a file by its name.
+            QSettings read(
+                QString::fromStdString(dir.Write("read-" + std::to_string(++reads) + ".conf", ReadFileBytes(settings))),
+                QSettings::IniFormat);
             EXPECT_EQ(read.value("Desktop/WallpaperMode").toString(), "stretch");
             EXPECT_EQ(read.value("Desktop/BgColor").toString(), "#204060");
             TWallpaperImage shown;
-            ASSERT_TRUE(ReadWallpaperImage(ReadFileBytes(read.value("Desktop/Wallpaper").toString().toStdString()), shown));
+            ASSERT_TRUE(
+                ReadWallpaperImage(ReadFileBytes(read.value("Desktop/Wallpaper").toString().toStdString()), shown));
             TWallpaperImage expected;
             expected.Width = c.width;
             expected.Height = c.height;
@@ -191,7 +197,8 @@ TEST(WallpaperLxqt, HandsOverThePicturePlacedOnEachMonitor)
     dir.Write("config/pcmanfm-qt/lxqt/settings.conf", "[Desktop]\n");
     TLxqtBackend lxqt;
     ASSERT_TRUE(lxqt.Record(picture, TWallpaperMode::Tile));
-    QSettings read(QString::fromStdString(dir.Write("read-2.conf", ReadFileBytes(dir.Path() + "/config/pcmanfm-qt/lxqt/settings.conf"))),
+    QSettings read(QString::fromStdString(
+                       dir.Write("read.conf", ReadFileBytes(dir.Path() + "/config/pcmanfm-qt/lxqt/settings.conf"))),
                    QSettings::IniFormat);
     EXPECT_EQ(read.value("Desktop/WallpaperMode").toString(), "tile");
     EXPECT_EQ(ReadFileBytes(read.value("Desktop/Wallpaper").toString().toStdString()), ReadFileBytes(picture));

@@ -5,8 +5,8 @@
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>

@@ -23,7 +23,10 @@ struct TLaterCase {
     std::function<std::string(TTestDesktop&)> Change;
 };
 
-void PrintTo(const TLaterCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const TLaterCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
 
 // The second monitor turned on, once the desktop has drawn over it.
 std::string PlugInSecondMonitor(TTestDesktop& s)
@@ -71,10 +74,10 @@ std::string SwitchToANewActivity(TTestDesktop& s)
 std::vector<TLaterCase> Cases()
 {
     std::vector<TLaterCase> all;
-    all.push_back({"XfceMonitorPluggedIn",
-                   TDesktop{"XfceMonitorPluggedIn", "XFCE", kTwo, [](TTestDesktop& s) { return StartXfce(s, kTwo, 1); },
-                            nullptr},
-                   1, 3, PlugInSecondMonitor});
+    all.push_back(
+        {"XfceMonitorPluggedIn",
+         TDesktop{"XfceMonitorPluggedIn", "XFCE", kTwo, [](TTestDesktop& s) { return StartXfce(s, kTwo, 1); }, nullptr},
+         1, 3, PlugInSecondMonitor});
     TDesktop lxqt{"LxqtMonitorPluggedIn", "LXQt", kTwo,
                   [](TTestDesktop& s) { return StartLxqt(s, kTwo, 1, "stretch"); }, nullptr};
     all.push_back({"LxqtMonitorPluggedIn", lxqt, 1, 2, PlugInSecondMonitor});

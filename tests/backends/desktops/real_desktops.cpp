@@ -40,7 +40,6 @@ std::string BlockBmp(int w, int h, const uint32_t colours[4])
     return MakeBmp(w, h, 24, pixels);
 }
 
-
 namespace {
 
 bool Near(uint32_t a, uint32_t b)
@@ -52,8 +51,6 @@ bool Near(uint32_t a, uint32_t b)
     }
     return true;
 }
-
-
 
 // What a monitor of w × h should show at (x, y) for the BMP placed as given; false
 // where the desktop's own colour shows (outside a centred picture).
@@ -148,7 +145,6 @@ std::string Missing(std::initializer_list<const char*> programs)
     return {};
 }
 
-
 // A start that hangs or ends is tried once more: under load gnome-shell now and then
 // stops part way through its start-up and never answers. What is tested is the
 // picture on the desktop once it runs, not the desktop's own start.
@@ -213,7 +209,6 @@ std::string LoginAgain(TTestDesktop& s, const std::vector<std::string>& plainBac
         return plainBackground.front() + " failed";
     return RestoreAsALoginDoes(s);
 }
-
 
 // An X server for the desktop: Xvfb for one monitor, Xorg's dummy driver for two
 // (GTK and Qt see Xvfb's RandR monitors as one).

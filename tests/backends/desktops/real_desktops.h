@@ -48,7 +48,10 @@ struct TDesktop {
     using TStep = std::function<std::string(TTestDesktop&)>;
     TDesktop(const char* name, const char* currentDesktop, std::vector<TMonitorRect> monitors, TStep start,
              TStep restart)
-        : Name(name), CurrentDesktop(currentDesktop), Monitors(std::move(monitors)), Start(std::move(start)),
+        : Name(name),
+          CurrentDesktop(currentDesktop),
+          Monitors(std::move(monitors)),
+          Start(std::move(start)),
           Restart(std::move(restart))
     {
     }
@@ -70,7 +73,10 @@ struct TDesktop {
     std::map<int, std::string> OwnLayout;
 };
 
-inline void PrintTo(const TDesktop& desktop, std::ostream* out) { *out << desktop.Name; }
+inline void PrintTo(const TDesktop& desktop, std::ostream* out)
+{
+    *out << desktop.Name;
+}
 
 // Every desktop, on one monitor and on two.
 std::vector<TDesktop> Desktops();
