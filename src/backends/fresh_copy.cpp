@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <dirent.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -143,11 +144,9 @@ bool PathFollowsRule(const std::string& path, TPathRule rule)
     return false;
 }
 
-TFreshCopy FreshWallpaperCopy(const std::string& file, TPathRule rule)
+TFreshCopy FreshWallpaperFile(const std::function<bool(TSafeFile&)>& write, const std::string& source,
+                              TPathRule rule)
 {
-    std::string data;
-    if (!ReadWholeFile(file, data))
-        return {"", "the file cannot be read"};
     char digits[kDigits + 1];
     std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(RandomStamp()));
     const std::string name = std::string(kPrefix) + digits + std::string(kSuffix);
@@ -160,27 +159,52 @@ TFreshCopy FreshWallpaperCopy(const std::string& file, TPathRule rule)
             why += std::string(place.Name) + "'s path " + RuleText(rule) + ", ";
             continue;
         }
-        if (!UsableFolder(place) || !SaveFileSafely(copy, data)) {
+        TSafeFile file;
+        if (!UsableFolder(place) || !file.Open(copy) || !write(file) || !file.Commit()) {
+            file.Discard();
             why += "no copy could be written in " + std::string(place.Name) + ", ";
             continue;
         }
         for (const TPlace& other : places)
             if (other.Folder == place.Folder || DirectoryExists(other.Folder))
-                RemoveCopiesBut(other.Folder, other.Folder == place.Folder ? name : std::string(), file);
+                RemoveCopiesBut(other.Folder, other.Folder == place.Folder ? name : std::string(), source);
         if (!why.empty())
             qCInfo(lcBackends).noquote() << LogText(why + "so the copy is in " + place.Name +
                                                     " and lasts for this session");
         return {copy, ""};
     }
+    return {"", why};
+}
+
+TFreshCopy FreshWallpaperCopy(const std::string& file, TPathRule rule)
+{
+    std::string data;
+    if (!ReadWholeFile(file, data))
+        return {"", "the file cannot be read"};
+    const TFreshCopy copy =
+        FreshWallpaperFile([&](TSafeFile& out) { return out.Write(data.data(), data.size()); }, file, rule);
+    if (!copy.Path.empty())
+        return copy;
     // A full or unwritable data folder still shows the picture, from the file itself.
     if (PathFollowsRule(file, rule))
         return {file, ""};
-    return {"", why + "and the file's own path " + RuleText(rule)};
+    return {"", copy.Reason + "and the file's own path " + RuleText(rule)};
 }
 
 std::string FreshWallpaperCopy(const std::string& file)
 {
     return FreshWallpaperCopy(file, TPathRule::Bytes).Path;
+}
+
+bool IsFreshWallpaperPath(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || !IsCopyName(std::string_view(path).substr(slash + 1)))
+        return false;
+    for (const TPlace& place : Places(TPathRule::Utf8))
+        if (path.substr(0, slash) == place.Folder)
+            return true;
+    return false;
 }
 
 std::string FileUri(const std::string& path)

@@ -5,9 +5,13 @@
 // take as it is.
 #pragma once
 
+#include <functional>
+#include <functional>
 #include <string>
 
 namespace minateru {
+
+class TSafeFile;
 
 // What a desktop takes of a path as it is.
 enum class TPathRule {
@@ -34,9 +38,30 @@ struct TFreshCopy {
 // nothing, with why.
 TFreshCopy FreshWallpaperCopy(const std::string& file, TPathRule rule);
 
+// A new file of the copies' form whose content write puts into the opened file, in
+// the first place whose path follows the rule, made in place of the copies made
+// before (never source); with why not when it cannot be written anywhere.
+TFreshCopy FreshWallpaperFile(const std::function<bool(TSafeFile&)>& write, const std::string& source,
+                              TPathRule rule);
+
+// True for a path of the copies' form in one of their places: a picture the program
+// handed a desktop, not one chosen there.
+bool IsFreshWallpaperPath(const std::string& path);
+
 // Under the Bytes rule: the copy's path, file itself when no copy can be written, or
 // "" when file cannot be read.
 std::string FreshWallpaperCopy(const std::string& file);
+
+class TSafeFile;
+
+// A new file in the copies' folder and form whose content write puts into the opened
+// file, made in place of the copies made before (never source); its path, or "" when
+// it cannot be written.
+std::string FreshWallpaperFile(const std::function<bool(TSafeFile&)>& write, const std::string& source);
+
+// True for a path of the copies' form in their folder: a picture the program handed
+// a desktop, not one chosen there.
+bool IsFreshWallpaperPath(const std::string& path);
 
 // file:// and the path with every byte outside the unreserved set percent-encoded.
 std::string FileUri(const std::string& path);

@@ -187,6 +187,26 @@ TEST_F(WallpaperXfce, AFreshChannelGetsTheFirstMonitor)
     EXPECT_NE(saved.find(R"(<property name="image-style" type="int" value="2"/>)"), std::string::npos) << saved;
 }
 
+// A monitor or workspace added since shows XFCE's default: a restore sets it, unless
+// no backdrop shows the program's picture any more (the user chose another).
+TEST_F(WallpaperXfce, ARestoreIsNeededWhileABackdropShowsTheCopy)
+{
+    const TXfceBackend xfce;
+    EXPECT_TRUE(xfce.KeepsSetting()) << "nothing set yet";
+    for (const char* base : {kHdmi, kPanel})
+        Seed(std::string(base) + "/last-image", "string", "/usr/share/backgrounds/xfce/xfce-shapes.svg");
+    EXPECT_TRUE(xfce.KeepsSetting()) << "XFCE's own picture";
+    TXfceBackend applying;
+    ASSERT_TRUE(applying.Apply(dir.Write("a.bmp", "x"), TWallpaperMode::Tile));
+    EXPECT_FALSE(xfce.KeepsSetting()) << "the copy, in a data folder with blanks and quotes";
+    Seed(std::string(kHdmi) + "/last-image", "string", "/home/user/mine.png");
+    EXPECT_FALSE(xfce.KeepsSetting()) << "another backdrop still shows the copy";
+    for (const std::string& property : Properties())
+        if (property.ends_with("/last-image"))
+            Seed(property, "string", "/home/user/mine.png");
+    EXPECT_TRUE(xfce.KeepsSetting()) << "the user's own picture everywhere";
+}
+
 TEST_F(WallpaperXfce, MissingFileChangesNothing)
 {
     Seed(std::string(kHdmi) + "/last-image", "string", "/keep/this.png");
