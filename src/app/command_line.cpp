@@ -8,6 +8,7 @@
 #include "desktop/desktop_wallpaper.h"
 #include "desktop/windows_directory.h"
 #include "graphics/picture.h"
+#include "platform/core/errors.h"
 #include "widgets/application.h"
 
 #include <cstdio>
@@ -103,7 +104,7 @@ int SetWallpaper(const TCommandLine& command, char* program)
         const std::string destination = command.Destination ? *command.Destination : DefaultDestination();
         ApplyWallpaperFile(picture.Graphic(), style, destination, [](const std::string&) {}, [](bool) {});
     } catch (const std::exception& error) {
-        Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
+        Write(stderr, Application::ErrorBoxText(ErrorText(error)) + "\n");
         return 1;
     }
     WarnWhenNotShown();
@@ -123,7 +124,7 @@ int Restore()
             return 0;
         SetDesktopWallpaper(path);
     } catch (const std::exception& error) {
-        Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
+        Write(stderr, Application::ErrorBoxText(ErrorText(error)) + "\n");
         return 1;
     }
     WarnWhenNotShown();
