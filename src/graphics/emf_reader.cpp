@@ -50,7 +50,7 @@ constexpr std::size_t kMaxSvgBytes = std::size_t(64) << 20;
 // ends with the end-of-file record.
 void CheckStructure(const TBytes& b)
 {
-    if (!b.Has(0, kMinHeaderSize) || b.U32(0) != kHeaderRecord || b.U32(40) != kSignature)
+    if (!EmfHeaderValid(b.Sub(0, b.Size())))
         Fail();
     std::size_t pos = 0;
     for (;;) {
@@ -131,6 +131,12 @@ void RenderSvg(const QByteArray& svg, int width, int height, const TIsolatedWrit
 }
 
 }  // namespace
+
+bool EmfHeaderValid(std::string_view head)
+{
+    const TBytes b(head);
+    return b.Has(0, kMinHeaderSize) && b.U32(0) == kHeaderRecord && b.U32(40) == kSignature;
+}
 
 QImage ReadEmf(std::string_view data)
 {
