@@ -1,5 +1,6 @@
 // Fuzz target of the JPEG picture: the header read at load, then the full decode
-// and a reduced preview decode. libjpeg's fatal errors must come back as EJPEG.
+// and a reduced preview decode. libjpeg's fatal errors must come back as EJPEG, and
+// the file read as the decoder asks gives what its bytes in memory give.
 #include "fuzz_support.h"
 #include "graphics/jpeg.h"
 #include "platform/core/errors.h"
@@ -62,6 +63,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)jpeg.FullImage();
         (void)jpeg.FullImage();  // a second call gives what the first decoded
     } catch (const EJPEG&) {
+    } catch (const EOutOfMemory&) {
+    }
+    const std::string path = ScratchFolder() + "/picture.jpg";
+    WriteScratchFile(path, Bytes(data, size));
+    TJPEGImage fromBytes, fromFile;
+    fromBytes.LoadFromData(std::string(Bytes(data, size)));
+    fromFile.LoadFromFile(path);
+    auto firstDecode = [](const TJPEGImage& picture) -> std::string {
+        try {
+            (void)picture.FullImage();
+            return "decoded";
+        } catch (const EJPEG& e) {
+            return e.Message();
+        }
+    };
+    try {
+        if (firstDecode(fromFile) != firstDecode(fromBytes) || fromFile.FullImage() != fromBytes.FullImage())
+            __builtin_trap();
     } catch (const EOutOfMemory&) {
     }
     return 0;
