@@ -410,15 +410,8 @@ QImage ReadBmp(std::string_view data)
 
 namespace {
 
-// The first bytes of a file, which hold every header a reader looks at before the body.
-constexpr std::size_t kHeadBytes = std::size_t(64) << 10;
 // Rows are read in pieces of about this many bytes.
 constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
-
-[[noreturn]] void RaiseReadError()
-{
-    throw EReadError(std::string(Msg::ReadError));
-}
 
 // Byte ranges of a file met in increasing order, read a large piece at a time.
 class TForwardReader {
@@ -430,7 +423,7 @@ public:
             if (buffer_.size() < size)
                 buffer_.resize(std::max(size, kPieceBytes));
             if (!file_.Piece(offset, buffer_.data(), buffer_.size(), piece_) || piece_.size() < size)
-                RaiseReadError();
+                TPictureFile::RaiseReadError();
             start_ = offset;
         }
         return reinterpret_cast<const unsigned char*>(piece_.data()) + (offset - start_);
@@ -447,18 +440,12 @@ private:
 
 QImage ReadBmp(const TPictureFile& file)
 {
-    std::string head;
-    if (!file.Head(kHeadBytes, head))
-        RaiseReadError();
-    const TBmpRows rows(head, file.Size());
+    const TBmpRows rows(file.Head(), file.Size());
     if (file.Size() > kMaxPictureFileBytes)
         throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
     if (!rows.ReadsRows()) {
         std::string storage;
-        std::string_view bytes;
-        if (!file.Whole(storage, bytes))
-            RaiseReadError();
-        return ReadBmp(bytes);
+        return ReadBmp(file.Whole(storage));
     }
     QImage image(rows.Width(), rows.Height(), QImage::Format_RGB32);
     if (image.isNull())

@@ -20,28 +20,14 @@ namespace {
 
 using TLoader = std::unique_ptr<TGraphic> (*)(const TPictureFile& file);
 
-// The first bytes of a file, which hold every header a reader looks at before the body.
-constexpr std::size_t kHeadBytes = std::size_t(64) << 10;
-
-[[noreturn]] void RaiseReadError()
-{
-    throw EReadError(std::string(Msg::ReadError));
-}
-
 // For the readers that take a file whole: its bytes once its first ones hold the
 // kind's header and it is no larger than a picture may be; else the kind's error.
 std::string_view WholeFile(const TPictureFile& file, bool (*headerValid)(std::string_view), std::string_view error,
                            std::string& storage)
 {
-    std::string head;
-    if (!file.Head(kHeadBytes, head))
-        RaiseReadError();
-    if (!headerValid(head) || file.Size() > kMaxPictureFileBytes)
+    if (!headerValid(file.Head()) || file.Size() > kMaxPictureFileBytes)
         throw EInvalidGraphic(std::string(error));
-    std::string_view bytes;
-    if (!file.Whole(storage, bytes))
-        RaiseReadError();
-    return bytes;
+    return file.Whole(storage);
 }
 
 // Bitmaps and JPEG pictures of zero bytes are empty pictures; the other kinds have

@@ -1,6 +1,8 @@
 // A picture's bytes in a file or in memory.
 #include "graphics/picture_file.h"
 
+#include "platform/core/errors.h"
+
 #include <algorithm>
 
 namespace minateru {
@@ -30,32 +32,33 @@ bool TPictureFile::Piece(uint64_t offset, char* buffer, std::size_t capacity, st
     return true;
 }
 
-bool TPictureFile::Head(std::size_t limit, std::string& head) const
+std::string TPictureFile::Head() const
 {
-    const std::size_t size = static_cast<std::size_t>(std::min<uint64_t>(limit, size_));
-    if (data_) {
-        head.assign(*data_, 0, size);
-        return true;
-    }
-    head.resize(size);
+    constexpr std::size_t kHeadBytes = std::size_t(64) << 10;
+    const std::size_t size = static_cast<std::size_t>(std::min<uint64_t>(kHeadBytes, size_));
+    if (data_)
+        return data_->substr(0, size);
+    std::string head(size, '\0');
     const int64_t got = file_->ReadSome(0, head.data(), size);
     if (got < 0)
-        return false;
+        RaiseReadError();
     head.resize(static_cast<std::size_t>(got));
-    return true;
+    return head;
 }
 
-bool TPictureFile::Whole(std::string& storage, std::string_view& bytes) const
+std::string_view TPictureFile::Whole(std::string& storage) const
 {
-    if (data_) {
-        bytes = *data_;
-        return true;
-    }
+    if (data_)
+        return *data_;
     storage.resize(static_cast<std::size_t>(size_));
     if (!file_->ReadAt(0, storage.data(), storage.size()))
-        return false;
-    bytes = storage;
-    return true;
+        RaiseReadError();
+    return storage;
+}
+
+void TPictureFile::RaiseReadError()
+{
+    throw EReadError(std::string(Msg::ReadError));
 }
 
 }  // namespace minateru

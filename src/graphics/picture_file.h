@@ -28,12 +28,15 @@ public:
     // empty piece at the end; false on a read error. Callable from several threads.
     bool Piece(uint64_t offset, char* buffer, std::size_t capacity, std::string_view& piece) const noexcept;
 
-    // The first bytes, at most limit of them; false on a read error.
-    bool Head(std::size_t limit, std::string& head) const;
+    // The first bytes, which hold every header a reader looks at before the body:
+    // 64 KiB, or fewer in a smaller file.
+    std::string Head() const;
 
-    // All the bytes: a view of them in memory, or read into storage. False on a read
-    // error or a file now shorter.
-    bool Whole(std::string& storage, std::string_view& bytes) const;
+    // All the bytes: a view of them in memory, or read into storage.
+    std::string_view Whole(std::string& storage) const;
+
+    // What a read error of Head, Whole or a reader raises: EReadError.
+    [[noreturn]] static void RaiseReadError();
 
 private:
     std::shared_ptr<const TFileReader> file_;
