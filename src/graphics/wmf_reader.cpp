@@ -57,8 +57,6 @@ struct TWmfLayout {
     int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;  // the first window the file sets
 };
 
-// Every record must lie inside the file and be at least a record header long; the
-// chain ends at the end-of-file record (or, tolerated, exactly at the end of data).
 // The placeable header, when there is one, and the metafile header; false when
 // either is malformed.
 bool ReadHeaders(const TBytes& b, TWmfLayout& layout)
@@ -84,6 +82,8 @@ bool ReadHeaders(const TBytes& b, TWmfLayout& layout)
     return (type == 1 || type == 2) && b.U16(pos + 2) == kMetaHeaderSize / 2;
 }
 
+// Every record must lie inside the file and be at least a record header long; the
+// chain ends at the end-of-file record (or, tolerated, exactly at the end of data).
 TWmfLayout CheckStructure(const TBytes& b)
 {
     TWmfLayout layout;
