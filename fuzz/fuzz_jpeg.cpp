@@ -65,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const EJPEG&) {
     } catch (const EOutOfMemory&) {
     }
+    // Two more full decodes: kept to small pictures, so the run stays on the parsing.
+    if (std::int64_t(jpeg.Width()) * jpeg.Height() > 512 * 512)
+        return 0;
     const std::string path = ScratchFolder() + "/picture.jpg";
     WriteScratchFile(path, Bytes(data, size));
     TJPEGImage fromBytes, fromFile;
