@@ -143,7 +143,7 @@ int SetWallpaper(const TCommandLine& command, char* program)
         if (!report.NotRecorded.empty())
             Write(stderr, "minateru: warning: the desktop values were not recorded (" + report.NotRecorded + ")\n");
     } catch (const std::exception& error) {
-        Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
+        Write(stderr, Application::ErrorBoxText(ErrorText(error)) + "\n");
         return 1;
     }
     WarnWhenNotShown();
@@ -167,7 +167,7 @@ int Restore()
         }
         SetDesktopWallpaper(path);
     } catch (const std::exception& error) {
-        Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
+        Write(stderr, Application::ErrorBoxText(ErrorText(error)) + "\n");
         return 1;
     }
     WarnWhenNotShown();

@@ -3,6 +3,7 @@
 // QApplication.
 #include "widgets/application.h"
 
+#include "platform/core/errors.h"
 #include "platform/text/mbstring.h"
 #include "widgets/display_check.h"
 #include "widgets/message_box.h"
@@ -57,7 +58,7 @@ std::string ErrorBoxText(std::string_view message)
 
 void ShowException(const std::exception& error)
 {
-    MessageBox(ErrorBoxText(error.what()), TMsgIcon::Stop);
+    MessageBox(ErrorBoxText(ErrorText(error)), TMsgIcon::Stop);
 }
 
 namespace {
