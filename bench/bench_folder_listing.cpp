@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Reading a folder of 20 000 files with each picture mask, against `ls -f` of the
 // same folder piped to nothing; the reading should stay within 5 times the peer.
+#include "bench_folder.h"
 #include "bench_timing.h"
 #include "platform/files/dir_scan.h"
 #include "widgets/file_list_box.h"
@@ -26,35 +27,8 @@ extern char** environ;
 
 namespace {
 
-constexpr int kFiles = 20000;
+constexpr int kFiles = kBenchFolderFiles;
 constexpr int kRuns = 21;
-
-// A folder of pictures, look-alikes, other files, hidden files and folders.
-std::string MakeFolder()
-{
-    std::string path = (std::filesystem::temp_directory_path() / "minateru-bench-XXXXXX").string();
-    if (!mkdtemp(path.data())) {
-        std::perror("mkdtemp");
-        std::exit(2);
-    }
-    const char* endings[] = {".bmp", ".jpg", ".JPG", ".jpeg", "_xjpg", ".txt", ".png", ".BMP"};
-    for (int i = 0; i < kFiles; ++i) {
-        char name[64];
-        if (i % 100 == 0)
-            std::snprintf(name, sizeof name, "/.hidden%05d.jpg", i);
-        else
-            std::snprintf(name, sizeof name, "/Picture %05d%s", (i * 7919) % kFiles, endings[i % 8]);
-        const std::string file = path + name;
-        if (i % 250 == 1) {
-            mkdir(file.c_str(), 0755);
-            continue;
-        }
-        const int fd = open(file.c_str(), O_CREAT | O_WRONLY, 0644);
-        if (fd >= 0)
-            close(fd);
-    }
-    return path;
-}
 
 void ListWithLs(const std::string& folder)
 {
@@ -75,7 +49,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const std::string folder = MakeFolder();
+    const std::string folder = MakeBenchFolder();
     const char* masks[] = {"*.bmp;*.jpeg;*.jpg", "*.bmp", "*.jpeg;*jpg"};
 
     const double peer = MedianMs(kRuns, [&] { ListWithLs(folder); });

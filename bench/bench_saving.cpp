@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file and the hive at sizes users reach: 5,000 bookmarks, a 10 MB
 // settings file whose Count says 2147483647 with no entries, hives of 10,000 and
-// 30,000 keys. Each figure is a ratio to reading the same file whole and splitting
+// 30,000 keys, and of one key with 10,000, 30,000 or 300,000 values. Each figure is a ratio to reading the same file whole and splitting
 // it into lines, measured in the same run.
 #include "bench_timing.h"
 #include "desktop/desktop_style.h"
@@ -120,11 +120,35 @@ void Hive(const std::string& dir, int keys, int runs)
            floor);
 }
 
+// One key with many values, as a hive that a tool filled may hold: each value line
+// is looked up among the key's values while the file is read.
+void HiveValues(const std::string& dir, int values, int runs)
+{
+    const std::string file = dir + "/config/minateru/registry.reg";
+    fs::create_directories(dir + "/config/minateru");
+    std::string text = "REGEDIT4\r\n\r\n[HKEY_USERS\\.Default\\Control Panel\\Desktop]\r\n\"TileWallpaper\"=\"0\"\r\n";
+    for (int i = 0; i < values; ++i)
+        text += "\"Value" + std::to_string(i) + "\"=\"" + std::string(20, 'v') + "\"\r\n";
+    Write(file, text);
+    setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+    const double floor = FloorMs(file, 9);
+    const std::string label =
+        "hive, " + std::to_string(values) + " values (" + std::to_string(text.size() / 1024) + " KB): ";
+    Report((label + "parse").c_str(), TimeMs(runs, [&] { ParseRegFile(text); }), floor);
+    int i = 0;
+    Report((label + "style written and read").c_str(), TimeMs(runs, [&] {
+               WriteDesktopStyle(++i % 2 ? dsStretch : dsTile);
+               ReadDesktopStyle();
+           }),
+           floor);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // bench_saving [CASE...] [--slow]: the cases settings, count, hive10k, hive30k;
+    // bench_saving [CASE...] [--slow]: the cases settings, count, hive10k, hive30k,
+    // values10k, values30k, values300k (the last not run unless named);
     // --slow times each once, for forms of the code that take minutes.
     std::vector<std::string> cases;
     int runs = 5;
@@ -135,7 +159,7 @@ int main(int argc, char** argv)
             cases.push_back(argv[a]);
     }
     if (cases.empty())
-        cases = {"settings", "count", "hive10k", "hive30k"};
+        cases = {"settings", "count", "hive10k", "hive30k", "values10k", "values30k"};
     const char* base = std::getenv("TMPDIR");
     std::string dir = std::string(base && *base ? base : "/tmp") + "/minateru-bench-XXXXXX";
     if (!mkdtemp(dir.data()))
@@ -149,6 +173,12 @@ int main(int argc, char** argv)
             Hive(dir, 10000, runs);
         else if (c == "hive30k")
             Hive(dir, 30000, runs);
+        else if (c == "values10k")
+            HiveValues(dir, 10000, runs);
+        else if (c == "values30k")
+            HiveValues(dir, 30000, runs);
+        else if (c == "values300k")
+            HiveValues(dir, 300000, runs);
         std::fflush(stdout);
     }
     std::error_code ec;

@@ -10,6 +10,7 @@
 #include "desktop/windows_directory.h"
 #include "graphics/picture.h"
 #include "platform/core/errors.h"
+#include "platform/registry/registry.h"
 #include "widgets/application.h"
 
 #include <cerrno>
@@ -137,8 +138,10 @@ int SetWallpaper(const TCommandLine& command, char* program)
             }
         }
         const std::string destination = command.Destination ? *command.Destination : DefaultDestination();
-        ApplyWallpaperFile(command.File, picture.Graphic(), style, destination, [](const std::string&) {},
-                           [](bool) {});
+        const TDesktopReport report = ApplyWallpaperFile(command.File, picture.Graphic(), style, destination,
+                                                         [](const std::string&) {}, [](bool) {});
+        if (!report.NotRecorded.empty())
+            Write(stderr, "minateru: warning: the desktop values were not recorded (" + report.NotRecorded + ")\n");
     } catch (const std::exception& error) {
         Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
         return 1;
@@ -157,8 +160,11 @@ int Restore()
     try {
         const TApplyLock lock;
         std::string path;
-        if (!ReadDesktopWallpaper(path) || path.empty())
+        if (!ReadDesktopWallpaper(path) || path.empty()) {
+            if (const std::string fault = RegHiveFault(); !fault.empty())
+                Write(stderr, "minateru: warning: nothing to restore (" + fault + ")\n");
             return 0;
+        }
         SetDesktopWallpaper(path);
     } catch (const std::exception& error) {
         Write(stderr, Application::ErrorBoxText(error.what()) + "\n");

@@ -88,6 +88,8 @@ public:
     void CloseButtonClick();
     void Panel1Resize();
     void FileListBoxDblClick();
+    // F5: the drive, folder and file lists read again.
+    void RefreshLists();
     void WMDropFiles(const std::vector<std::string>& paths);
     void AddFolderBookmark();
     void AddFileBookmark();

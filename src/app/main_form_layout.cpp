@@ -3,6 +3,7 @@
 // align, anchors and tab order; the texts and hints; the settings that matter.
 #include "app/main_form.h"
 
+#include "widgets/access_keys.h"
 #include "widgets/align_layout.h"
 #include "widgets/bevel.h"
 #include "widgets/combo_box.h"
@@ -208,6 +209,7 @@ void TMainForm::ApplySettings()
     StaticText1->SetFocusControl(BookMark);
     StaticText3->SetFocusControl(Destination);
     StaticText2->SetFocusControl(ShowType);
+    GuardAccessKeys(*this);
 
     BookMark->setMaxVisibleItems(20);
     ShowType->setMaxVisibleItems(20);

@@ -20,6 +20,7 @@
 #include "widgets/byte_text.h"
 #include "widgets/combo_box.h"
 #include "widgets/directory_list_box.h"
+#include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
 #include "widgets/filter_combo_box.h"
 #include "widgets/status_bar.h"
@@ -163,6 +164,11 @@ void TMainForm::FileListBoxChange()
 void TMainForm::Panel1Resize()
 {
     FileListBoxChange();
+}
+
+void TMainForm::RefreshLists()
+{
+    RefreshBrowser(*DriveComboBox, *DirectoryListBox, *FileListBox);
 }
 
 void TMainForm::Explore1Click()

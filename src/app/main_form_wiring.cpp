@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace minateru {
 
@@ -37,6 +38,8 @@ void TMainForm::Wire()
     On(Explore1,        &QAction::triggered,       this, &TMainForm::Explore1Click);
     On(HelpButton,      &QPushButton::clicked,     this, &TMainForm::HelpButtonClick);
     On(CloseButton,     &QPushButton::clicked,     this, &TMainForm::CloseButtonClick);
+    // Beside the form's own events: F5 anywhere in the window reads the lists again.
+    On(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, &TMainForm::RefreshLists);
 
     for (QWidget* list : std::initializer_list<QWidget*>{FileListBox, DirectoryListBox})
         connect(list, &QWidget::customContextMenuRequested, this,

@@ -3,8 +3,7 @@
 // the user's at a time.
 #include "app/wallpaper_apply.h"
 
-#include "desktop/desktop_style.h"
-#include "desktop/desktop_wallpaper.h"
+#include "desktop/desktop_apply.h"
 #include "graphics/display.h"
 #include "platform/core/errors.h"
 #include "platform/files/user_folders.h"
@@ -48,16 +47,16 @@ TApplyLock::TApplyLock(const TLockWaitHook& waiting, int timeoutMs)
         throw EInvalidOperation(std::string(ApplyBusyText));
 }
 
-void ApplyWallpaperFile(const std::string& source, const TGraphic* picture, TDisplayStyle style,
-                        const std::string& destination, const TProgressTextEvent& onProgress,
-                        const TBusyCursorHook& cursor)
+TDesktopReport ApplyWallpaperFile(const std::string& source, const TGraphic* picture, TDisplayStyle style,
+                                  const std::string& destination, const TProgressTextEvent& onProgress,
+                                  const TBusyCursorHook& cursor)
 {
     if (SameFile(source, destination))
         throw EFCreateError(FormatText(DestinationIsSourceText, {destination}));
     const TApplyLock lock(cursor);
     ComposeWallpaper(picture, style, ScreenWidth(), ScreenHeight(), destination, onProgress, cursor);
-    WriteDesktopStyle(style);
-    SetDesktopWallpaper(destination);
+    // WriteDesktopStyle, then SetDesktopWallpaper, with every value in one commit.
+    return ApplyDesktopWallpaper(destination, style);
 }
 
 }  // namespace minateru

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "composition/composer.h"
+#include "desktop/desktop_apply.h"
 #include "platform/files/file_lock.h"
 
 #include <optional>
@@ -31,12 +32,12 @@ private:
 std::string ApplyLockPath();
 
 // Composes picture, read from the file source ("" when it has none), in style at
-// the screen's size and writes it to destination, then records the style and shows
-// the file on the desktop, all under TApplyLock. A destination that is source
-// itself, by any name or link, is refused before anything is written. Raises what a
-// step raises; the steps after it are not run.
-void ApplyWallpaperFile(const std::string& source, const TGraphic* picture, TDisplayStyle style,
-                        const std::string& destination, const TProgressTextEvent& onProgress,
-                        const TBusyCursorHook& cursor);
+// the screen's size and writes it to destination, then records the style and the
+// file in one commit and shows the file on the desktop, all under TApplyLock. A
+// destination that is source itself, by any name or link, is refused before anything
+// is written. Raises what a step raises; the steps after it are not run.
+TDesktopReport ApplyWallpaperFile(const std::string& source, const TGraphic* picture, TDisplayStyle style,
+                                  const std::string& destination, const TProgressTextEvent& onProgress,
+                                  const TBusyCursorHook& cursor);
 
 }  // namespace minateru

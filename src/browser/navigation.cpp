@@ -4,6 +4,8 @@
 
 #include "platform/text/mbstring.h"
 #include "widgets/directory_list_box.h"
+#include "widgets/drive_combo_box.h"
+#include "widgets/file_list_box.h"
 
 namespace minateru {
 
@@ -15,6 +17,16 @@ void ChangeFolder(TDirectoryListBox& dirList, const std::string& path)
 std::string CurrentFolder(const TDirectoryListBox& dirList, TCodePage cp)
 {
     return IncludeTrailingDelimiter(dirList.Directory(), '/', cp);
+}
+
+void RefreshBrowser(TDriveComboBox& drives, TDirectoryListBox& dirList, TFileListBox& fileList)
+{
+    drives.Refresh();
+    const std::string folder = dirList.Directory();
+    dirList.Refresh();
+    // A folder that moved has been read by the file list already.
+    if (dirList.Directory() == folder)
+        fileList.Refresh();
 }
 
 }  // namespace minateru

@@ -10,6 +10,8 @@
 namespace minateru {
 
 class TDirectoryListBox;
+class TDriveComboBox;
+class TFileListBox;
 
 // Sets the folder list's folder from path by the rule for setting the folder;
 // path may end with "/" or not. A folder that cannot be entered changes nothing.
@@ -17,5 +19,10 @@ void ChangeFolder(TDirectoryListBox& dirList, const std::string& path);
 
 // The folder list's folder with "/" appended unless its last character is one.
 std::string CurrentFolder(const TDirectoryListBox& dirList, TCodePage cp = SystemCodePage());
+
+// Reads the drives, the folders and the files again, each keeping its selection
+// where its entry is still there; the file list raises its change event once. A
+// folder gone since it was shown gives way to the nearest one above it.
+void RefreshBrowser(TDriveComboBox& drives, TDirectoryListBox& dirList, TFileListBox& fileList);
 
 }  // namespace minateru

@@ -44,8 +44,16 @@ struct TLoaded {
     uint64_t generation = 0;
     std::string extension;
     TFileStamp stamp;
+    std::string path;
 };
 TLoaded loaded;
+
+// The file whose picture the preview shows, while it shows it; empty when it holds
+// none or one set otherwise.
+std::string ShownFile(const TPicture& picture)
+{
+    return loaded.picture == &picture && loaded.generation == picture.Generation() ? loaded.path : std::string();
+}
 
 // Loads p into the picture unless it holds those bytes already; raises what the
 // load raises.
@@ -60,6 +68,7 @@ void LoadPicture(TPicture& picture, const std::string& p)
     if (held && file.Stamp() == loaded.stamp) {
         if (!file.ReadThrough())
             throw EFOpenError(FormatText(Msg::FOpenError, {p}));
+        loaded.path = p;
         return;
     }
     std::string data;
@@ -68,7 +77,7 @@ void LoadPicture(TPicture& picture, const std::string& p)
     const auto* jpeg = held ? dynamic_cast<const TJPEGImage*>(picture.Graphic()) : nullptr;
     if (!jpeg || jpeg->Data() != data)
         picture.LoadFromData(p, std::move(data));
-    loaded = {&picture, picture.Generation(), extension, file.Stamp()};
+    loaded = {&picture, picture.Generation(), extension, file.Stamp(), p};
 }
 
 void EnableButtons(TPreviewControls& c, bool enabled)
@@ -108,6 +117,11 @@ void UpdatePreview(TPreviewControls& c)
                 MessageBox(InvalidPictureText(p), TMsgIcon::None);
         }
         c.FileListBox.SelectFilePath(c.FilterComboBox.Mask());
+        // Left on the unreadable file, the list would name one file while the info
+        // line and the apply, which keep the earlier picture, name another: the
+        // selection goes back to the file shown, when the list holds it.
+        if (c.FileListBox.SelectedFilePath() == p)
+            c.FileListBox.SelectKeepingFrame(ShownFile(c.Image1.Picture()));
         return;
     }
 

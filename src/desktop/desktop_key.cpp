@@ -2,6 +2,7 @@
 // The desktop key and its string values, on the registry calls alone.
 #include "desktop/desktop_key.h"
 
+#include "backends/log.h"
 #include "platform/core/errors.h"
 #include "platform/registry/hive.h"
 
@@ -17,14 +18,24 @@ TDesktopKey::~TDesktopKey()
         RegCloseKey(handle_);
 }
 
-TDesktopKey OpenDesktopKey(uint32_t access)
+TDesktopKey OpenDesktopKey(uint32_t access, std::string* fault)
 {
+    if (fault)
+        fault->clear();
     HKEY handle = 0;
     const int32_t result = RegOpenKeyExA(HKEY_USERS, kDesktopSubKey.data(), 0, access, &handle);
     if (result == ERROR_SUCCESS)
         return TDesktopKey(handle);
-    if (result == ERROR_BADDB)
-        throw ERegistryException(RegHiveFault());
+    // A refused access is the rules' silent case too, but only a file that cannot be
+    // read has a reason worth telling.
+    if (result == ERROR_BADDB || result == ERROR_ACCESS_DENIED) {
+        const std::string why = RegHiveFault();
+        if (!why.empty()) {
+            qCInfo(lcBackends).noquote() << "desktop values not opened:" << LogText(why);
+            if (fault)
+                *fault = why;
+        }
+    }
     return TDesktopKey();
 }
 

@@ -31,10 +31,11 @@ private:
     win32::HKEY handle_ = 0;
 };
 
-// Not opened when the key is missing or the access is refused. A damaged hive file
-// raises ERegistryException naming the file and the fault, so it is not mistaken
-// for a missing key.
-TDesktopKey OpenDesktopKey(uint32_t access = win32::KEY_ALL_ACCESS);
+// Not opened when the key is missing, the access is refused or the hive file cannot
+// be read (a damaged one, say): all silent, and the file left as it is. Why the file
+// cannot be read is logged under minateru.backends and put in fault when asked for
+// ("" otherwise).
+TDesktopKey OpenDesktopKey(uint32_t access = win32::KEY_ALL_ACCESS, std::string* fault = nullptr);
 
 // "" when the value is missing or empty; ERegistryException when it cannot be read
 // or is not a string type. Expandable strings come back unexpanded.

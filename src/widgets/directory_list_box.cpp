@@ -4,17 +4,37 @@
 
 #include "platform/files/dir_scan.h"
 #include "platform/files/drives.h"
+#include "platform/files/files.h"
 #include "platform/files/folder_text.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
+#include "widgets/folder_follower.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStyle>
+#include <sys/stat.h>
 
 namespace minateru {
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent)
-    : QListWidget(parent), directory_(CurrentDirectory()), enteredDrive_(DriveOf(directory_, SystemDrives()))
+    : QListWidget(parent),
+      directory_(CurrentDirectory()),
+      enteredDrive_(DriveOf(directory_, SystemDrives())),
+      follower_(new TFolderFollower(
+          this,
+          [this](const TDirEntry& entry) {
+              // The system says which made or removed entry is a folder, but not
+              // whether a link points at one.
+              struct stat st;
+              return entry.folder || (stat(JoinPath(directory_, entry.name).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+          },
+          [this] {
+              // A folder that is gone keeps what the list showed of it.
+              std::vector<std::string> subfolders = ListSubfolders(directory_);
+              if (DirectoryExists(directory_))
+                  RebuildKeepingPlace(std::move(subfolders));
+          }))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemDoubleClicked, this, [this] { OpenHighlighted(); });
@@ -94,6 +114,20 @@ void TDirectoryListBox::keyPressEvent(QKeyEvent* event)
     QListWidget::keyPressEvent(event);
 }
 
+void TDirectoryListBox::Refresh()
+{
+    if (!DirectoryExists(directory_)) {
+        std::string folder = FolderOf(directory_);
+        while (!DirectoryExists(folder) && folder != "/")
+            folder = FolderOf(folder);
+        if (MoveTo(folder)) {
+            Follow();
+            return;
+        }
+    }
+    RebuildKeepingPlace(ListSubfolders(directory_));
+}
+
 bool TDirectoryListBox::MoveTo(const std::string& folder)
 {
     if (!EnterFolder(folder))
@@ -103,7 +137,29 @@ bool TDirectoryListBox::MoveTo(const std::string& folder)
     return true;
 }
 
+void TDirectoryListBox::RebuildKeepingPlace(std::vector<std::string> subfolders)
+{
+    if (subfolders == subfolders_)
+        return;
+    const int row = currentRow();
+    const std::string highlighted = row >= 0 && row < static_cast<int>(paths_.size()) ? paths_[std::size_t(row)] : "";
+    const int scroll = verticalScrollBar()->value();
+    subfolders_ = std::move(subfolders);
+    Rebuild(subfolders_);
+    const auto at = std::find(paths_.begin(), paths_.end(), highlighted);
+    if (at != paths_.end())
+        setCurrentRow(static_cast<int>(at - paths_.begin()));
+    verticalScrollBar()->setValue(scroll);
+}
+
 void TDirectoryListBox::Rebuild()
+{
+    subfolders_ = ListSubfolders(directory_);
+    follower_->Follow(directory_);
+    Rebuild(subfolders_);
+}
+
+void TDirectoryListBox::Rebuild(const std::vector<std::string>& subfolders)
 {
     clear();
     paths_.clear();
@@ -129,7 +185,7 @@ void TDirectoryListBox::Rebuild()
     }
     const int current = count() - 1;
     ++depth;
-    for (const std::string& name : ListSubfolders(directory_))
+    for (const std::string& name : subfolders)
         add(name, JoinPath(directory_, name), closed);
     setCurrentRow(current);
 }

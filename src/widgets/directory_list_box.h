@@ -11,6 +11,7 @@ namespace minateru {
 
 class TDriveComboBox;
 class TFileListBox;
+class TFolderFollower;
 
 class TDirectoryListBox : public QListWidget {
     Q_OBJECT
@@ -35,6 +36,11 @@ public:
     // Opens the highlighted entry, as a double-click or Enter does.
     void OpenHighlighted();
 
+    // Reads the subfolders again, keeping the highlighted entry where it is still
+    // there. A folder gone since it was entered gives way to the nearest one above it,
+    // and the file list follows.
+    void Refresh();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -44,7 +50,12 @@ private:
     bool MoveTo(const std::string& folder);
     // Sets the folder already split from a text: through the drive change, then in.
     void Enter(const std::string& drive, const std::string& folder, const std::vector<std::string>& drives);
+    // Lists the folder's subfolders again and follows the folder.
     void Rebuild();
+    void Rebuild(const std::vector<std::string>& subfolders);
+    // Rebuilds with the subfolders given, keeping the highlighted entry and the
+    // scroll position where they are still there.
+    void RebuildKeepingPlace(std::vector<std::string> subfolders);
     void Follow();
 
     TDriveComboBox* driveCombo_ = nullptr;
@@ -52,6 +63,8 @@ private:
     std::string directory_;
     std::string enteredDrive_;
     std::vector<std::string> paths_;  // the folder each row opens
+    std::vector<std::string> subfolders_;
+    TFolderFollower* follower_;
 };
 
 }  // namespace minateru

@@ -10,6 +10,7 @@
 #include "platform/text/mbstring.h"
 #include "platform/text/name_match.h"
 #include "widgets/directory_list_box.h"
+#include "widgets/folder_follower.h"
 
 #include <QAbstractListModel>
 #include <QIcon>
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace minateru {
@@ -78,7 +80,17 @@ bool SameFileName(const std::string& a, const std::string& b)
 }
 
 TFileListBox::TFileListBox(QWidget* parent)
-    : QListView(parent), model_(new TFileListModel(this, style())), directory_(CurrentDirectory())
+    : QListView(parent),
+      model_(new TFileListModel(this, style())),
+      follower_(new TFolderFollower(
+          this, [this](const TDirEntry& entry) {
+              for (const std::string& pattern : patterns_)
+                  if (MatchesPattern(entry.name, pattern))
+                      return true;
+              return false;
+          },
+          [this] { FollowFolder(); })),
+      directory_(CurrentDirectory())
 {
     setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -118,6 +130,7 @@ void TFileListBox::SetMask(const std::string& mask)
     if (mask == mask_)
         return;
     mask_ = mask;
+    patterns_ = SplitMask(mask_);
     if (read_)
         ReadFileNames();
 }
@@ -150,6 +163,24 @@ void TFileListBox::SetItemIndex(int index)
     }
     programSelects_ = false;
     itemIndex_ = index;
+}
+
+bool TFileListBox::SelectKeepingFrame(const std::string& path)
+{
+    const std::vector<std::string>& texts = Items();
+    const auto at = std::find_if(texts.begin(), texts.end(),
+                                 [&](const std::string& text) { return JoinPath(directory_, text) == path; });
+    if (at == texts.end())
+        return false;
+    const int index = static_cast<int>(at - texts.begin());
+    if (index == itemIndex_)
+        return true;
+    programSelects_ = true;
+    selectionModel()->select(model_->index(index, 0), QItemSelectionModel::ClearAndSelect);
+    programSelects_ = false;
+    itemIndex_ = index;
+    emit Change();
+    return true;
 }
 
 std::string TFileListBox::SelectedFilePath()
@@ -198,10 +229,126 @@ void TFileListBox::Update()
     ReadFileNames();
 }
 
+void TFileListBox::Refresh()
+{
+    if (!read_) {
+        EnsureRead();
+        return;
+    }
+    EnterFolder(directory_);
+    follower_->Follow(directory_);
+    TakeEntries(ScanFolder(directory_, mask_));
+    emit Change();
+}
+
+void TFileListBox::FollowFolder()
+{
+    // A folder that is gone keeps what the list showed of it, as it would unwatched.
+    if (!read_ || !DirectoryExists(directory_))
+        return;
+    std::vector<TDirEntry> entries = ScanFolder(directory_, mask_);
+    if (!DirectoryExists(directory_))
+        return;
+    if (itemIndex_ >= 0) {
+        const TDirEntry& selected = entries_[static_cast<std::size_t>(itemIndex_)];
+        const auto same = [&](const TDirEntry& e) { return e.name == selected.name && e.folder == selected.folder; };
+        if (std::none_of(entries.begin(), entries.end(), same)) {
+            entries.push_back(selected);
+            SortEntries(entries);
+        }
+    }
+    TakeEntries(std::move(entries));
+}
+
+namespace {
+// An entry by its text and which of the entries with that text it is: a name that
+// two patterns match is listed twice.
+struct TEntryPlace {
+    std::string text;
+    int occurrence = -1;
+};
+
+TEntryPlace PlaceOf(const std::vector<std::string>& texts, int row)
+{
+    if (row < 0 || row >= static_cast<int>(texts.size()))
+        return {};
+    const std::string& text = texts[static_cast<std::size_t>(row)];
+    return {text, static_cast<int>(std::count(texts.begin(), texts.begin() + row, text))};
+}
+
+int RowOf(const std::vector<std::string>& texts, const TEntryPlace& place)
+{
+    int seen = 0;
+    for (std::size_t i = 0; place.occurrence >= 0 && i < texts.size(); ++i)
+        if (texts[i] == place.text && seen++ == place.occurrence)
+            return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
+bool TFileListBox::TakeEntries(std::vector<TDirEntry> entries)
+{
+    std::vector<std::string> texts;
+    texts.reserve(entries.size());
+    for (const TDirEntry& entry : entries)
+        texts.push_back(EntryText(entry));
+    if (texts == texts_)
+        return false;
+    const TEntryPlace selected = PlaceOf(texts_, itemIndex_);
+    const int frameRow = currentIndex().row();
+    const TEntryPlace frame = PlaceOf(texts_, frameRow);
+    const TEntryPlace top = PlaceOf(texts_, indexAt(QPoint(0, 0)).row());
+    const int scroll = verticalScrollBar()->value();
+    const int across = horizontalScrollBar()->value();
+
+    programSelects_ = true;
+    entries_ = std::move(entries);
+    texts_ = std::move(texts);
+    model_->Reset(&entries_, &texts_);
+    itemIndex_ = RowOf(texts_, selected);
+    if (frameRow >= 0 && !texts_.empty()) {
+        const int row = RowOf(texts_, frame);
+        const int at = row >= 0 ? row : std::min(frameRow, static_cast<int>(texts_.size()) - 1);
+        selectionModel()->setCurrentIndex(model_->index(at, 0), QItemSelectionModel::NoUpdate);
+    }
+    if (itemIndex_ >= 0)
+        selectionModel()->select(model_->index(itemIndex_, 0), QItemSelectionModel::ClearAndSelect);
+    programSelects_ = false;
+    const int topRow = RowOf(texts_, top);
+    if (topRow >= 0)
+        scrollTo(model_->index(topRow, 0), QAbstractItemView::PositionAtTop);
+    else
+        verticalScrollBar()->setValue(scroll);
+    horizontalScrollBar()->setValue(across);
+    return true;
+}
+
 void TFileListBox::showEvent(QShowEvent* event)
 {
     QListView::showEvent(event);
     EnsureRead();
+}
+
+// The view selects the new row more than once within one key or click, the last
+// time after it has reported the first: a change handler that moves the selection
+// itself would be undone by it. So the event is handled whole first.
+template <class Handling>
+void TFileListBox::AsOneMove(Handling&& handling)
+{
+    if (inUserEvent_) {
+        handling();
+        return;
+    }
+    inUserEvent_ = true;
+    try {
+        handling();
+    } catch (...) {
+        inUserEvent_ = false;
+        throw;
+    }
+    inUserEvent_ = false;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    UserMoved(rows.isEmpty() ? -1 : rows.front().row());
 }
 
 void TFileListBox::keyPressEvent(QKeyEvent* event)
@@ -213,12 +360,12 @@ void TFileListBox::keyPressEvent(QKeyEvent* event)
     if (arrow && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && ItemIndex() < 0 && !texts_.empty()) {
         const QModelIndex current = currentIndex();
         const QModelIndex at = model_->index(current.isValid() ? current.row() : 0, 0);
-        selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+        AsOneMove([&] { selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect); });
         scrollTo(at);
         event->accept();
         return;
     }
-    QListView::keyPressEvent(event);
+    AsOneMove([&] { QListView::keyPressEvent(event); });
 }
 
 void TFileListBox::mousePressEvent(QMouseEvent* event)
@@ -229,7 +376,12 @@ void TFileListBox::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QListView::mousePressEvent(event);
+    AsOneMove([&] { QListView::mousePressEvent(event); });
+}
+
+void TFileListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    AsOneMove([&] { QListView::mouseMoveEvent(event); });
 }
 
 void TFileListBox::mouseReleaseEvent(QMouseEvent* event)
@@ -238,7 +390,7 @@ void TFileListBox::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QListView::mouseReleaseEvent(event);
+    AsOneMove([&] { QListView::mouseReleaseEvent(event); });
 }
 
 void TFileListBox::mouseDoubleClickEvent(QMouseEvent* event)
@@ -275,6 +427,7 @@ void TFileListBox::EnsureRead()
 void TFileListBox::ReadFileNames()
 {
     EnterFolder(directory_);
+    follower_->Follow(directory_);
     entries_ = ScanFolder(directory_, mask_);
     texts_.clear();
     texts_.reserve(entries_.size());
@@ -292,7 +445,7 @@ void TFileListBox::ReadFileNames()
 
 void TFileListBox::UserMoved(int row)
 {
-    if (programSelects_ || row == itemIndex_)
+    if (programSelects_ || inUserEvent_ || row == itemIndex_)
         return;
     itemIndex_ = row;
     emit Change();

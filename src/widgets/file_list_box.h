@@ -13,6 +13,7 @@ namespace minateru {
 
 class TDirectoryListBox;
 class TFileListModel;
+class TFolderFollower;
 
 // Names that the file system holds for one file: equal bytes, or equal ignoring
 // case where both name the same file (a case-blind volume).
@@ -44,6 +45,10 @@ public:
     int ItemIndex();
     // Selects from the program: raises no change event.
     void SetItemIndex(int index);
+    // Selects the entry that names path, when the list holds one, and raises the
+    // change event; the focus frame stays where it is, so the arrow keys go on from
+    // there. False, changing nothing, when no entry names path.
+    bool SelectKeepingFrame(const std::string& path);
 
     // The folder and the selected entry joined by one "/"; empty when none is selected.
     std::string SelectedFilePath();
@@ -55,6 +60,10 @@ public:
 
     // Reads the folder again.
     void Update();
+    // Reads the folder again keeping the selected entry selected, and the focus
+    // frame and the top row on their entries, where they are still there; then
+    // raises the change event, as every reading does.
+    void Refresh();
 
     TDirectoryListBox* DirList() const { return dirList_; }
 
@@ -67,6 +76,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -78,17 +88,30 @@ private:
     void EnsureRead();
     void ReadFileNames();
     void UserMoved(int row);
+    // Runs the view's handling of one input event, then raises the change event
+    // once if it moved the selection.
+    template <class Handling>
+    void AsOneMove(Handling&& handling);
     int FindEntry(const std::string& name);
+    // Shows entries in place of those shown, keeping the selection, the focus frame
+    // and the top row on their entries; false when they are the same.
+    bool TakeEntries(std::vector<TDirEntry> entries);
+    // The folder changed on disk: its entries come in without a change event, and
+    // the selected entry stays, even when it is gone, until the next reading.
+    void FollowFolder();
 
     TFileListModel* model_;
+    TFolderFollower* follower_;
     TDirectoryListBox* dirList_ = nullptr;
     std::string directory_;
     std::string mask_ = "*.*";
+    std::vector<std::string> patterns_ = {"*.*"};  // of mask_, for the names that change
     std::vector<TDirEntry> entries_;
     std::vector<std::string> texts_;
     int itemIndex_ = -1;
     bool read_ = false;
     bool programSelects_ = false;
+    bool inUserEvent_ = false;
 };
 
 }  // namespace minateru

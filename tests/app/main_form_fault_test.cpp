@@ -279,6 +279,28 @@ TEST_F(FaultTest, SettingsFileOrHiveThatIsAFolder)
     EXPECT_TRUE(form->close());
 }
 
+// A hive that cannot be parsed is a key that does not open: the window starts with
+// style 0 and no box, and an apply writes the wallpaper and leaves the hive as it is.
+TEST_F(FaultTest, DamagedHiveIsLeftAloneWithoutABox)
+{
+    WriteHive("\"TileWallpaper\"=\"1\"\r\n\"Wallpaper\"=\"/unterminated.bmp");
+    const std::string hive = ReadFileBytes(HivePath());
+    boxes.Clear();
+    form = std::make_unique<TMainForm>();
+    form->show();
+    EXPECT_TRUE(boxes.Records().empty()) << Box();
+    EXPECT_EQ(form->ShowType->currentIndex(), 0);
+    form->Destination->setText(QString::fromStdString(destination));
+    LoadPicture(8, 8);
+    Apply(2);
+    EXPECT_TRUE(boxes.Records().empty()) << Box();
+    EXPECT_TRUE(FileExists(destination));
+    form->BookMark->setCurrentIndex(0);
+    form->BookMarkChange();
+    EXPECT_TRUE(boxes.Records().empty()) << Box();
+    EXPECT_EQ(ReadFileBytes(HivePath()), hive);
+}
+
 TEST_F(FaultTest, FolderRemovedWhileShown)
 {
     const std::string shown = pictures.MakeDir("shown");

@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "platform/files/drives.h"
 #include "support/temp_dir.h"
+#include "support/test_pictures.h"
 #include "widgets/file_list_box.h"
 #include "widgets/image.h"
 #include "widgets/message_box.h"
@@ -11,6 +12,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -60,6 +62,61 @@ TEST_F(PreviewInWindowTest, ResizeWithNoFileKeepsTheImagesBounds)
     form.SelectFilePath(dir.File("wide.bmp"));
     EXPECT_EQ(form.Image1->geometry().width(), form.Panel1->contentsRect().width() - 2);
     EXPECT_TRUE(boxes.Records().empty());
+}
+
+// After an unreadable picture the list, the info line and the apply name one file:
+// the one the preview still shows. The arrow keys go on past the unreadable file.
+TEST_F(PreviewInWindowTest, UnreadablePictureLeavesTheListOnTheFileShown)
+{
+    using testpictures::Gradient;
+    using testpictures::MakeJPEG;
+    const std::string pics = dir.MakeDir("pics");
+    ASSERT_FALSE(MakeJPEG(dir, "pics/big.jpg", Gradient(64, 48)).empty());
+    dir.Write("pics/broken.jpg", "\xFF\xD8\xFF\xE0 this header breaks off");
+    ASSERT_FALSE(MakeJPEG(dir, "pics/c.jpg", Gradient(30, 20)).empty());
+    form.ChangeFolder(pics);
+    ASSERT_EQ(form.FileListBox->Items(), (std::vector<std::string>{"big.jpg", "broken.jpg", "c.jpg"}));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const std::string message = pics + "/broken.jpg\r は有効な画像ファイルではありません";
+
+    auto expectShown = [&](const char* name, const char* info, int width) {
+        EXPECT_EQ(form.FileListBox->SelectedFilePath(), pics + "/" + name);
+        EXPECT_EQ(form.Label4->text().toStdString(), info);
+        EXPECT_TRUE(form.DoButton->isEnabled());
+        EXPECT_EQ(form.Image1->Picture().Width(), width);
+    };
+    auto click = [&](int row) {
+        QWidget* rows = form.FileListBox->viewport();
+        QTest::mouseClick(rows, Qt::LeftButton, {}, form.FileListBox->visualRect(form.FileListBox->model()->index(row, 0)).center());
+    };
+    struct {
+        const char* how;
+        std::function<void()> ontoBroken, onwards;
+    } moves[] = {
+        {"arrow keys", [&] { QTest::keyClick(form.FileListBox, Qt::Key_Down); },
+         [&] { QTest::keyClick(form.FileListBox, Qt::Key_Down); }},
+        {"mouse", [&] { click(1); }, [&] { click(2); }},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.how);
+        boxes.Clear();
+        form.SelectFilePath(pics + "/big.jpg");
+        form.FileListBox->setFocus();
+        expectShown("big.jpg", "big.jpg  64 X 48", 64);
+
+        move.ontoBroken();
+        ASSERT_EQ(boxes.Records().size(), 1u);
+        EXPECT_EQ(boxes.Records()[0].Text, message);
+        expectShown("big.jpg", "big.jpg  64 X 48", 64);
+        // Nothing is left selected that a resize would load again.
+        form.resize(form.width() + 10, form.height());
+        EXPECT_EQ(boxes.Records().size(), 1u);
+
+        move.onwards();
+        expectShown("c.jpg", "c.jpg  30 X 20", 30);
+        EXPECT_EQ(boxes.Records().size(), 1u);
+    }
 }
 
 }  // namespace minateru

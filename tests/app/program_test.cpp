@@ -13,6 +13,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <thread>
@@ -229,6 +230,55 @@ TEST_F(ProgramTest, CommandLineFailsWhenItsTextCannotBeWritten)
         EXPECT_NE(run.output.find("minateru: standard output: No space left on device"), std::string::npos)
             << option << ": " << run.output;
     }
+}
+
+// A hive that cannot be parsed: nothing is recorded, the wallpaper is shown all the
+// same, and the command line says why once.
+TEST_F(ProgramTest, CommandLineOverADamagedHiveShowsTheWallpaperAndSaysWhyOnce)
+{
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(qRgb(20, 160, 40));
+    ASSERT_TRUE(picture.save(QString::fromStdString(pictures.File("green.bmp")), "BMP"));
+    const std::string hive = home.Path() + "/config/minateru/registry.reg";
+    home.MakeDir("config/minateru");
+    const std::string damaged = "REGEDIT4\r\n\r\n[HKEY_USERS\\.Default\\Control Panel\\Desktop]\r\n"
+                                "\"Wallpaper\"=\"" + pictures.File("green.bmp") + "\r\n";
+    home.Write("config/minateru/registry.reg", damaged);
+    const auto count = [](const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    const std::string destination = home.Path() + "/data/shown.bmp";
+    const TToolResult set =
+        ErrorOutput({BuiltProgramPath(), "--set", pictures.File("green.bmp"), "--destination", destination}, env);
+    EXPECT_EQ(set.status, 0) << set.output;
+    EXPECT_EQ(count(set.output, "レジストリ ファイル " + hive + " は壊れています (4 行目: "), 1u) << set.output;
+    EXPECT_TRUE(FileExists(destination));
+    EXPECT_NE(X({"xprop", "-root", "_XROOTPMAP_ID"}).output.find("pixmap id"), std::string::npos);
+    const TToolResult restore = ErrorOutput({BuiltProgramPath(), "--restore"}, env);
+    EXPECT_EQ(restore.status, 0) << restore.output;
+    EXPECT_EQ(count(restore.output, "は壊れています"), 1u) << restore.output;
+    EXPECT_EQ(ReadFileBytes(hive), damaged);
+}
+
+// A FIFO whose reader takes nothing: the write is given up with the write error.
+TEST_F(ProgramTest, CommandLineSetGivesUpOnAFifoNobodyReads)
+{
+    QImage picture(200, 200, QImage::Format_RGB32);  // more than a pipe holds
+    picture.fill(qRgb(20, 40, 160));
+    ASSERT_TRUE(picture.save(QString::fromStdString(pictures.File("blue.bmp")), "BMP"));
+    const std::string fifo = home.File("fifo.bmp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const TToolResult set = ErrorOutput(
+        {BuiltProgramPath(), "--set", pictures.File("blue.bmp"), "--style", "1", "--destination", fifo}, env);
+    close(reader);
+    EXPECT_EQ(set.status, 1) << set.output;
+    EXPECT_NE(set.output.find("ストリームへの書き込みエラー."), std::string::npos) << set.output;
+    EXPECT_FALSE(FileExists(home.Path() + "/config/minateru/registry.reg"));
 }
 
 }  // namespace minateru

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The root-window back end against a real X server: the pixmap is read back from
 // _XROOTPMAP_ID and checked pixel by pixel for each mode.
+#include "desktop/desktop_apply.h"
 #include "desktop/system_parameters.h"
 #include "backends/backends.h"
 #include "support/bmp_files.h"
@@ -172,6 +173,49 @@ TEST_F(WallpaperX11, ActivationCallUsesTheRecordedStyle)
     EXPECT_TRUE(SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, other.data(), SPIF_UPDATEINIFILE));
     EXPECT_EQ(RootPixels().at(64 * 3 + 3), D);
     EXPECT_EQ(ReadFileBytes(hive), before);
+}
+
+// An apply hands the desktop the style it was given, whatever the hive holds or
+// refuses, and shows the file also when the hive cannot be read at all.
+TEST_F(WallpaperX11, ApplyShowsItsOwnStyleWhateverTheHive)
+{
+    TEnvVar config("XDG_CONFIG_HOME", dir.Path() + "/config");
+    TEnvVar current("XDG_CURRENT_DESKTOP", std::nullopt);
+    TEnvVar session("DESKTOP_SESSION", std::nullopt);
+    const std::string hive = dir.File("config/minateru/registry.reg");
+    const std::string tiled = "REGEDIT4\r\n\r\n" + DesktopSection() + "\"TileWallpaper\"=\"1\"\r\n";
+    const struct {
+        const char* label;
+        std::string text;
+        mode_t mode;
+        bool recorded;
+    } cases[] = {
+        {"a hive that takes the values", tiled, 0644, true},
+        {"a read-only hive", tiled, 0444, false},
+        {"a damaged hive", tiled + "\"Wallpaper\"=\"/a.bmp\r\n", 0644, false},
+        {"no desktop key", "REGEDIT4\r\n\r\n[HKEY_USERS\\.Default\\Other]\r\n", 0644, false},
+    };
+    const std::string file = dir.Write("w.bmp", PictureBmp());
+    dir.MakeDir("config/minateru");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        chmod(hive.c_str(), 0644);
+        dir.Write("config/minateru/registry.reg", c.text);
+        chmod(hive.c_str(), c.mode);
+        const TDesktopReport report = ApplyDesktopWallpaper(file, dsStretch);
+        EXPECT_TRUE(report.Show.Shown) << report.Show.Reason;
+        EXPECT_EQ(report.Recorded, c.recorded);
+        const std::vector<uint32_t> pixels = RootPixels();
+        ASSERT_EQ(pixels.size(), 64u * 48u);
+        EXPECT_EQ(pixels[63], C);
+        EXPECT_EQ(pixels[64 * 47], D);
+        EXPECT_EQ(ReadFileBytes(hive) == c.text, !c.recorded);
+
+        // The activation call alone shows it too, in the style the hive holds.
+        std::string path = file;
+        EXPECT_TRUE(SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path.data(), SPIF_UPDATEINIFILE));
+    }
+    chmod(hive.c_str(), 0644);
 }
 
 TEST_F(WallpaperX11, UnreadablePictureLeavesTheRootAlone)

@@ -156,12 +156,17 @@ protected:
     }
 
     // The user moves the selection to the entry text.
-    void UserSelects(const std::string& text)
+    void UserMovesTo(const std::string& text)
     {
         const auto& items = fileList->Items();
         const auto at = std::find(items.begin(), items.end(), text);
         ASSERT_NE(at, items.end()) << text;
         fileList->setCurrentIndex(fileList->model()->index(int(at - items.begin()), 0));
+    }
+    // ... and the selection stays there.
+    void UserSelects(const std::string& text)
+    {
+        UserMovesTo(text);
         ASSERT_EQ(fileList->SelectedFilePath(), pics + "/" + text);
     }
 
@@ -261,32 +266,48 @@ TEST_F(PreviewTest, NoFileKeepsThePictureAndDisablesTheButtons)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(PreviewTest, UnreadableListedFileShowsTheMessageOnEveryUpdateAndKeepsTheEarlierPicture)
+TEST_F(PreviewTest, UnreadableListedFileShowsTheMessageAndTheListGoesBackToThePictureShown)
 {
     UseFilter(1);
     UserSelects("good.bmp");
     const QRect bounds = image->geometry();
     const TGraphic* shown = image->Graphic();
 
-    UserSelects("a.bmp");
+    UserMovesTo("a.bmp");
     const std::string text = pics + "/a.bmp\r は有効な画像ファイルではありません";
     ASSERT_EQ(messages, std::vector<std::string>{text});
     ASSERT_EQ(boxes.Records().size(), 1u);
     EXPECT_EQ(boxes.Records()[0].Caption, "ミナテル");
     EXPECT_EQ(boxes.Records()[0].Icon, TMsgIcon::None);
-    // The filter's mask is the list's already: the file stays selected.
+    // The filter's mask is the list's already, so the list is not read again; the
+    // selection names the file that the preview, the info line and the apply keep.
     EXPECT_EQ(fileList->Mask(), "*.bmp");
-    EXPECT_EQ(fileList->SelectedFilePath(), pics + "/a.bmp");
+    EXPECT_EQ(fileList->SelectedFilePath(), pics + "/good.bmp");
+    EXPECT_EQ(fileList->currentIndex().data().toString(), "a.bmp") << "the focus frame stays";
     EXPECT_TRUE(ButtonsEnabled());
     EXPECT_EQ(image->Graphic(), shown);
     EXPECT_EQ(image->geometry(), bounds);
     EXPECT_EQ(Info(), "good.bmp  100 X 20");
 
     Panel1Resize(300, 200);
-    Panel1Resize(310, 210);
-    EXPECT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages.back(), text);
+    EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(image->Graphic(), shown);
+}
+
+TEST_F(PreviewTest, PictureShownThatTurnsUnreadableGivesTheMessageOnEveryUpdate)
+{
+    UseFilter(1);
+    UserSelects("good.bmp");
+    const TGraphic* shown = image->Graphic();
+    dir.Write("pics/good.bmp", "no longer a bitmap");
+
+    Panel1Resize(300, 200);
+    Panel1Resize(310, 210);
+    EXPECT_EQ(messages, std::vector<std::string>(2, pics + "/good.bmp\r は有効な画像ファイルではありません"));
+    EXPECT_EQ(fileList->SelectedFilePath(), pics + "/good.bmp");
+    EXPECT_TRUE(ButtonsEnabled());
+    EXPECT_EQ(image->Graphic(), shown);
+    EXPECT_EQ(Info(), "good.bmp  100 X 20");
 }
 
 TEST_F(PreviewTest, UnloadableFilesGiveTheMessage)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // How an apply changes the hive file: both style values in one write, every line it
 // does not change kept as it was, and the file parsed once for as long as it stays.
+#include "desktop/desktop_apply.h"
 #include "desktop/desktop_style.h"
 #include "desktop/desktop_wallpaper.h"
 #include "desktop_fixture.h"
@@ -8,9 +9,11 @@
 #include "platform/registry/registry.h"
 #include "platform/text/utf16.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
@@ -119,22 +122,50 @@ TEST_F(DesktopHiveWrite, ValuesOfOneKeyReachTheFileTogetherWhenItCloses)
     EXPECT_EQ(ReadDesktopStyle(), dsStretch);
 }
 
-TEST_F(DesktopHiveWrite, AKillDuringAnApplyLeavesTheOldStyleOrTheNew)
+// Two settings, each of a style and a file, that an apply alternates between; killed
+// at any moment, the hive holds one of them whole.
+TEST_F(DesktopHiveWrite, AKillDuringAnApplyLeavesTheOldValuesOrTheNew)
 {
-    WriteDesktopValues("\"TileWallpaper\"=\"1\"\r\n\"WallpaperStyle\"=\"0\"\r\n");
+    struct TSetting {
+        TDisplayStyle style;
+        std::string file;
+    };
+    const TSetting settings[] = {{dsTile, dir.Write("a.bmp", "a")}, {dsStretch, dir.Write("b.bmp", "b")}};
+    const struct {
+        const char* label;
+        std::function<void(const TSetting&)> apply;
+        bool withFile;
+    } cases[] = {
+        {"the style", [](const TSetting& s) { WriteDesktopStyle(s.style); }, false},
+        {"an apply", [](const TSetting& s) { ApplyDesktopWallpaper(s.file, s.style); }, true},
+    };
     std::mt19937 random(2024);
-    for (int round = 0; round < 20; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (int i = 0;; ++i)
-                WriteDesktopStyle(i % 2 ? dsTile : dsStretch);
+    for (const auto& c : cases) {
+        WriteDesktopValues("\"TileWallpaper\"=\"1\"\r\n\"WallpaperStyle\"=\"0\"\r\n\"Wallpaper\"=\"" +
+                           settings[0].file + "\"\r\n");
+        // The kills land anywhere in the child's first few applies, however long the
+        // disk takes for one.
+        const auto start = std::chrono::steady_clock::now();
+        c.apply(settings[0]);
+        const auto once = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        for (int round = 0; round < 20; ++round) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                for (int i = 0;; ++i)
+                    c.apply(settings[i % 2]);
+            }
+            std::this_thread::sleep_for(once + once * static_cast<int>(random() % 3000) / 1000);
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            const TDisplayStyle style = ReadDesktopStyle();
+            std::string file;
+            ASSERT_TRUE(ReadDesktopWallpaper(file));
+            const auto held = std::find_if(std::begin(settings), std::end(settings), [&](const TSetting& s) {
+                return s.style == style && (!c.withFile || s.file == file);
+            });
+            EXPECT_NE(held, std::end(settings)) << c.label << ", round " << round << ": style " << style << ", " << file;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 5000));
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        const TDisplayStyle style = ReadDesktopStyle();
-        EXPECT_TRUE(style == dsTile || style == dsStretch) << "round " << round << ": style " << style;
     }
 }
 

@@ -120,21 +120,6 @@ TEST_F(DesktopStyle, KeyThatDoesNotOpenIsLeftAlone)
     }
 }
 
-TEST_F(DesktopStyle, DamagedHiveIsAClearErrorAndStaysAsItWas)
-{
-    const std::string text = "REGEDIT4\r\n\r\n" + DesktopSection() + "\"TileWallpaper\"=\"1\r\n";
-    WriteHive(text);
-    try {
-        ReadDesktopStyle();
-        ADD_FAILURE();
-    } catch (const ERegistryException& e) {
-        EXPECT_NE(e.Message().find(hive), std::string::npos) << e.Message();
-        EXPECT_NE(e.Message().find("4 行目"), std::string::npos) << e.Message();
-    }
-    EXPECT_THROW(WriteDesktopStyle(dsStretch), ERegistryException);
-    EXPECT_EQ(ReadFileBytes(hive), text);
-}
-
 TEST_F(DesktopStyle, RefusedWriteNamesTheValue)
 {
     HKEY handle = 0;

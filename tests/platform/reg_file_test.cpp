@@ -4,6 +4,8 @@
 #include "platform/registry/reg_file.h"
 
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace minateru {
 
@@ -122,6 +124,35 @@ TEST(RegFile, ReadsRegedit4InTheCodePage)
     EXPECT_EQ(ValueOf(hive, kDesktop, "Wrapped").Data, "\x01\x02\x03"s);
     EXPECT_EQ(ValueOf(hive, kDesktop, "Twice").Data, "b\0"s);
     EXPECT_TRUE(hive.FindKey("HKEY_USERS\\.Default\\Trailing "));
+}
+
+// A key's values in creation order: a name given again (in any case, in any block of
+// the key) keeps its place and first spelling, a deleted one that comes back goes to
+// the end, and a deleted key takes its values and those below it along.
+TEST(RegFile, ValuesKeepTheirOrderAndFirstSpelling)
+{
+    const std::string desktop = "[" + kDesktop + "]\r\n";
+    const std::string text = "REGEDIT4\r\n\r\n" + desktop +
+                             "\"A\"=\"1\"\r\n\"b\"=\"2\"\r\n\"c\"=\"3\"\r\n"
+                             "\"B\"=\"2 again\"\r\n\"a\"=-\r\n\"never there\"=-\r\n"
+                             "[HKEY_USERS\\.Default\\Gone\\Below]\r\n\"x\"=\"y\"\r\n"
+                             "[-HKEY_USERS\\.Default\\Gone]\r\n"
+                             "[HKEY_USERS\\.Default\\Gone\\Below]\r\n\"z\"=\"new\"\r\n" +
+                             "[hkey_users\\.default\\control panel\\desktop]\r\n"
+                             "\"a\"=\"4\"\r\n\"C\"=\"3 again\"\r\n";
+    const TRegHive hive = ParseRegFile(text);
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const TRegValue& v : hive.FindKey(kDesktop)->Values)
+        values.emplace_back(v.Name, v.Data);
+    EXPECT_EQ(values, (std::vector<std::pair<std::string, std::string>>{
+                          {"b", "2 again\0"s}, {"c", "3 again\0"s}, {"a", "4\0"s}}));
+    // Each value knows the line that now defines it.
+    const TRegValue& c = *hive.FindKey(kDesktop)->FindValue("c");
+    EXPECT_EQ(text.substr(c.SourceBegin, c.SourceEnd - c.SourceBegin), "\"C\"=\"3 again\"\r\n");
+    const TRegKeyEntry* below = hive.FindKey("HKEY_USERS\\.Default\\Gone\\Below");
+    ASSERT_TRUE(below);
+    ASSERT_EQ(below->Values.size(), 1u);
+    EXPECT_EQ(below->Values[0].Name, "z");
 }
 
 TEST(RegFile, RefusesWhatWouldBeLost)

@@ -2,6 +2,7 @@
 // The safe save over every kind of thing a path can name: what is replaced, what is
 // written in place, what is refused, and the clean-up of a killed save's files.
 #include "platform/files/safe_save.h"
+#include "support/shared_folder.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
@@ -10,9 +11,11 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 
 namespace minateru {
@@ -200,6 +203,141 @@ TEST(SafeSave, FifoIsWrittenAndNeverWaitedOn)
     EXPECT_EQ(read(reader, buffer, sizeof buffer), 4);
     EXPECT_EQ(std::string(buffer), "data");
     close(reader);
+    EXPECT_TRUE(S_ISFIFO(Lstat(fifo).st_mode));
+}
+
+// The kernel's rule for shared folders, whatever its settings: in a sticky folder that
+// every user may write, only links of the process's user or of the folder's owner
+// are followed, and only such files are written in place.
+TEST(SafeSave, LinksAnotherUserLeftInASharedFolderAreNotFollowed)
+{
+    if (!MayGiveFilesAway())
+        GTEST_SKIP() << "only root may give a link to another user";
+    struct TCase {
+        const char* label;
+        // Makes the target in dir (victim.bmp holds "victim") and returns the path to save to.
+        std::function<std::string(const TTempDir&)> make;
+        bool followed;
+    };
+    const TCase cases[] = {
+        {"another user's link in a shared folder",
+         [](const TTempDir& d) { return OthersLink(d.File("victim.bmp"), MakeSharedFolder(d) + "/w.bmp"); }, false},
+        {"another user's link to a folder on the way",
+         [](const TTempDir& d) { return OthersLink(d.Path(), MakeSharedFolder(d) + "/dir") + "/victim.bmp"; }, false},
+        {"the user's own link to another user's link",
+         [](const TTempDir& d) {
+             OthersLink(d.File("victim.bmp"), MakeSharedFolder(d) + "/w.bmp");
+             symlink("shared/w.bmp", d.File("mine.bmp").c_str());
+             return d.File("mine.bmp");
+         },
+         false},
+        {"another user's link to nothing yet",
+         [](const TTempDir& d) { return OthersLink(d.File("victim.bmp.new"), MakeSharedFolder(d) + "/w.bmp"); },
+         false},
+        {"another user's hard link",
+         [](const TTempDir& d) {
+             chown(d.File("victim.bmp").c_str(), kOtherUser, kOtherUser);
+             const std::string path = MakeSharedFolder(d) + "/w.bmp";
+             link(d.File("victim.bmp").c_str(), path.c_str());
+             return path;
+         },
+         false},
+        {"the user's own link in a shared folder",
+         [](const TTempDir& d) {
+             const std::string path = MakeSharedFolder(d) + "/w.bmp";
+             symlink(d.File("victim.bmp").c_str(), path.c_str());
+             return path;
+         },
+         true},
+        {"the folder owner's link",
+         [](const TTempDir& d) {
+             const std::string folder = MakeSharedFolder(d);
+             chown(folder.c_str(), kOtherUser, kOtherUser);
+             return OthersLink(d.File("victim.bmp"), folder + "/w.bmp");
+         },
+         true},
+        {"another user's link in a folder that is not sticky",
+         [](const TTempDir& d) {
+             const std::string folder = MakeSharedFolder(d);
+             chmod(folder.c_str(), 0777);
+             return OthersLink(d.File("victim.bmp"), folder + "/w.bmp");
+         },
+         true},
+        {"another user's link in a sticky folder not every user may write",
+         [](const TTempDir& d) {
+             const std::string folder = MakeSharedFolder(d);
+             chmod(folder.c_str(), 01775);
+             return OthersLink(d.File("victim.bmp"), folder + "/w.bmp");
+         },
+         true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        TTempDir dir;
+        const std::string victim = dir.Write("victim.bmp", "victim");
+        const std::string path = c.make(dir);
+        const bool saved = SaveFileSafely(path, "new");
+        const int err = errno;
+        EXPECT_EQ(saved, c.followed) << std::strerror(err);
+        EXPECT_EQ(ReadFileBytes(victim), c.followed ? "new" : "victim");
+        if (!c.followed) {
+            EXPECT_EQ(err, EACCES);
+            EXPECT_FALSE(fs::exists(victim + ".new"));
+            TSafeFile file;
+            EXPECT_FALSE(file.OpenToReplace(path));
+        }
+        for (const std::string& name : FolderNames(dir.File("shared")))
+            EXPECT_EQ(name.find(kTempFileMark), std::string::npos) << "a temporary file stayed";
+    }
+}
+
+// Links that only the kernel can follow: /dev/stdout names a pipe through /proc.
+TEST(SafeSave, WritesThroughTheProcessOwnLinks)
+{
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const std::string path = "/proc/self/fd/" + std::to_string(pipeFds[1]);
+    const std::string viaDev = "/dev/fd/" + std::to_string(pipeFds[1]);
+    EXPECT_TRUE(SaveFileSafely(path, "one ")) << std::strerror(errno);
+    EXPECT_TRUE(SaveFileSafely(viaDev, "two")) << std::strerror(errno);
+    close(pipeFds[1]);
+    char buffer[16] = {};
+    EXPECT_EQ(read(pipeFds[0], buffer, sizeof buffer), 7);
+    EXPECT_EQ(std::string(buffer), "one two");
+    close(pipeFds[0]);
+}
+
+TEST(SafeSave, FifoWhoseReaderStopsIsGivenUp)
+{
+    TTempDir dir;
+    const std::string fifo = dir.File("w.bmp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string big(4 << 20, 'x');  // far more than a pipe holds
+
+    // A reader that never reads: given up, not waited on for ever.
+    const int idle = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(idle, 0);
+    EXPECT_FALSE(SaveFileSafely(fifo, big));
+    EXPECT_EQ(errno, ETIMEDOUT);
+    close(idle);
+
+    // A reader that goes away mid-write: an error, not a signal that ends the program.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    bool saved = true;
+    int err = 0;
+    std::thread saver([&] {
+        saved = SaveFileSafely(fifo, big);
+        err = errno;
+    });
+    pollfd data{reader, POLLIN, 0};
+    ASSERT_EQ(poll(&data, 1, 10000), 1);
+    char some[1000];
+    EXPECT_GT(read(reader, some, sizeof some), 0);
+    close(reader);
+    saver.join();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(err, EPIPE);
     EXPECT_TRUE(S_ISFIFO(Lstat(fifo).st_mode));
 }
 

@@ -90,8 +90,13 @@ std::vector<TDirEntry> ScanFolder(const std::string& folder, std::string_view ma
             found.push_back({std::string(name), isFolder});
     }
     closedir(dir);
-    SortIgnoringCase(found, [](const TDirEntry& e) { return EntryText(e); }, cp);
+    SortEntries(found, cp);
     return found;
+}
+
+void SortEntries(std::vector<TDirEntry>& entries, TCodePage cp)
+{
+    SortIgnoringCase(entries, [](const TDirEntry& e) { return EntryText(e); }, cp);
 }
 
 std::vector<std::string> ListSubfolders(const std::string& folder, TCodePage cp)

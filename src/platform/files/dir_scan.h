@@ -28,6 +28,9 @@ std::vector<TDirEntry> ReadFolderEntries(const std::string& folder);
 // text ignoring case.
 std::vector<TDirEntry> ScanFolder(const std::string& folder, std::string_view mask, TCodePage cp = SystemCodePage());
 
+// Sorts entries by their text ignoring case, as ScanFolder gives them.
+void SortEntries(std::vector<TDirEntry>& entries, TCodePage cp = SystemCodePage());
+
 // The visible subfolders of folder, sorted by name ignoring case.
 std::vector<std::string> ListSubfolders(const std::string& folder, TCodePage cp = SystemCodePage());
 

@@ -4,6 +4,7 @@
 #include "platform/files/file_lock.h"
 
 #include "platform/files/files.h"
+#include "platform/files/shared_folder.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -32,6 +33,9 @@ TFileLock::TFileLock(const std::string& path, int timeoutMs, const TLockWaitHook
 {
     bool waited = false;
     int waitedMs = 0;
+    // No lock through a link that a save to the path would refuse to follow.
+    if (std::string followed; !FollowLinksSafely(path, followed))
+        return;
     while (waitedMs <= timeoutMs) {
         // Non-blocking, so that a FIFO at the path is not waited on.
         int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The safe save on POSIX. The decision rests on lstat alone, and writing in place
-// goes through open(2), so a link planted at the path is followed, if at all, by
-// the kernel and its protected_symlinks rule, never by this code.
+// The safe save on POSIX. The path's links are followed here, one at a time, each
+// checked by the shared-folder rule; the decision then rests on lstat of what they
+// lead to, and nothing opened afterwards follows a link that appeared since.
 #include "platform/files/safe_save.h"
 
 #include "platform/files/files.h"
+#include "platform/files/shared_folder.h"
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -96,6 +99,39 @@ int MakeTemp(const std::string& folder, const std::string& name, mode_t mode, st
     return -1;
 }
 
+// A FIFO or a device written in place takes more once its reader reads on; one that
+// takes nothing for this long is given up, so that no save waits on a reader.
+constexpr int kStallMs = 1000;
+
+bool WaitToWrite(int fd)
+{
+    pollfd ready{fd, POLLOUT, 0};
+    int n;
+    while ((n = poll(&ready, 1, kStallMs)) < 0 && errno == EINTR) {
+    }
+    if (n == 0)
+        errno = ETIMEDOUT;
+    return n > 0;
+}
+
+// A reader that goes away mid-write gives EPIPE, not a signal that ends the program.
+ssize_t WriteToPipe(int fd, const void* data, std::size_t size)
+{
+    sigset_t pipe, old;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &old);
+    const ssize_t n = ::write(fd, data, size);
+    const int err = errno;
+    if (n < 0 && err == EPIPE) {
+        const timespec now{0, 0};
+        sigtimedwait(&pipe, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = err;
+    return n;
+}
+
 bool Fail(int err)
 {
     errno = err;
@@ -123,28 +159,33 @@ bool TSafeFile::OpenWith(const std::string& path, uint64_t sizeHint, bool inPlac
     written_ = 0;
     if (path.empty())
         return Fail(ENOENT);
-    const std::string folder = FolderOf(path), name = NameOf(path);
+    const std::string name = NameOf(path);
     if (name.empty() || name == "." || name == "..")
         return Fail(EISDIR);
-    target_ = path;
-
     struct stat st;
-    const bool exists = lstat(path.c_str(), &st) == 0;
+    const bool linked = lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    // From here on every call takes the path with its links followed and checked.
+    if (!FollowLinksSafely(path, target_))
+        return false;
+    const std::string folder = FolderOf(target_);
+
+    const bool exists = lstat(target_.c_str(), &st) == 0;
     if (!exists && errno != ENOENT)
         return false;
     if (exists && S_ISDIR(st.st_mode))
         return Fail(EISDIR);
     const bool folderWritable = IsWritableFolder(folder);
     if (folderWritable)
-        RemoveStaleTemps(folder, name);
+        RemoveStaleTemps(folder, NameOf(target_));
 
-    if (!exists || (S_ISREG(st.st_mode) && st.st_nlink == 1 && folderWritable)) {
+    // A link's target is written in place, so that the link stays a link.
+    if (!linked && (!exists || (S_ISREG(st.st_mode) && st.st_nlink == 1 && folderWritable))) {
         if (!exists && !folderWritable)
             return Fail(EACCES);
-        if (exists && ((st.st_mode & S_IWUSR) == 0 || access(path.c_str(), W_OK) != 0))
+        if (exists && ((st.st_mode & S_IWUSR) == 0 || access(target_.c_str(), W_OK) != 0))
             return Fail(EACCES);
         // A new file gets 0666 less the umask from open(2); an old one keeps its own.
-        const int fd = MakeTemp(folder, name, exists ? 0600 : 0666, temp_);
+        const int fd = MakeTemp(folder, NameOf(target_), exists ? 0600 : 0666, temp_);
         if (fd < 0)
             return false;
         fd_ = fd;
@@ -161,22 +202,28 @@ bool TSafeFile::OpenWith(const std::string& path, uint64_t sizeHint, bool inPlac
     if (!inPlaceAllowed)
         return Fail(EPERM);
 
-    // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of waiting.
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of waiting,
+    // and one whose reader stops reading is given up (see Write). What the walk
+    // left a link is one of /proc's, which only the kernel can follow; anything else
+    // that is a link now was put there since.
+    const bool procLink = exists && S_ISLNK(st.st_mode);
+    const int fd = open(target_.c_str(),
+                        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (procLink ? 0 : O_NOFOLLOW), 0666);
     if (fd < 0)
         return false;
-    struct stat opened;
-    if (fstat(fd, &opened) != 0) {
+    struct stat opened, holder;
+    if (fstat(fd, &opened) != 0 || stat(folder.c_str(), &holder) != 0) {
         const int err = errno;
         close(fd);
         return Fail(err);
     }
     regular_ = S_ISREG(opened.st_mode);
-    if (regular_ && (opened.st_mode & S_IWUSR) == 0) {
+    // What another user left in a shared folder is not written through; nothing
+    // has been written yet.
+    if ((regular_ && (opened.st_mode & S_IWUSR) == 0) || (!procLink && !SharedFolderAllows(holder, opened))) {
         close(fd);
         return Fail(EACCES);
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (regular_ && sizeHint > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(sizeHint)) != 0 &&
         (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
         const int err = errno;
@@ -194,11 +241,13 @@ bool TSafeFile::Write(const void* data, std::size_t size)
         return Fail(EBADF);
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd_, p, size);
+        const ssize_t n = inPlace_ && !regular_ ? WriteToPipe(fd_, p, size) : ::write(fd_, p, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            if (errno != EAGAIN || !WaitToWrite(fd_))
+                return false;
+            continue;
         }
         p += n;
         size -= static_cast<std::size_t>(n);

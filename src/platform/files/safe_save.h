@@ -13,10 +13,11 @@ namespace minateru {
 // A file saved whole. Over a regular file with one link in a folder the process can
 // write (or where nothing is yet), the content goes to a temporary file beside it,
 // renamed over the target on Commit with the old file's mode and owner, so the old
-// file stays until then. Anything else (a symbolic link, a hard link, a FIFO or a
-// device, a file in a folder that takes no new files, one whose owner cannot be
-// kept) is opened by its path and written in place. Links are never resolved here:
-// the kernel follows them, under its own protections.
+// file stays until then. Anything else (a symbolic link's target, a hard link, a
+// FIFO or a device, a file in a folder that takes no new files, one whose owner
+// cannot be kept) is written in place. In a folder every user shares, a link or a
+// file another user left is refused (see shared_folder.h), whatever the kernel's
+// own protections are set to.
 class TSafeFile {
 public:
     TSafeFile() = default;
@@ -25,14 +26,16 @@ public:
     TSafeFile& operator=(const TSafeFile&) = delete;
 
     // Fails (errno set) for a folder, a read-only file (no owner write bit, or not
-    // writable by the process), a FIFO without a reader, or a folder that cannot
-    // take the file. sizeHint, when known, lets an in-place write reserve the space
-    // first, so that a full disk is found before the old content is touched.
+    // writable by the process), a FIFO without a reader, a folder that cannot take
+    // the file, or what the shared-folder rule refuses (EACCES). sizeHint, when
+    // known, lets an in-place write reserve the space first, so that a full disk is
+    // found before the old content is touched.
     bool Open(const std::string& path, uint64_t sizeHint = 0);
     // Opens only where the content goes to a temporary file that replaces the target,
     // so nothing is touched before Commit; elsewhere it fails (EPERM) without having
     // opened anything.
     bool OpenToReplace(const std::string& path);
+    // A FIFO or device that takes nothing for a second is given up (ETIMEDOUT).
     bool Write(const void* data, std::size_t size);
     // Writes at a place of the temporary file, in any order, and starts putting those
     // bytes on disk at once, so that the commit's sync has less left to wait for.

@@ -10,6 +10,7 @@
 #include "platform/text/utf8.h"
 
 #include <optional>
+#include <unordered_map>
 
 namespace minateru {
 
@@ -46,12 +47,26 @@ private:
     std::size_t Begin(std::size_t i) const { return static_cast<std::size_t>(lines_[i].data() - text_.data()); }
     std::size_t Next(std::size_t i) const { return i + 1 < lines_.size() ? Begin(i + 1) : text_.size(); }
 
+    // The values of one key while the file is read, found by their folded names so
+    // that a key of many values is read in linear time; they go into the hive at
+    // the end, without the ones a later line deleted.
+    struct TKeyValues {
+        std::string Path;
+        std::vector<TRegValue> Values;  // in creation order
+        std::vector<bool> Deleted;
+        std::unordered_map<std::string, std::size_t> Live;  // by folded name
+    };
+    void DeleteKeyValues();
+    void StoreValues();
+
     bool unicode_;
     std::string_view text_;
     std::vector<std::string_view> lines_;
     std::size_t line_ = 0;
     TRegHive hive_;
     std::optional<std::size_t> key_;  // index of the key the value lines belong to
+    TKeyValues* values_ = nullptr;    // its values
+    std::unordered_map<std::string, TKeyValues> keyValues_;  // by folded key path
     bool inDeletedKey_ = false;
     bool sawKey_ = false;
 };
@@ -91,7 +106,24 @@ TRegHive TParser::Run()
         else
             Fail("キーの行でも値の行でもありません");
     }
+    StoreValues();
     return std::move(hive_);
+}
+
+// After a key and those below it went: their values go with them.
+void TParser::DeleteKeyValues()
+{
+    std::erase_if(keyValues_, [&](const auto& entry) { return !hive_.FindKey(entry.second.Path); });
+}
+
+void TParser::StoreValues()
+{
+    for (auto& [folded, key] : keyValues_) {
+        TRegKeyEntry* entry = hive_.FindKey(key.Path);
+        for (std::size_t i = 0; i < key.Values.size(); ++i)
+            if (!key.Deleted[i])
+                entry->Values.push_back(std::move(key.Values[i]));
+    }
 }
 
 void TParser::KeyLine(std::string_view line, std::size_t pos)
@@ -132,13 +164,17 @@ void TParser::KeyLine(std::string_view line, std::size_t pos)
     sawKey_ = true;
     if (remove) {
         hive_.DeleteKey(path);
+        DeleteKeyValues();
         key_.reset();
+        values_ = nullptr;
         inDeletedKey_ = true;
         return;
     }
     TRegKeyEntry& entry = hive_.AddKey(path);
     entry.SourceEnd = Next(line_);
     key_ = static_cast<std::size_t>(&entry - hive_.Keys.data());
+    values_ = &keyValues_[LowerCaseAscii(entry.Path)];
+    values_->Path = entry.Path;
     inDeletedKey_ = false;
 }
 
@@ -306,15 +342,24 @@ void TParser::ValueLine(std::string_view line, std::size_t pos)
 
     if (inDeletedKey_ || !key_)
         return;
-    TRegKeyEntry& key = hive_.Keys[*key_];
-    key.SourceEnd = Next(line_);
+    hive_.Keys[*key_].SourceEnd = Next(line_);
+    TKeyValues& key = *values_;
+    std::string folded = LowerCaseAscii(name);
     if (value) {
-        key.SetValue(name, value->first, value->second);
-        TRegValue* v = key.FindValue(name);
-        v->SourceBegin = Begin(first);
-        v->SourceEnd = Next(line_);
-    } else {
-        std::erase_if(key.Values, [&](const TRegValue& v) { return SameText(v.Name, name); });
+        // A name given again keeps its place and its first spelling.
+        const auto [at, added] = key.Live.try_emplace(std::move(folded), key.Values.size());
+        if (added) {
+            key.Values.push_back(TRegValue{std::move(name), {}, {}});
+            key.Deleted.push_back(false);
+        }
+        TRegValue& v = key.Values[at->second];
+        v.Type = value->first;
+        v.Data = std::move(value->second);
+        v.SourceBegin = Begin(first);
+        v.SourceEnd = Next(line_);
+    } else if (const auto at = key.Live.find(folded); at != key.Live.end()) {
+        key.Deleted[at->second] = true;
+        key.Live.erase(at);
     }
 }
 

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Recording an apply in the desktop key and showing its file. The current user's
+// desktop settings are those of .Default, so Wallpaper goes into the same key as the
+// style, and the open key takes every value before it writes them all at once.
+#include "desktop/desktop_apply.h"
+
+#include "desktop/desktop_key.h"
+#include "desktop/desktop_style.h"
+#include "platform/core/errors.h"
+
+#include <cstdlib>
+
+namespace minateru {
+
+using namespace win32;
+
+namespace {
+
+// The desktop resolves nothing against our working folder, so it gets a full path;
+// the recorded one must name the same file later, from any folder.
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty() || path.front() == '/')
+        return path;
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real)
+        return path;
+    std::string absolute = real;
+    std::free(real);
+    return absolute;
+}
+
+std::string ValueOrEmpty(const TDesktopKey& key, const char* name)
+{
+    try {
+        return ReadStringValue(key, name);
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
+// Styles 0 and 4 record what style 1 records, so three modes remain.
+TWallpaperMode ModeOfStyle(TDisplayStyle style)
+{
+    return style == dsTile      ? TWallpaperMode::Tile
+           : style == dsStretch ? TWallpaperMode::Stretch
+                                : TWallpaperMode::Center;
+}
+
+}  // namespace
+
+TDesktopReport ApplyDesktopWallpaper(const std::string& file, std::optional<TDisplayStyle> style, bool record)
+{
+    TDesktopReport report;
+    const std::string path = AbsolutePath(file);
+    TWallpaperMode mode = style ? ModeOfStyle(*style) : TWallpaperMode::Center;
+    {
+        TDesktopKey key;
+        if (record)
+            key = OpenDesktopKey(KEY_ALL_ACCESS, &report.NotRecorded);
+        if (key.Opened()) {
+            if (style) {
+                WriteStringValue(key, "TileWallpaper", *style == dsTile ? "1" : "0");
+                WriteStringValue(key, "WallpaperStyle", *style == dsStretch ? "2" : "0");
+            }
+            try {
+                WriteStringValue(key, "Wallpaper", path);
+            } catch (const Exception&) {
+            }
+            if (style)
+                CommitValues(key, "TileWallpaper");
+            report.Recorded = style || RegFlushKey(key.Handle()) == ERROR_SUCCESS;
+        } else if (!style) {
+            // A hive that refuses the record still says how to show the file.
+            key = OpenDesktopKey(KEY_QUERY_VALUE);
+        }
+        if (!style && key.Opened())
+            mode = ModeOfStyle(StyleOfValues([&](const char* name) { return ValueOrEmpty(key, name); }));
+    }
+    if (path.empty()) {
+        report.Show.Reason = "no file to show";
+        return report;
+    }
+    report.Show = ShowWallpaper(TDesktopSession::FromEnvironment(), path, mode);
+    return report;
+}
+
+}  // namespace minateru
