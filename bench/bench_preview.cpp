@@ -81,13 +81,12 @@ void DecodeScaled(const std::string& path, int denom)
     jpeg_destroy_decompress(&cinfo);
 }
 
-void DecodeEighth(const std::string& path) { DecodeScaled(path, 8); }
-
 // The reduction libjpeg offers that still covers size: 1/8, 1/4, 1/2 or none.
 int ScaleDenominator(QSize picture, QSize size)
 {
     for (int denom = 8; denom > 1; denom /= 2)
-        if ((picture.width() + denom - 1) / denom >= size.width() && (picture.height() + denom - 1) / denom >= size.height())
+        if ((picture.width() + denom - 1) / denom >= size.width() &&
+            (picture.height() + denom - 1) / denom >= size.height())
             return denom;
     return 1;
 }
@@ -142,7 +141,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const double peer = MedianMs(kRuns, [&] { DecodeEighth(path); });
+    const double peer = MedianMs(kRuns, [&] { DecodeScaled(path, 8); });
     std::printf("6000 x 4000 JPEG of %ju bytes; median of %d runs\n", std::uintmax_t(std::filesystem::file_size(path)),
                 kRuns);
     std::printf("%-36s %10s %8s\n", "run", "ms", "ratio");
@@ -186,13 +185,14 @@ int main(int argc, char** argv)
         UpdatePreview(controls);
         const QSize fitted = image->size();
         const int denom = ScaleDenominator({6000, 4000}, fitted);
-        const std::vector<double> ms = MediansInTurn(kRuns, {[&] {
-                                                                  fileList.SelectFilePath(next(0));
-                                                                  UpdatePreview(controls);
-                                                                  image->repaint();
-                                                              },
-                                                              [&] { DecodeScaled(next(1), denom); },
-                                                              [&] { QtScaledRead(next(2), fitted); }});
+        const auto preview = [&] {
+            fileList.SelectFilePath(next(0));
+            UpdatePreview(controls);
+            image->repaint();
+        };
+        const auto jpegPeer = [&] { DecodeScaled(next(1), denom); };
+        const auto qtPeer = [&] { QtScaledRead(next(2), fitted); };
+        const std::vector<double> ms = MediansInTurn(kRuns, {preview, jpegPeer, qtPeer});
         const double first = ms[0], jpeg = ms[1], qt = ms[2];
         char name[64];
         std::snprintf(name, sizeof name, "read + libjpeg at 1/%d", denom);
