@@ -112,8 +112,13 @@ const char* const ShowTypeItems[] = {
     "中央に表示（アスペクト比固定で拡大、高画質）",
 };
 
+// The form's three items first, as they always were; then every kind the program
+// reads, and each family beyond the form's on its own.
 const char* const Filter =
-    "全ての画像(*.bmp,*.jpeg)|*.bmp;*.jpeg;*.jpg|ビットマップ(*.bmp)|*.bmp|JPEG画像(*.jpeg,*jpg)|*.jpeg;*jpg";
+    "全ての画像(*.bmp,*.jpeg)|*.bmp;*.jpeg;*.jpg|ビットマップ(*.bmp)|*.bmp|JPEG画像(*.jpeg,*jpg)|*.jpeg;*jpg"
+    "|読み込める全ての画像|*.bmp;*.ico;*.emf;*.wmf;*.jpeg;*.jpg;*.png;*.gif;*.webp;*.tif;*.tiff;*.svg;*.heic;*.heif;*.avif"
+    "|PNG画像(*.png)|*.png|GIF画像(*.gif)|*.gif|WebP画像(*.webp)|*.webp|TIFF画像(*.tif,*.tiff)|*.tif;*.tiff"
+    "|SVG画像(*.svg)|*.svg|HEIF画像(*.heic,*.heif)|*.heic;*.heif|AVIF画像(*.avif)|*.avif";
 
 QString Text(const char* utf8)
 {

@@ -5,6 +5,7 @@
 
 #include "browser/preview_fit.h"
 #include "graphics/picture.h"
+#include "graphics/readers/kind_errors.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "widgets/align_layout.h"
@@ -87,6 +88,14 @@ std::string InvalidPictureText(std::string_view path)
     return text;
 }
 
+std::string MissingReaderText(std::string_view path, std::string_view reason)
+{
+    std::string text(path);
+    text += '\r';
+    text += reason;
+    return text;
+}
+
 void UpdatePreview(TPreviewControls& c)
 {
     if (messageOpen)
@@ -99,13 +108,17 @@ void UpdatePreview(TPreviewControls& c)
 
     try {
         LoadPicture(c.Image1.Picture(), p);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // A kind whose reader is not installed is no damaged file: the box says what
+        // to install instead.
+        const auto* missing = dynamic_cast<const EReaderMissing*>(&error);
+        const std::string text = missing ? MissingReaderText(p, missing->Message()) : InvalidPictureText(p);
         {
             TMessageOpen open;
             if (c.MessageBox)
-                c.MessageBox(InvalidPictureText(p));
+                c.MessageBox(text);
             else
-                MessageBox(InvalidPictureText(p), TMsgIcon::None);
+                MessageBox(text, TMsgIcon::None);
         }
         c.FileListBox.SelectFilePath(c.FilterComboBox.Mask());
         // Left on the unreadable file, the list would name one file while the info
