@@ -7,6 +7,8 @@
 #include "graphics/picture_limits.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace minateru {
@@ -59,7 +61,17 @@ QImage DecodeIsolated(const std::function<void(const TIsolatedWrite&)>& decode)
     limits.cpuMs = kStartCpuMs;
     limits.extraMemory = std::uint64_t(kMaxPicturePixels) * 4 + kLibraryMemory;
     TPixelReceiver receiver(QImage::Format_RGB32);
-    const bool done = RunIsolated(decode, limits, [&receiver](std::string_view piece) { return receiver.Take(piece); });
+    const auto quiet = [&decode](const TIsolatedWrite& write) {
+        // libtiff and the codecs tell of every damaged file on the standard error; the
+        // refusal says all there is to say.
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+        decode(write);
+    };
+    const bool done = RunIsolated(quiet, limits, [&receiver](std::string_view piece) { return receiver.Take(piece); });
     if (!done || !receiver.Complete())
         return QImage();
     return receiver.Image();
