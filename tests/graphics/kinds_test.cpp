@@ -153,36 +153,11 @@ TEST(PictureKinds, CutOrDamagedFilesAreInvalidPictures)
 // A small file's header that declares a picture beyond the limit (or one its data
 // cannot hold), which must be refused before anything of that size is made: in a
 // child that cannot have a tenth of such a picture, the refusal is the kind's text,
-// not the program's out-of-memory one.
+// not the program's out-of-memory one. Text that inflates far beyond its file is
+// not inflated at all: such a file reads as the picture it holds.
 TEST(PictureKinds, PicturesDeclaredBeyondTheLimitAreRefusedFromTheirHeader)
 {
-    const std::string idat = PngChunk("IDAT", std::string("\x78\x9C\x63\x00\x00\x00\x01\x00\x01", 9));
-    std::string heic = Heif(Transparent(24, 12), heif_compression_HEVC);
-    const std::size_t ispe = heic.find("ispe");
-    ASSERT_NE(ispe, std::string::npos);
-    heic.replace(ispe + 8, 8, Be32(40000) + Be32(40000));
-    const struct {
-        const char* name;
-        std::string file;
-        const char* kind;
-    } cases[] = {
-        {"side.png", PngOf(40000, 1, idat), "PNG"},
-        // Within the limit, but a few bytes of image data cannot hold it.
-        {"inflates.png", PngOf(16000, 16000, idat), "PNG"},
-        {"screen.gif", "GIF89a" + Le16(40000) + Le16(40000) + std::string(3, '\0') + "\x2C" + std::string(8, '\0') +
-                           std::string("\0\x08\x01\x00\0;", 6),
-         "GIF"},
-        {"canvas.webp",
-         "RIFF" + Le32(22) + "WEBPVP8X" + Le32(10) + std::string(4, '\0') + Le32(19999).substr(0, 3) +
-             Le32(19999).substr(0, 3),
-         "WebP"},
-        {"page.tif", std::string("II*\0", 4) + Le32(8) + Le16(2) + Le16(256) + Le16(4) + Le32(1) + Le32(40000) +
-                         Le16(257) + Le16(4) + Le32(1) + Le32(40000) + Le32(0),
-         "TIFF"},
-        {"wide.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='100000' height='10'/>", "SVG"},
-        {"box.heic", heic, "HEIC"},
-    };
-    for (const auto& c : cases) {
+    for (const THostile& c : HostileFiles()) {
         SCOPED_TRACE(c.name);
         TIsolationLimits limits;
         limits.timeoutMs = 20000;
@@ -200,7 +175,7 @@ TEST(PictureKinds, PicturesDeclaredBeyondTheLimitAreRefusedFromTheirHeader)
                 return std::string("read");
             },
             limits, message));
-        EXPECT_EQ(message, std::string(c.kind) + " イメージは有効ではありません");
+        EXPECT_EQ(message, c.kind.empty() ? "read" : c.kind + " イメージは有効ではありません");
     }
 }
 

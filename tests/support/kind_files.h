@@ -318,4 +318,54 @@ inline std::string Heif(const QImage& picture, heif_compression_format format, i
     return out;
 }
 
+// Small files of each kind that declare a picture beyond the limit, or one their
+// data cannot hold, or that inflate far beyond their size: each must be refused (a
+// PNG's compressed text is not inflated: it reads as its picture) at once, before
+// anything of the declared size is made.
+struct THostile {
+    std::string name;
+    std::string file;
+    std::string kind;  // in the refusal's text; empty for a file that must load
+};
+
+inline std::vector<THostile> HostileFiles()
+{
+    const std::string idat = PngChunk("IDAT", std::string("\x78\x9C\x63\x00\x00\x00\x01\x00\x01", 9));
+    std::string heic = Heif(Transparent(24, 12), heif_compression_HEVC);
+    if (const std::size_t ispe = heic.find("ispe"); ispe != std::string::npos)
+        heic.replace(ispe + 8, 8, Be32(40000) + Be32(40000));
+    // 64 MiB of text in a chunk of about 64 KiB, beside a sound picture.
+    const std::string zeros(std::size_t(64) << 20, '\0');
+    uLongf packedSize = compressBound(uLong(zeros.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(zeros.data()),
+              uLong(zeros.size()), 9);
+    packed.resize(packedSize);
+    return {
+        {"side.png", PngOf(40000, 1, idat), "PNG"},
+        // Within the limit, but a few bytes of image data cannot hold it.
+        {"inflates.png", PngOf(16000, 16000, idat), "PNG"},
+        {"text-bomb.png", WithPngChunk(Png(Transparent(24, 12)), "zTXt", std::string("c\0\0", 3) + packed), ""},
+        {"screen.gif",
+         "GIF89a" + Le16(40000) + Le16(40000) + std::string(3, '\0') + "\x2C" + std::string(8, '\0') +
+             std::string("\0\x08\x01\x00\0;", 6),
+         "GIF"},
+        {"canvas.webp",
+         "RIFF" + Le32(22) + "WEBPVP8X" + Le32(10) + std::string(4, '\0') + Le32(19999).substr(0, 3) +
+             Le32(19999).substr(0, 3),
+         "WebP"},
+        {"page.tif",
+         std::string("II*\0", 4) + Le32(8) + Le16(2) + Le16(256) + Le16(4) + Le32(1) + Le32(40000) + Le16(257) +
+             Le16(4) + Le32(1) + Le32(40000) + Le32(0),
+         "TIFF"},
+        {"wide.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='100000' height='10'/>", "SVG"},
+        {"entities.svg",
+         "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;'>"
+         "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;'><!ENTITY d '&c;&c;&c;&c;&c;&c;&c;&c;'>]>"
+         "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><text>&d;&d;&d;&d;</text></svg>",
+         "SVG"},
+        {"box.heic", heic, "HEIC"},
+    };
+}
+
 }  // namespace minateru::kindfiles

@@ -71,6 +71,7 @@ QImage DecodeIsolated(const std::function<void(const TIsolatedWrite&)>& decode)
         }
         decode(write);
     };
+    EmptyQtThreadPool();
     const bool done = RunIsolated(quiet, limits, [&receiver](std::string_view piece) { return receiver.Take(piece); });
     if (!done || !receiver.Complete())
         return QImage();
