@@ -188,7 +188,7 @@ struct TShift {
 struct TComposed {
     std::string text;
     std::vector<std::pair<std::size_t, std::size_t>> placed;  // each edit's line
-    std::vector<TShift> shifts;                               // by from
+    std::vector<TShift> shifts;                               // in the order of from
 };
 
 // The old text with the splices in it and the new key blocks after it.

@@ -353,8 +353,8 @@ TParser::TData TParser::ValueData(std::string_view line, std::size_t pos)
     Fail("データの形式が不正です");
 }
 
-// hex(N): from pos, the type's digits, then the bytes; the string types under 5.00
-// hold UTF-16LE, and every string type ends with a NUL.
+// hex(N): from pos, the type's digits, then the bytes. The string types hold UTF-16LE
+// under 5.00, and their data, unless empty, gets the NUL it lacks.
 TParser::TData TParser::TypedHexData(std::string_view line, std::size_t pos)
 {
     uint32_t type = 0;
