@@ -8,10 +8,10 @@
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -45,10 +45,10 @@ using TNames = std::set<std::string>;
 // The long options named in text, where a word starts with "--".
 TNames LongOptions(const std::string& text)
 {
-    static const std::regex option(R"((^|[^\w-])(--[a-z][a-z-]*))");
+    static const QRegularExpression option(QStringLiteral(R"((^|[^\w-])(--[a-z][a-z-]*))"));
     TNames names;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
-        names.insert((*it)[2]);
+    for (const QRegularExpressionMatch& m : option.globalMatch(QString::fromStdString(text)))
+        names.insert(m.captured(2).toStdString());
     return names;
 }
 
@@ -157,11 +157,11 @@ TEST_F(InstallTest, ManualAndCompletionsNameEveryOptionOfTheHelp)
     const std::string page = RunTool({"man", "-E", "UTF-8", "-l", manual}, {{"MANWIDTH", "80"}}).output;
     const std::size_t from = page.find("\nOPTIONS\n"), to = page.find("\nEXIT STATUS\n");
     ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << page;
-    static const std::regex tag(R"(\n {7}(-[^\n]*))");
+    static const QRegularExpression tag(QStringLiteral(R"(\n {7}(-[^\n]*))"));
     std::string tags;
-    const std::string section = page.substr(from, to - from);
-    for (auto it = std::sregex_iterator(section.begin(), section.end(), tag); it != std::sregex_iterator(); ++it)
-        tags += (*it)[1].str() + "\n";
+    const QString section = QString::fromStdString(page.substr(from, to - from));
+    for (const QRegularExpressionMatch& m : tag.globalMatch(section))
+        tags += m.captured(1).toStdString() + "\n";
     EXPECT_EQ(LongOptions(tags), options) << "the manual's entries:\n" << tags;
 
     // What each shell offers after "minateru --".
@@ -188,11 +188,11 @@ TEST_F(InstallTest, ManualAndCompletionsNameEveryOptionOfTheHelp)
                                     shellEnv);
     EXPECT_EQ(zsh.status, 0);
     TNames zshOptions;
-    static const std::regex spec(R"(^(\([^)]*\))?(--[a-z][a-z-]*))");
+    static const QRegularExpression spec(QStringLiteral(R"(^(\([^)]*\))?(--[a-z][a-z-]*))"));
     std::istringstream specs(zsh.output);
     for (std::string line; std::getline(specs, line);)
-        if (std::smatch m; std::regex_search(line, m, spec))
-            zshOptions.insert(m[2]);
+        if (const QRegularExpressionMatch m = spec.match(QString::fromStdString(line)); m.hasMatch())
+            zshOptions.insert(m.captured(2).toStdString());
     EXPECT_EQ(zshOptions, options) << "zsh:\n" << zsh.output;
 }
 
