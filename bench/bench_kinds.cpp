@@ -123,7 +123,8 @@ int main(int argc, char** argv)
         const char* peerName;
     };
     const std::string png = Png(photo), webp = Webp(photo), tiff = Tiff(photo, 1), svg = Svg(w, h);
-    const std::string gif = Gif({photo.convertToFormat(QImage::Format_Indexed8).convertToFormat(QImage::Format_ARGB32)});
+    const std::string gif =
+        Gif({photo.convertToFormat(QImage::Format_Indexed8).convertToFormat(QImage::Format_ARGB32)});
     const std::string heic = Heif(small, heif_compression_HEVC), avif = Heif(small, heif_compression_AV1);
     const TKind kinds[] = {
         {"p.png", png, [&] { (void)QtDecode(png, "png"); }, "Qt's PNG reader"},
@@ -134,8 +135,8 @@ int main(int argc, char** argv)
         {"p.heic", heic, [&] { (void)HeifDecode(heic); }, "libheif"},
         {"p.avif", avif, [&] { (void)HeifDecode(avif); }, "libheif"},
     };
-    std::printf("sound pictures (%d x %d; HEIC and AVIF %d x %d), load and decode against the library alone:\n", w,
-                h, w / 2, h / 2);
+    std::printf("sound pictures (%d x %d; HEIC and AVIF %d x %d), load and decode against the library alone:\n", w, h,
+                w / 2, h / 2);
     for (const TKind& k : kinds) {
         const std::vector<double> ms = MediansInTurn(kRuns, {[&] { Load(k.name, k.file); }, k.peer});
         std::printf("  %-7s %9.1f ms  %-17s %9.1f ms  ratio %.2f\n", k.name, ms[0], k.peerName, ms[1], ms[0] / ms[1]);

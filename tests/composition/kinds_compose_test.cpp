@@ -53,8 +53,8 @@ TEST(KindsCompose, TransparencyIsBlackInEveryStyle)
             continue;
         }
         // Away from the blocks' edges, the fitted picture is each block's colour.
-        for (const QPoint at : {QPoint(60, 30), QPoint(180, 30), QPoint(60, 90), QPoint(140, 90), QPoint(180, 90),
-                                QPoint(220, 90)}) {
+        for (const QPoint at :
+             {QPoint(60, 30), QPoint(180, 30), QPoint(60, 90), QPoint(140, 90), QPoint(180, 90), QPoint(220, 90)}) {
             const QRgb want = over.pixel(at), got = result.pixel(at * 2);
             EXPECT_NEAR(qRed(got), qRed(want), 2) << at.x() << "," << at.y();
             EXPECT_NEAR(qGreen(got), qGreen(want), 2) << at.x() << "," << at.y();

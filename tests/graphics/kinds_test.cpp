@@ -52,8 +52,8 @@ int MaxDifference(const QImage& a, const QImage& b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
+            most = std::max(
+                {most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     return most;
 }
@@ -128,7 +128,7 @@ void ExpectInvalid(const std::string& name, const std::string& file, const std::
 
 TEST(PictureKinds, CutOrDamagedFilesAreInvalidPictures)
 {
-    const std::map<std::string, std::string> kinds = {{"png", "PNG"},  {"gif", "GIF"},   {"webp", "WebP"},
+    const std::map<std::string, std::string> kinds = {{"png", "PNG"},   {"gif", "GIF"}, {"webp", "WebP"},
                                                       {"tiff", "TIFF"}, {"svg", "SVG"}, {"heic", "HEIC"},
                                                       {"avif", "AVIF"}};
     for (const TKindFile& kind : TransparentFiles()) {

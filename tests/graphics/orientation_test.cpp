@@ -24,7 +24,7 @@ namespace {
 // and mirror moves some block somewhere else.
 QImage Blocks()
 {
-    static const QRgb colours[6] = {qRgb(230, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 230),
+    static const QRgb colours[6] = {qRgb(230, 30, 30),  qRgb(30, 200, 30),  qRgb(30, 30, 230),
                                     qRgb(230, 230, 30), qRgb(30, 230, 230), qRgb(230, 30, 230)};
     QImage image(24, 16, QImage::Format_RGB32);
     for (int y = 0; y < 16; ++y)
@@ -96,8 +96,8 @@ TEST(Orientation, TagReadInEitherByteOrderAndOnlyWhenSound)
     EXPECT_EQ(TiffOrientation(ExifBlock(6)), 6);
     EXPECT_EQ(TiffOrientation(ExifBlock(8, true)), 8);
     EXPECT_EQ(TiffOrientation(std::string("Exif\0\0", 6) + ExifBlock(3)), 3);
-    for (const std::string& unsound : {ExifBlock(0), ExifBlock(9), ExifBlock(6).substr(0, 20), std::string("II"),
-                                       std::string()})
+    for (const std::string& unsound :
+         {ExifBlock(0), ExifBlock(9), ExifBlock(6).substr(0, 20), std::string("II"), std::string()})
         EXPECT_EQ(TiffOrientation(unsound), kUpright);
     const std::string jpeg = Jpeg(Blocks());
     EXPECT_EQ(JpegOrientation(WithJpegExif(jpeg, 5)), 5);

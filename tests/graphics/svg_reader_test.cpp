@@ -75,8 +75,8 @@ TEST_F(SvgReader, ViewBoxIsPlacedAsTheDocumentSays)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.aspect);
         TPicture picture;
-        picture.LoadFromData("a.svg", Svg("width='200' height='100' viewBox='0 0 10 10' " + std::string(c.aspect),
-                                          square));
+        picture.LoadFromData("a.svg",
+                             Svg("width='200' height='100' viewBox='0 0 10 10' " + std::string(c.aspect), square));
         const QImage& image = picture.Graphic()->FullImage();
         for (int x = 0; x < 200; ++x)
             ASSERT_EQ(image.pixel(x, 50), x >= c.redFrom && x < c.redTo ? qRgb(255, 0, 0) : qRgb(0, 0, 0)) << x;
@@ -103,8 +103,9 @@ TEST_F(SvgReader, DrawnSharpAtTheSizeAsked)
 
 TEST_F(SvgReader, RefusesWhatIsNoSvgDocument)
 {
-    for (const std::string& text : {std::string("<html><body/></html>"), std::string("<svg xmlns='http://www.w3.org/2000/svg'"),
-                                    Svg("width='0' height='10'"), std::string("plain text")}) {
+    for (const std::string& text :
+         {std::string("<html><body/></html>"), std::string("<svg xmlns='http://www.w3.org/2000/svg'"),
+          Svg("width='0' height='10'"), std::string("plain text")}) {
         SCOPED_TRACE(text);
         TPicture picture;
         EXPECT_THROW(picture.LoadFromData("a.svg", text), EInvalidGraphic);

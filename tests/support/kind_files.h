@@ -43,7 +43,9 @@ inline QImage Transparent(int w, int h)
             const bool right = x >= w / 2, bottom = y >= h / 2;
             QRgb p = !bottom ? (right ? qRgb(0, 255, 0) : qRgb(255, 0, 0)) : !right ? qRgb(0, 0, 255) : 0;
             if (bottom && right)
-                p = x < w / 2 + w / 6 ? qRgba(0, 0, 0, 0) : x < w / 2 + w / 3 ? qRgba(255, 0, 0, 128) : qRgb(255, 255, 255);
+                p = x < w / 2 + w / 6   ? qRgba(0, 0, 0, 0)
+                    : x < w / 2 + w / 3 ? qRgba(255, 0, 0, 128)
+                                        : qRgb(255, 255, 255);
             image.setPixel(x, y, p);
         }
     return image;
@@ -57,7 +59,8 @@ inline QImage OverBlackExpected(const QImage& image)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
             const int a = qAlpha(p);
-            out.setPixel(x, y, qRgb((qRed(p) * a + 127) / 255, (qGreen(p) * a + 127) / 255, (qBlue(p) * a + 127) / 255));
+            out.setPixel(x, y,
+                         qRgb((qRed(p) * a + 127) / 255, (qGreen(p) * a + 127) / 255, (qBlue(p) * a + 127) / 255));
         }
     return out;
 }
@@ -248,11 +251,17 @@ inline std::string Tiff(const QImage& picture, int orientation, bool bigEndian =
         std::uint32_t count, value;
     };
     std::vector<TEntry> entries = {
-        {256, 4, 1, std::uint32_t(image.width())}, {257, 4, 1, std::uint32_t(image.height())},
+        {256, 4, 1, std::uint32_t(image.width())},
+        {257, 4, 1, std::uint32_t(image.height())},
         {258, 3, 4, 0},  // bits per sample: at the offset below
-        {259, 3, 1, 1},  {262, 3, 1, 2}, {273, 4, 1, 0},  // the strip's offset: below
-        {277, 3, 1, 4},  {278, 4, 1, std::uint32_t(image.height())},
-        {279, 4, 1, std::uint32_t(pixels.size())}, {284, 3, 1, 1}, {338, 3, 1, 2},
+        {259, 3, 1, 1},
+        {262, 3, 1, 2},
+        {273, 4, 1, 0},  // the strip's offset: below
+        {277, 3, 1, 4},
+        {278, 4, 1, std::uint32_t(image.height())},
+        {279, 4, 1, std::uint32_t(pixels.size())},
+        {284, 3, 1, 1},
+        {338, 3, 1, 2},
     };
     if (orientation)
         entries.insert(entries.begin() + 6, TEntry{274, 3, 1, std::uint32_t(orientation)});

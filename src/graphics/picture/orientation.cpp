@@ -53,8 +53,7 @@ int TiffOrientation(std::string_view tiff)
         if (t.U16(entry) != kOrientationTag)
             continue;
         const std::uint16_t value = t.U16(entry + 8);
-        return t.U16(entry + 2) == kShortType && t.U32(entry + 4) == 1 && value >= 1 && value <= 8 ? value
-                                                                                                   : kUpright;
+        return t.U16(entry + 2) == kShortType && t.U32(entry + 4) == 1 && value >= 1 && value <= 8 ? value : kUpright;
     }
     return kUpright;
 }
@@ -155,19 +154,14 @@ QImage Upright(QImage image, int orientation)
     if (image.isNull())
         return image;
     switch (orientation) {
-    case 2:
-        return std::move(image).mirrored(true, false);
-    case 3:
-        return std::move(image).mirrored(true, true);
-    case 4:
-        return std::move(image).mirrored(false, true);
+    case 2: return std::move(image).mirrored(true, false);
+    case 3: return std::move(image).mirrored(true, true);
+    case 4: return std::move(image).mirrored(false, true);
     case 5:
     case 6:
     case 7:
-    case 8:
-        break;
-    default:
-        return image;
+    case 8: break;
+    default: return image;
     }
     if (image.depth() != 32)
         image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);

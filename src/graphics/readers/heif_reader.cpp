@@ -42,8 +42,7 @@ bool IsAv1(std::string_view head)
 void DecodePrimary(std::string_view data, std::string_view kind, const TIsolatedWrite& write)
 {
     const auto fail = [kind] { RaiseInvalidKind(kind); };
-    const std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
-                                                                            &heif_context_free);
+    const std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), &heif_context_free);
     if (!context)
         fail();
     heif_context_set_maximum_image_size_limit(context.get(), int(kMaxPictureSide));
@@ -54,7 +53,7 @@ void DecodePrimary(std::string_view data, std::string_view kind, const TIsolated
     if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
         fail();
     const std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle,
-                                                                                        &heif_image_handle_release);
+                                                                                          &heif_image_handle_release);
     const int width = heif_image_handle_get_width(handle.get());
     const int height = heif_image_handle_get_height(handle.get());
     if (!PictureSizeAllowed(width, height))

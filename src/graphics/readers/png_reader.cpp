@@ -80,7 +80,8 @@ std::uint64_t RawSize(const THeader& h)
 
 bool ChunkType(std::string_view type)
 {
-    return std::all_of(type.begin(), type.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+    return std::all_of(type.begin(), type.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 // Reads length bytes from offset through buffer, feeding the CRC and keeping at most

@@ -80,9 +80,8 @@ std::optional<double> Length(QStringView text)
         const char* name;
         double pixels;
     };
-    static constexpr TUnit kUnits[] = {{"", 1},          {"px", 1},        {"pt", 96.0 / 72}, {"pc", 16},
-                                       {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96},        {"em", 16},
-                                       {"ex", 8}};
+    static constexpr TUnit kUnits[] = {{"", 1},           {"px", 1},  {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4},
+                                       {"cm", 96 / 2.54}, {"in", 96}, {"em", 16},        {"ex", 8}};
     for (const TUnit& u : kUnits)
         if (unit.compare(QLatin1String(u.name), Qt::CaseInsensitive) == 0)
             return *value * u.pixels;

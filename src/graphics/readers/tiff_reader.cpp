@@ -57,8 +57,8 @@ bool PageSize(std::string_view data, std::int64_t& width, std::int64_t& height)
 
 bool TiffHeaderValid(std::string_view head)
 {
-    return head.size() >= 8 && (head.substr(0, 4) == std::string_view("II*\0", 4) ||
-                                head.substr(0, 4) == std::string_view("MM\0*", 4));
+    return head.size() >= 8 &&
+           (head.substr(0, 4) == std::string_view("II*\0", 4) || head.substr(0, 4) == std::string_view("MM\0*", 4));
 }
 
 QImage ReadTiff(std::string_view data)
