@@ -105,9 +105,29 @@ TEST(KindsCompose, TurnedPhotoIsComposedUpright)
     }
 }
 
+TEST(KindsCompose, PngRowsGiveTheBytesOfTheWholeDecode)
+{
+    const std::string file = Png(testpictures::Gradient(613, 401));
+    TPicture whole;
+    whole.LoadFromData("w.png", file);
+    const TImageGraphic decoded(whole.Graphic()->FullImage());
+    for (const TDisplayStyle style : {dsFitCenter, dsFitCenterHQ}) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        TPicture png;
+        png.LoadFromData("p.png", file);
+        ASSERT_NE(png.Graphic()->Rows(), nullptr);
+        std::vector<std::string> texts, wholeTexts;
+        EXPECT_TRUE(Composed(png.Graphic(), style, 1000, 700, &texts) ==
+                    Composed(&decoded, style, 1000, 700, &wholeTexts));
+        EXPECT_EQ(texts, wholeTexts);
+    }
+}
+
 // The memory of one apply of a PNG of the new kinds, measured as the picture tests of
-// the form's kinds are: the window holds the decoded picture already, and the command
-// line has it decoded by the apply itself, at most once.
+// the form's kinds are: with the whole decode held already (made by an apply of styles
+// 1 to 3, or by a preview at more than half the picture's size) as the window holds
+// it, and fresh, as the command line loads it, where the apply decodes it at most
+// once, and never for styles 0 and 4, which take its rows as they come.
 TEST(KindsCompose, AnApplyHoldsAtMostOneFullSizeCopy)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -136,7 +156,9 @@ TEST(KindsCompose, AnApplyHoldsAtMostOneFullSizeCopy)
                 120000, grown));
             const long compositionKiB = long(ReadFileBytes(out).size()) / 1024;
             const long slackKiB = 4096;
-            EXPECT_LE(std::stol(grown), (held ? pictureKiB / 2 : pictureKiB) + compositionKiB + slackKiB)
+            const bool rows = !held && (style == dsFitCenter || style == dsFitCenterHQ);
+            const long pictureShare = held ? pictureKiB / 2 : rows ? 0 : pictureKiB;
+            EXPECT_LE(std::stol(grown), pictureShare + compositionKiB + slackKiB)
                 << "picture " << pictureKiB << " KiB, composition " << compositionKiB << " KiB";
         }
 }

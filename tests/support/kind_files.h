@@ -13,6 +13,7 @@
 #include <QTransform>
 
 #include <libheif/heif.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -142,6 +143,44 @@ inline std::string PngOf(std::uint32_t w, std::uint32_t h, const std::string& ch
 {
     const std::string header = Be32(w) + Be32(h) + char(8) + char(colourType) + std::string(3, '\0');
     return "\x89PNG\r\n\x1A\n" + PngChunk("IHDR", header) + chunks + PngChunk("IEND", "");
+}
+
+// An interlaced (Adam7) 8-bit RGBA PNG of the picture, written by libpng.
+inline std::string InterlacedPng(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGBA8888);
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, std::size_t size) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), size);
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < image.height(); ++y)
+        rows.push_back(const_cast<png_bytep>(image.constScanLine(y)));
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// The PNG with one byte of its image data changed and the chunk's CRC made right
+// again: sound as chunks, damaged as a stream.
+inline std::string WithDamagedStream(const std::string& png)
+{
+    const std::size_t idat = png.find("IDAT") - 4;
+    const std::uint32_t length = std::uint32_t(static_cast<unsigned char>(png[idat])) << 24 |
+                                 std::uint32_t(static_cast<unsigned char>(png[idat + 1])) << 16 |
+                                 std::uint32_t(static_cast<unsigned char>(png[idat + 2])) << 8 |
+                                 static_cast<unsigned char>(png[idat + 3]);
+    std::string data = png.substr(idat + 8, length);
+    data[data.size() / 2] = char(data[data.size() / 2] ^ 0x5A);
+    return png.substr(0, idat) + PngChunk("IDAT", data) + png.substr(idat + 12 + length);
 }
 
 // LZW codes of one size (the table never grows: a clear code every so often), so no

@@ -33,4 +33,15 @@ inline constexpr int PNGStopped = 2;
 // the target's included), PNGStopped when rowDone stopped it.
 int DecodePNG(const TPictureFile& file, TPNGTarget* target);
 
+// A decode that hands on one row at a time, for a file that is not interlaced.
+struct TPNGStream;
+
+// Nullptr when libpng refuses the header, the size is not width × height, or the
+// file is interlaced (its rows come in passes over the whole picture).
+TPNGStream* OpenPNGStream(const TPictureFile& file, int width, int height);
+// The next row into row (4 bytes a pixel, Format_RGB32 words over black);
+// PNGDecoded or PNGFailed, after which the stream reads no more.
+int ReadPNGRow(TPNGStream* stream, std::uint8_t* row);
+void ClosePNGStream(TPNGStream* stream);
+
 }  // namespace minateru

@@ -8,6 +8,7 @@
 #include "graphics/picture_limits.h"
 #include "graphics/readers/kind_errors.h"
 #include "graphics/readers/png_decode.h"
+#include "graphics/stretch.h"
 
 #include <zlib.h>
 
@@ -195,6 +196,40 @@ bool FullRowDone(void* context, int y)
     return true;
 }
 
+// The rows as libpng makes them, two at a time: the one asked for and the one
+// before it.
+class TPNGRows : public TPictureRows {
+public:
+    TPNGRows(TPNGStream* stream, int width, int height)
+        : stream_(stream),
+          width_(width),
+          height_(height),
+          rows_(2 * std::size_t(width))
+    {
+    }
+    ~TPNGRows() override { ClosePNGStream(stream_); }
+    TPNGRows(const TPNGRows&) = delete;
+    TPNGRows& operator=(const TPNGRows&) = delete;
+
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    const uint32_t* Row(int y) override
+    {
+        for (; next_ <= y; ++next_)
+            if (ReadPNGRow(stream_, reinterpret_cast<std::uint8_t*>(At(next_))) != PNGDecoded)
+                Fail();
+        return At(y);
+    }
+
+private:
+    std::uint32_t* At(int y) { return rows_.data() + std::size_t(y % 2) * std::size_t(width_); }
+
+    TPNGStream* stream_;
+    int width_, height_;
+    int next_ = 0;
+    std::vector<std::uint32_t> rows_;
+};
+
 }  // namespace
 
 struct TPNGImage::TState {
@@ -202,6 +237,8 @@ struct TPNGImage::TState {
     THeader header;
     bool decoded = false;
     QImage image;
+    // The last reduced picture the preview was given.
+    QImage preview;
 };
 
 TPNGImage::TPNGImage() : state_(std::make_unique<TState>()) {}
@@ -266,9 +303,43 @@ const QImage& TPNGImage::FullImage() const
         for (int y = target.rowsDone; y < int(h.height); ++y)
             std::fill_n(reinterpret_cast<std::uint32_t*>(image.scanLine(y)), h.width, 0xFF000000u);
     s.image = direct ? Upright(std::move(image), h.orientation) : std::move(image);
+    s.preview = QImage();
     if (code != PNGDecoded)
         Fail();
     return s.image;
+}
+
+std::unique_ptr<TPictureRows> TPNGImage::Rows() const
+{
+    const TState& s = *state_;
+    const THeader& h = s.header;
+    if (s.decoded || h.width == 0 || h.interlace != 0 || h.orientation != kUpright)
+        return nullptr;
+    TPNGStream* stream = OpenPNGStream(s.file, int(h.width), int(h.height));
+    return stream ? std::make_unique<TPNGRows>(stream, int(h.width), int(h.height)) : nullptr;
+}
+
+QImage TPNGImage::PreviewImage(int width, int height) const
+{
+    TState& s = *state_;
+    if (s.decoded || width <= 0 || height <= 0)
+        return FullImage();
+    if (s.preview.width() >= width && s.preview.height() >= height)
+        return s.preview;
+    // The picture reduced by a whole factor, no smaller than asked; where it would not
+    // be reduced at all the whole decode is the preview.
+    const int factor = std::min(int(s.header.width) / width, int(s.header.height) / height);
+    std::unique_ptr<TPictureRows> rows = factor >= 2 ? Rows() : nullptr;
+    if (!rows)
+        return FullImage();
+    try {
+        s.preview = AreaAverageStretchRows(*rows, int(s.header.width) / factor, int(s.header.height) / factor,
+                                           QImage::Format_RGB32);
+    } catch (const EInvalidGraphic&) {
+        // The whole decode keeps what it decoded, and raises once.
+        return FullImage();
+    }
+    return s.preview;
 }
 
 }  // namespace minateru

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The PNG picture: its chunks checked at load, its pixels decoded through libpng
-// when they are first needed. The file stays open and is read again by each decode.
+// when they are first needed, a row at a time where the use reads each row once. The
+// file stays open and is read again by each decode.
 #pragma once
 
 #include "graphics/graphic.h"
@@ -31,6 +32,15 @@ public:
     // sound by its CRCs but not as a stream) raises EInvalidGraphic once; the rows
     // decoded up to it are kept, the rest black.
     const QImage& FullImage() const override;
+    // A preview reduced by a whole factor, as the rows come, without the whole
+    // decode: kept for later calls that it suffices for. The whole decode where it
+    // would not be reduced, or is made already.
+    QImage PreviewImage(int width, int height) const override;
+    // The rows as libpng makes them, for styles 0 and 4, while the whole decode is not
+    // made: nullptr for an interlaced file or one to be turned upright, whose rows do
+    // not come in order, and where the whole decode is kept. A row that fails raises
+    // what the whole decode raises.
+    std::unique_ptr<TPictureRows> Rows() const override;
 
 private:
     struct TState;
