@@ -5,7 +5,9 @@
 
 #include "platform/text/mbstring.h"
 #include "widgets/display_check.h"
+#include "widgets/language.h"
 #include "widgets/message_box.h"
+#include "widgets/shown_text.h"
 
 #include <QCursor>
 #include <stdexcept>
@@ -15,6 +17,7 @@ namespace minateru {
 TApplication::TApplication(int& argc, char** argv) : QApplication(HoldPlatformMessages(argc), argv)
 {
     ReleasePlatformMessages();
+    InstallQtTranslation();
     RefuseUnpaintableScreen();
     Application::Initialize();
 }
@@ -55,9 +58,14 @@ std::string ErrorBoxText(std::string_view message)
     return text;
 }
 
+std::string ShownErrorText(const std::exception& error)
+{
+    return ErrorBoxText(ShownText(error.what()));
+}
+
 void ShowException(const std::exception& error)
 {
-    MessageBox(ErrorBoxText(error.what()), TMsgIcon::Stop);
+    ShowMessageBox(ShownErrorText(error), TMsgIcon::Stop);
 }
 
 namespace {
