@@ -4,6 +4,8 @@
 // manual page and the completions know every option, and the copy runs from a folder
 // it cannot write, keeping its settings in the user's config folder.
 #include "backends/backend.h"
+#include "graphics/picture.h"
+#include "platform/files/files.h"
 #include "process_tools.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -80,7 +83,7 @@ TNames EntryList(const std::string& entry, const std::string& key)
 
 TEST_F(InstallTest, FilesGoWhereTheDesktopLooks)
 {
-    for (const char* name : {"bin/minateru", "share/minateru/readme.txt", "share/icons/hicolor/16x16/apps/minateru.png",
+    for (const char* name : {"bin/minateru", "share/minateru/readme.txt", "share/minateru/readme_en.txt", "share/icons/hicolor/16x16/apps/minateru.png",
                              "share/icons/hicolor/32x32/apps/minateru.png", "share/applications/minateru.desktop",
                              "share/metainfo/minateru.metainfo.xml", "etc/xdg/autostart/minateru-restore.desktop",
                              "share/man/man1/minateru.1", "share/bash-completion/completions/minateru",
@@ -101,6 +104,26 @@ TEST_F(InstallTest, FilesGoWhereTheDesktopLooks)
     const TToolResult metainfo =
         RunTool({"appstreamcli", "validate", "--no-net", Installed("share/metainfo/minateru.metainfo.xml")});
     EXPECT_EQ(metainfo.status, 0) << metainfo.output;
+}
+
+// "Open with" offers the program for every kind of picture it reads, by the kinds the
+// system's MIME database gives their extensions, and hands it the file.
+TEST_F(InstallTest, DesktopEntryOpensEveryKindOfPictureTheProgramReads)
+{
+    const std::string entry = ReadFileBytes(Installed("share/applications/minateru.desktop"));
+    EXPECT_NE(entry.find("\nExec=minateru %f\n"), std::string::npos) << entry;
+    std::ifstream globs("/usr/share/mime/globs2");
+    ASSERT_TRUE(globs) << "no MIME database";
+    TNames read;
+    std::size_t kinds = 0;
+    static const std::regex glob(R"(^\d+:([^:]+):\*\.([A-Za-z0-9]+)$)");
+    for (std::string line; std::getline(globs, line);) {
+        ++kinds;
+        if (std::smatch m; std::regex_match(line, m, glob) && SamePictureKind(m[2].str(), m[2].str()))
+            read.insert(m[1]);
+    }
+    ASSERT_GT(kinds, 100u);
+    EXPECT_EQ(EntryList(entry, "MimeType"), read);
 }
 
 TEST_F(InstallTest, AutostartEntryGoesToTheSystemsConfigurationFolder)
