@@ -4,7 +4,6 @@
 #include "app/main_form.h"
 
 #include "app/style_names.h"
-
 #include "widgets/access_keys.h"
 #include "widgets/align_layout.h"
 #include "widgets/application.h"
@@ -204,8 +203,7 @@ void TMainForm::ApplyTexts()
     setWindowIconText(QString::fromStdString(ShownText(Application::Title())));
     for (const TTextRow& row : TextTable) {
         QWidget* control = findChild<QWidget*>(QString::fromLatin1(row.name));
-        const QString caption = row.name == std::string_view("Panel3") ? QString::fromLatin1(row.caption)
-                                                                        : Text(row.caption);
+        const QString caption = Text(row.caption);
         if (auto* button = qobject_cast<QPushButton*>(control))
             button->setText(caption);
         else if (auto* label = qobject_cast<QLabel*>(control))

@@ -22,8 +22,8 @@
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
-#include "widgets/language.h"
 #include "widgets/filter_combo_box.h"
+#include "widgets/language.h"
 #include "widgets/status_bar.h"
 #include "widgets/window_flush.h"
 
