@@ -77,7 +77,7 @@ TEST_F(Language, MessagesAreShownInEnglishWithTheirArgumentsKept)
         {"完了", "Done"},
         {hive, "The registry file /home/u/.config/minateru/registry.reg is damaged (line 4: a quotation mark is not "
                "closed)"},
-        {"/tmp/d は画像ファイルではなくフォルダです", "/tmp/d is a folder, not a picture file"},
+        {"/home/u/d は画像ファイルではなくフォルダです", "/home/u/d is a folder, not a picture file"},
         // A path that holds a message's words is still the path.
         {"/ファイル a を開けません は画像ファイルではなくソケットです",
          "/ファイル a を開けません is a socket, not a picture file"},
