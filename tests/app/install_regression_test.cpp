@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -116,11 +118,18 @@ TEST_F(InstallTest, DesktopEntryOpensEveryKindOfPictureTheProgramReads)
     ASSERT_TRUE(globs) << "no MIME database";
     TNames read;
     std::size_t kinds = 0;
-    static const std::regex glob(R"(^\d+:([^:]+):\*\.([A-Za-z0-9]+)$)");
+    // "weight:type:*.extension", of the globs that are a plain extension.
     for (std::string line; std::getline(globs, line);) {
         ++kinds;
-        if (std::smatch m; std::regex_match(line, m, glob) && SamePictureKind(m[2].str(), m[2].str()))
-            read.insert(m[1]);
+        const std::size_t type = line.find(':') + 1, glob = line.find(':', type) + 1;
+        if (type == 0 || glob == 0 || line.compare(glob, 2, "*.") != 0)
+            continue;
+        const std::string extension = line.substr(glob + 2);
+        const bool plain = !extension.empty() && std::all_of(extension.begin(), extension.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) != 0;
+        });
+        if (plain && SamePictureKind(extension, extension))
+            read.insert(line.substr(type, glob - 1 - type));
     }
     ASSERT_GT(kinds, 100u);
     EXPECT_EQ(EntryList(entry, "MimeType"), read);
