@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Where one composition's time goes, for the gap between compose_one and the decode
 // floor: compose_phases STYLE SCREEN_WIDTH SCREEN_HEIGHT PICTURE OUT.bmp does what
-// compose_one does and prints, in ms, reading the file, the load, the composition
+// compose_one does and prints, in ms, opening the file, the load, the composition
 // (with the rows written as they are made, where that is done) and putting the file
 // in place (the sync, the rename, the folder's sync). The process's start-up is
 // compose_one's time without arguments.
-#include "browser/preview_file.h"
 #include "composition/bmp_writer.h"
 #include "composition/composer.h"
 #include "graphics/picture.h"
@@ -14,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 using namespace minateru;
 
@@ -32,15 +32,14 @@ int main(int argc, char** argv)
     }
     try {
         const double t0 = Now();
-        TPreviewFile file;
-        std::string data;
-        if (!file.Open(argv[4]) || !file.ReadAll(data)) {
+        auto file = std::make_shared<TFileReader>();
+        if (!file->Open(argv[4])) {
             std::perror(argv[4]);
             return 1;
         }
         const double t1 = Now();
         TPicture picture;
-        picture.LoadFromData(argv[4], std::move(data));
+        picture.LoadFromFile(argv[4], std::move(file));
         const double t2 = Now();
         TBitmapEx bitmap;
         TBMPRowStream stream(argv[5]);
@@ -57,7 +56,7 @@ int main(int argc, char** argv)
         if (!streamed)
             SaveBitmapFile(bitmap, argv[5]);
         const double t4 = Now();
-        std::printf("read %.1f, load %.1f, compose %.1f (first band written at %.1f), %s %.1f\n", t1 - t0, t2 - t1,
+        std::printf("open %.1f, load %.1f, compose %.1f (first band written at %.1f), %s %.1f\n", t1 - t0, t2 - t1,
                     t3 - t2, firstBand > 0 ? firstBand - t2 : 0.0, streamed ? "put in place" : "whole save", t4 - t3);
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s\n", e.Message().c_str());

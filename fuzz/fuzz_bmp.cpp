@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target of the BMP reader: a whole .bmp file.
 // A refusal is an EInvalidGraphic; anything else that escapes is a fault. The row
-// reader must refuse what the whole decode refuses and give the same rows.
+// reader and the reader of a file by pieces must refuse what the whole decode refuses
+// and give the same rows.
 #include "fuzz_support.h"
 #include "graphics/bmp_reader.h"
+#include "graphics/picture_file.h"
 #include "picture_reader_check.h"
 
 #include <cstdlib>
@@ -41,6 +43,28 @@ void CheckRowsAgainstWholeDecode(std::string_view data)
     }
 }
 
+void CheckPiecesAgainstWholeDecode(std::string_view data)
+{
+    QImage whole, pieces;
+    bool wholeRefused = false, piecesRefused = false;
+    try {
+        whole = ReadBmp(data);
+    } catch (const EInvalidGraphic&) {
+        wholeRefused = true;
+    } catch (const EOutOfMemory&) {
+        return;
+    }
+    try {
+        pieces = ReadBmp(TPictureFile(std::string(data)));
+    } catch (const EInvalidGraphic&) {
+        piecesRefused = true;
+    } catch (const EOutOfMemory&) {
+        return;
+    }
+    if (wholeRefused != piecesRefused || pieces != whole)
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -48,5 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     EnsureGuiApplication();
     CheckPictureReader([&] { return ReadBmp(Bytes(data, size)); });
     CheckRowsAgainstWholeDecode(Bytes(data, size));
+    CheckPiecesAgainstWholeDecode(Bytes(data, size));
     return 0;
 }

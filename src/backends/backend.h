@@ -23,8 +23,21 @@ public:
     // Keeps the file and mode for when the program runs again, without starting it;
     // false when the desktop has no such place.
     virtual bool Record(const std::string&, TWallpaperMode) { return false; }
-    // Desktops that keep their own wallpaper setting over a login need no restore.
+    // True when a restore has nothing to do here: the desktop keeps its own setting
+    // over a login, or, where it keeps one per monitor, workspace or activity (and so
+    // shows its default on one added since) or loses the style at its exit, it no
+    // longer shows a picture the program handed it anywhere: the user chose another
+    // there, which a restore must not undo.
     virtual bool KeepsSetting() const { return true; }
+    // Why the last Apply returned false, where the back end can say more than that.
+    const std::string& Refusal() const { return refusal_; }
+
+protected:
+    // Keeps and logs why, for Apply to return.
+    bool Refuse(const std::string& why);
+
+private:
+    std::string refusal_;
 };
 
 // What identifies the running session.

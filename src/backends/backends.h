@@ -65,7 +65,9 @@ class TPlasmaBackend : public TWallpaperBackend {
 public:
     std::string Name() const override { return "KDE"; }
     bool Running() override { return SessionBusNameOwned("org.kde.plasmashell"); }
+    // Every desktop of every activity, also one that has not run yet.
     bool Apply(const std::string& file, TWallpaperMode mode) override;
+    bool KeepsSetting() const override;
 };
 
 // Every monitor by its connector name, on every workspace it has.
@@ -76,6 +78,7 @@ public:
     bool Apply(const std::string& file, TWallpaperMode mode) override;
     // xfconfd keeps the properties without xfdesktop.
     bool Record(const std::string& file, TWallpaperMode mode) override { return Apply(file, mode); }
+    bool KeepsSetting() const override;
 };
 
 class TLxqtBackend : public TWallpaperBackend {
@@ -84,6 +87,7 @@ public:
     bool Running() override { return SessionBusNameOwned("org.pcmanfm.PCManFM"); }
     bool Apply(const std::string& file, TWallpaperMode mode) override;
     bool Record(const std::string& file, TWallpaperMode mode) override;
+    bool KeepsSetting() const override;
 };
 
 // LXDE's desktop is the GTK pcmanfm.

@@ -34,10 +34,11 @@ bool SchemaHasKey(const char* schema, const char* key)
 
 bool TGSettingsBackend::Apply(const std::string& file, TWallpaperMode mode)
 {
-    const std::string copy = FreshWallpaperCopy(file);
-    if (copy.empty())
-        return false;
-    const std::string value = VariantString(uri_ ? FileUri(copy) : copy);
+    // A path (not a URI) goes into a text setting, which takes UTF-8 only.
+    const TFreshCopy copy = FreshWallpaperCopy(file, uri_ ? TPathRule::Bytes : TPathRule::Utf8);
+    if (copy.Path.empty())
+        return Refuse(copy.Reason);
+    const std::string value = VariantString(uri_ ? FileUri(copy.Path) : copy.Path);
     // The options first, so the new picture is drawn once, in its mode.
     bool ok = RunDesktopTool({"gsettings", "set", schema_, "picture-options", PictureOptions(mode)}) == 0;
     ok = RunDesktopTool({"gsettings", "set", schema_, pictureKey_, value}) == 0 && ok;

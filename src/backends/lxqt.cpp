@@ -1,16 +1,26 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// LXQt, through its desktop program's command line. pcmanfm-qt 1.2.1 shows the mode
-// given on its command line but saves WallpaperMode=none for it, so a restarted
-// desktop is black; the mode is written into its settings.conf as well.
+// LXQt, through its desktop program's command line. pcmanfm-qt 1.2.1 keeps the mode it
+// started with for its whole run: a mode given on its command line is drawn but never
+// kept, it cannot go back to the first one, and its exit saves the first one over any
+// recorded meanwhile. It draws a file of the desktop's own size alike in every mode
+// that shows a picture, so it is given the picture already placed on each monitor,
+// always in one mode, and that mode is written into its settings.conf as well.
 #include "backends/backends.h"
 
 #include "backends/fresh_copy.h"
 #include "backends/log.h"
+#include "backends/qsettings_text.h"
+#include "backends/screen_bmp.h"
 #include "backends/tool.h"
+#include "backends/x11_monitors.h"
 #include "platform/files/files.h"
 #include "platform/files/safe_save.h"
 #include "platform/files/user_folders.h"
 
+#include <QSettings>
+#include <QString>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -19,86 +29,6 @@
 namespace minateru {
 
 namespace {
-
-// A value as Qt's settings files read it back: quoted, with its escapes, when it holds
-// anything that would end it, split it into a list or drop its edges.
-std::string IniValue(const std::string& text)
-{
-    bool plain = !text.empty() && text.front() != ' ' && text.back() != ' ';
-    for (const char c : text)
-        if (c == ',' || c == ';' || c == '"' || c == '\\' || c == '=' || c == '#' ||
-            static_cast<unsigned char>(c) < 0x20)
-            plain = false;
-    if (plain)
-        return text;
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\x%x", static_cast<unsigned char>(c));
-                out += escape;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
-
-// The [Desktop] keys set to their values; every other line stays as it was.
-std::string WithDesktopKeys(const std::string& text, const std::vector<std::pair<std::string, std::string>>& keys)
-{
-    std::vector<std::string> lines = TextLines(text);
-    std::vector<bool> done(keys.size(), false);
-    bool inDesktop = false;
-    std::size_t sectionEnd = lines.size();
-    bool haveSection = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (line.starts_with("[")) {
-            if (inDesktop)
-                sectionEnd = i;
-            inDesktop = line.starts_with("[Desktop]");
-            if (inDesktop) {
-                haveSection = true;
-                sectionEnd = lines.size();
-            }
-            continue;
-        }
-        if (!inDesktop)
-            continue;
-        for (std::size_t k = 0; k < keys.size(); ++k)
-            if (line.starts_with(keys[k].first + "=")) {
-                lines[i] = keys[k].first + "=" + keys[k].second;
-                done[k] = true;
-            }
-    }
-    std::vector<std::string> added;
-    for (std::size_t k = 0; k < keys.size(); ++k)
-        if (!done[k])
-            added.push_back(keys[k].first + "=" + keys[k].second);
-    if (!haveSection) {
-        if (!lines.empty() && !lines.back().empty())
-            lines.push_back("");
-        lines.push_back("[Desktop]");
-        sectionEnd = lines.size();
-    }
-    // Before the blank lines that end the section.
-    while (sectionEnd > 0 && haveSection && lines[sectionEnd - 1].empty())
-        --sectionEnd;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), added.begin(), added.end());
-    std::string out;
-    for (const std::string& line : lines)
-        out += line + "\n";
-    return out;
-}
 
 // Every profile that has its settings; LXQt's own profile when none has yet.
 std::vector<std::string> SettingsFiles()
@@ -114,33 +44,143 @@ std::vector<std::string> SettingsFiles()
     return files;
 }
 
-}  // namespace
-
-bool TLxqtBackend::Apply(const std::string& file, TWallpaperMode mode)
+// The settings of the profile the session's desktop runs: LXQt's own, else the first.
+std::string DesktopProfile(const std::vector<std::string>& files)
 {
-    const std::string copy = FreshWallpaperCopy(file);
-    if (copy.empty())
-        return false;
-    const bool shown = RunDesktopTool({"pcmanfm-qt", "--set-wallpaper=" + copy,
-                                       std::string("--wallpaper-mode=") + ModeWord(mode)}) == 0;
-    // After the tool, which has just saved its own (wrong) mode.
-    Record(copy, mode);
-    return shown;
+    for (const std::string& file : files)
+        if (file.ends_with("/lxqt/settings.conf"))
+            return file;
+    return files.front();
 }
 
-bool TLxqtBackend::Record(const std::string& file, TWallpaperMode mode)
+QString SettingsText(const QSettings& settings, const char* key)
+{
+    return settings.value(QString::fromLatin1(key)).toString();
+}
+
+// How the desktop draws what the picture does not cover.
+struct TDesktopLook {
+    bool PerScreen = false;  // each monitor shows the whole file
+    uint32_t Background = 0;
+};
+
+TDesktopLook ReadLook(const std::string& file)
+{
+    TDesktopLook look;
+    const QSettings settings(QString::fromLocal8Bit(file.c_str()), QSettings::IniFormat);
+    look.PerScreen = settings.value(QStringLiteral("Desktop/PerScreenWallpaper")).toBool();
+    const QString colour = SettingsText(settings, "Desktop/BgColor");
+    bool ok = false;
+    const uint value = colour.mid(1).toUInt(&ok, 16);
+    if (colour.size() == 7 && colour.startsWith(QLatin1Char('#')) && ok)
+        look.Background = value;
+    return look;
+}
+
+// What pcmanfm-qt is handed.
+struct TShownFile {
+    std::string Path;    // empty when nothing can be handed over
+    std::string Mode;
+    std::string Reason;  // why not, when Path is empty
+};
+
+// pcmanfm-qt reads its command line and settings as UTF-8.
+TShownFile CopyInOwnMode(const std::string& file, TWallpaperMode mode)
+{
+    const TFreshCopy copy = FreshWallpaperCopy(file, TPathRule::Utf8);
+    return {copy.Path, ModeWord(mode), copy.Reason};
+}
+
+// The picture placed on each monitor of the X screen, at the size of the desktop's
+// one picture over them all (a monitor's own when each shows the whole file), in
+// stretch mode, which fills the desktop whatever size it takes the screen to be.
+// Without an X screen, a copy of the file in its own mode.
+TShownFile ShownFile(const std::string& file, TWallpaperMode mode, const std::vector<std::string>& settings)
+{
+    TWallpaperFile picture;
+    std::vector<TScreenArea> areas;
+    if (picture.Open(file))
+        areas = X11MonitorAreas();
+    if (areas.empty())
+        return CopyInOwnMode(file, mode);
+    int left = areas.front().X, top = areas.front().Y, right = left, bottom = top;
+    for (const TScreenArea& a : areas) {
+        left = std::min(left, a.X);
+        top = std::min(top, a.Y);
+        right = std::max(right, a.X + a.Width);
+        bottom = std::max(bottom, a.Y + a.Height);
+    }
+    const TDesktopLook look = ReadLook(DesktopProfile(settings));
+    if (look.PerScreen && areas.size() > 1) {
+        areas = {{0, 0, areas.front().Width, areas.front().Height}};
+        left = top = 0;
+        right = areas.front().Width;
+        bottom = areas.front().Height;
+    }
+    for (TScreenArea& a : areas) {
+        a.X -= left;
+        a.Y -= top;
+    }
+    const TFreshCopy rendered = FreshWallpaperFile(
+        [&](TSafeFile& out) {
+            return WriteScreenBmp(picture.Rows(), mode, right - left, bottom - top, areas, look.Background,
+                                  [&](const char* data, std::size_t size) { return out.Write(data, size); }) &&
+                   picture.RowsRead();
+        },
+        file, TPathRule::Utf8);
+    if (rendered.Path.empty())
+        return CopyInOwnMode(file, mode);
+    return {rendered.Path, "stretch", ""};
+}
+
+bool WriteSettings(const std::vector<std::string>& files, const TShownFile& shown)
 {
     bool ok = true;
-    for (const std::string& settings : SettingsFiles()) {
+    for (const std::string& settings : files) {
         std::string text;
         ReadWholeFile(settings, text);
-        const std::string updated = WithDesktopKeys(text, {{"Wallpaper", IniValue(file)}, {"WallpaperMode", ModeWord(mode)}});
+        const std::string updated =
+            WithDesktopKeys(text, {{"Wallpaper", QSettingsValue(shown.Path)}, {"WallpaperMode", shown.Mode}});
         MakeFolders(std::filesystem::path(settings).parent_path().string());
         const bool saved = SaveFileSafely(settings, updated);
         qCInfo(lcBackends).noquote() << (saved ? "wrote" : "could not write") << LogText(settings);
         ok = saved && ok;
     }
     return ok;
+}
+
+}  // namespace
+
+bool TLxqtBackend::Apply(const std::string& file, TWallpaperMode mode)
+{
+    const std::vector<std::string> files = SettingsFiles();
+    const TShownFile shown = ShownFile(file, mode, files);
+    if (shown.Path.empty())
+        return Refuse(shown.Reason);
+    const bool ok =
+        RunDesktopTool({"pcmanfm-qt", "--set-wallpaper=" + shown.Path, "--wallpaper-mode=" + shown.Mode}) == 0;
+    // After the tool, which has just saved its own mode.
+    WriteSettings(files, shown);
+    return ok;
+}
+
+bool TLxqtBackend::Record(const std::string& file, TWallpaperMode mode)
+{
+    const std::vector<std::string> files = SettingsFiles();
+    const TShownFile shown = ShownFile(file, mode, files);
+    if (shown.Path.empty())
+        return Refuse(shown.Reason);
+    return WriteSettings(files, shown);
+}
+
+bool TLxqtBackend::KeepsSetting() const
+{
+    for (const std::string& file : SettingsFiles()) {
+        const QSettings settings(QString::fromLocal8Bit(file.c_str()), QSettings::IniFormat);
+        if (IsFreshWallpaperPath(SettingsText(settings, "Desktop/Wallpaper").toLocal8Bit().toStdString()))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace minateru

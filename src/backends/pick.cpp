@@ -68,6 +68,13 @@ TShowReport lastReport{false, "", "nothing was shown yet"};
 
 }  // namespace
 
+bool TWallpaperBackend::Refuse(const std::string& why)
+{
+    refusal_ = why;
+    qCInfo(lcBackends).noquote() << "back end" << LogText(Name()) << "refused:" << LogText(why);
+    return false;
+}
+
 TDesktopSession TDesktopSession::FromEnvironment()
 {
     auto get = [](const char* name) {
@@ -121,7 +128,8 @@ TShowReport ShowWallpaper(const TDesktopSession& session, const std::string& fil
             break;
         }
         qCInfo(lcBackends).noquote() << "back end" << name << "did not take the picture";
-        reasons += backend->Name() + " did not take the picture; ";
+        reasons += backend->Name() + " did not take the picture" +
+                   (backend->Refusal().empty() ? "" : " (" + backend->Refusal() + ")") + "; ";
     }
     if (!report.Shown) {
         report.Reason = reasons.empty() ? "no desktop to show it on" : reasons.substr(0, reasons.size() - 2);

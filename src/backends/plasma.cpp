@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Plasma, through its shell's scripting interface.
-// Its command-line tool cannot tile, so the script sets the fill mode itself.
+// Its command-line tool cannot tile, so the script sets the fill mode itself; the
+// desktop of an activity made since takes its default until a restore.
 #include "backends/backends.h"
 
-#include "backends/tool.h"
 #include "backends/fresh_copy.h"
+#include "backends/tool.h"
+#include "platform/files/user_folders.h"
 
 #include <cstdio>
 #include <vector>
@@ -33,6 +35,23 @@ std::string ScriptString(const std::string& text)
     return out + "\"";
 }
 
+// Runs a script in the shell; its printed output, or false when no tool reached it.
+bool EvaluateScript(const std::string& script, std::string* output = nullptr)
+{
+    if (RunDesktopTool({"dbus-send", "--session", "--print-reply", "--dest=org.kde.plasmashell", "--type=method_call",
+                        "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", "string:" + script},
+                       output) == 0)
+        return true;
+    for (const char* tool : {"qdbus6", "qdbus"})
+        if (RunDesktopTool({tool, "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", script},
+                           output) == 0)
+            return true;
+    return false;
+}
+
+// The image wallpaper's settings of desktop d.
+constexpr const char* kImageGroup = "d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];";
+
 }  // namespace
 
 bool TPlasmaBackend::Apply(const std::string& file, TWallpaperMode mode)
@@ -42,27 +61,40 @@ bool TPlasmaBackend::Apply(const std::string& file, TWallpaperMode mode)
         return false;
     // Plasma's fill modes are Qt Quick's: 0 stretch, 3 tile, 6 pad (centred).
     const int fill = mode == TWallpaperMode::Tile ? 3 : mode == TWallpaperMode::Stretch ? 0 : 6;
-    const std::string script = "var all = desktops();"
-                               "for (var i = 0; i < all.length; i++) {"
-                               "  var d = all[i];"
-                               "  d.wallpaperPlugin = \"org.kde.image\";"
-                               "  d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];"
-                               "  d.writeConfig(\"FillMode\", " +
-                               std::to_string(fill) +
+    // An activity that has not run yet has no desktops until they are asked for.
+    const std::string script = std::string("function set(d) {"
+                                           "  d.wallpaperPlugin = \"org.kde.image\";  ") +
+                               kImageGroup + "  d.writeConfig(\"FillMode\", " + std::to_string(fill) +
                                ");"
                                "  d.writeConfig(\"Image\", " +
                                ScriptString(FileUri(copy)) +
                                ");"
-                               "}";
-    const int sent = RunDesktopTool({"dbus-send", "--session", "--print-reply", "--dest=org.kde.plasmashell",
-                                 "--type=method_call", "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript",
-                                 "string:" + script});
-    if (sent == 0)
-        return true;
-    for (const char* tool : {"qdbus6", "qdbus"})
-        if (RunDesktopTool({tool, "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", script}) == 0)
-            return true;
-    return false;
+                               "}"
+                               "var ids = activities();"
+                               "for (var a = 0; a < ids.length; a++) {"
+                               "  var those = desktopsForActivity(ids[a]);"
+                               "  for (var i = 0; i < those.length; i++) set(those[i]);"
+                               "}"
+                               "var all = desktops();"
+                               "for (var i = 0; i < all.length; i++) set(all[i]);";
+    return EvaluateScript(script);
+}
+
+bool TPlasmaBackend::KeepsSetting() const
+{
+    // Any desktop that names a copy handed to it, in the form written there.
+    const std::string prefix = FileUri(ProgramDataFolder() + "/desktop/minateru-fresh-");
+    const std::string script = std::string("var ours = false;"
+                                           "var all = desktops();"
+                                           "for (var i = 0; i < all.length; i++) {"
+                                           "  var d = all[i];  ") +
+                               kImageGroup +
+                               "  if (String(d.readConfig(\"Image\")).indexOf(" + ScriptString(prefix) +
+                               ") == 0) ours = true;"
+                               "}"
+                               "print(ours ? \"minateru:shown\" : \"minateru:other\");";
+    std::string output;
+    return !EvaluateScript(script, &output) || output.find("minateru:shown") == std::string::npos;
 }
 
 }  // namespace minateru

@@ -4,26 +4,12 @@
 #include "backends/backends.h"
 
 #include "backends/fresh_copy.h"
-#include "backends/log.h"
+#include "backends/sway_swaybg.h"
 #include "backends/tool.h"
 
 #include <cstdlib>
 
 namespace minateru {
-
-namespace {
-
-// sway reads its commands as words: a path in quotes with nothing that would end
-// the quotes or stand for a variable of its configuration.
-bool SafeForSway(const std::string& path)
-{
-    for (const char c : path)
-        if (c == '"' || c == '\\' || c == '$' || static_cast<unsigned char>(c) < 0x20)
-            return false;
-    return true;
-}
-
-}  // namespace
 
 bool TSwayBackend::Running()
 {
@@ -34,14 +20,17 @@ bool TSwayBackend::Running()
 bool TSwayBackend::Apply(const std::string& file, TWallpaperMode mode)
 {
     // A new path each time: swaybg is started afresh for it and reads the new content.
-    const std::string copy = FreshWallpaperCopy(file);
-    if (copy.empty())
+    // sway runs the path through its own parser and a shell's word expansion, so it is
+    // only ever handed a path that neither can change.
+    const TFreshCopy copy = FreshWallpaperCopy(file, TPathRule::SwayLiteral);
+    if (copy.Path.empty())
+        return Refuse(copy.Reason);
+    if (RunDesktopTool({"swaymsg", "output * bg \"" + copy.Path + "\" " + ModeWord(mode) + " #000000"}) != 0)
         return false;
-    if (!SafeForSway(copy)) {
-        qCInfo(lcBackends) << "the path cannot be handed to sway's command parser";
-        return false;
-    }
-    return RunDesktopTool({"swaymsg", "output * bg \"" + copy + "\" " + ModeWord(mode) + " #000000"}) == 0;
+    // After sway has its own swaybg for the picture, so the screen is never left bare.
+    if (const std::string left = EndUsersSwaybg(); !left.empty())
+        return Refuse(left);
+    return true;
 }
 
 bool TPortalBackend::Apply(const std::string& file, TWallpaperMode)

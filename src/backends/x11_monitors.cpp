@@ -27,6 +27,16 @@ std::vector<TScreenArea> X11MonitorAreas(Display* dpy, int screen)
     return areas;
 }
 
+std::vector<TScreenArea> X11MonitorAreas()
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return {};
+    std::vector<TScreenArea> areas = X11MonitorAreas(dpy, DefaultScreen(dpy));
+    XCloseDisplay(dpy);
+    return areas;
+}
+
 std::vector<std::string> X11ConnectorNames(Display* dpy, int screen)
 {
     std::vector<std::string> names;

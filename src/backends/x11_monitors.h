@@ -5,15 +5,19 @@
 
 #include "backends/render.h"
 
-#include <X11/Xlib.h>
-
 #include <string>
 #include <vector>
+
+// Xlib's own, without its macros, which break headers included after it.
+typedef struct _XDisplay Display;
 
 namespace minateru {
 
 // The screen's active RandR monitors; the whole screen as one when RandR has none.
 std::vector<TScreenArea> X11MonitorAreas(Display* dpy, int screen);
+
+// The monitors on $DISPLAY; empty when it does not open.
+std::vector<TScreenArea> X11MonitorAreas();
 
 // The connector names (HDMI-1, eDP-1, ...) of the screen's outputs that show
 // something; empty without RandR.

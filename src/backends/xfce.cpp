@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // XFCE, through its settings daemon's command-line tool. xfdesktop 4.18 reads one
 // backdrop per monitor connector and workspace, so every connector the X server
-// reports is set, also in a profile where xfdesktop never wrote its properties.
+// reports is set, also in a profile where xfdesktop never wrote its properties, and
+// a restore sets the monitors and workspaces that came since.
 #include "backends/backends.h"
 
 #include "backends/fresh_copy.h"
@@ -22,9 +23,11 @@ constexpr std::string_view kImage = "/last-image";
 
 bool TXfceBackend::Apply(const std::string& file, TWallpaperMode mode)
 {
-    const std::string copy = FreshWallpaperCopy(file);
-    if (copy.empty())
-        return false;
+    // xfconf keeps text, which takes UTF-8 only.
+    const TFreshCopy fresh = FreshWallpaperCopy(file, TPathRule::Utf8);
+    if (fresh.Path.empty())
+        return Refuse(fresh.Reason);
+    const std::string& copy = fresh.Path;
     // XFCE's image styles: 1 centred, 2 tiled, 3 stretched.
     const std::string style = mode == TWallpaperMode::Tile ? "2" : mode == TWallpaperMode::Stretch ? "3" : "1";
     // The backdrops xfdesktop already knows, and one per connector and workspace.
@@ -51,6 +54,24 @@ bool TXfceBackend::Apply(const std::string& file, TWallpaperMode mode)
              ok;
     }
     return ok;
+}
+
+bool TXfceBackend::KeepsSetting() const
+{
+    std::string listing;
+    if (RunDesktopTool({"xfconf-query", "-c", "xfce4-desktop", "-lv"}, &listing) != 0)
+        return true;
+    // Each line: the property, blanks, its value.
+    for (const std::string& line : TextLines(listing)) {
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string::npos || !line.starts_with("/backdrop/") ||
+            !std::string_view(line).substr(0, blank).ends_with(kImage))
+            continue;
+        const std::size_t value = line.find_first_not_of(' ', blank);
+        if (value != std::string::npos && IsFreshWallpaperPath(line.substr(value)))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace minateru

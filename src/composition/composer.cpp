@@ -6,6 +6,7 @@
 
 #include "composition/bmp_writer.h"
 #include "graphics/stretch.h"
+#include "imaging/geometry.h"
 #include "imaging/resample.h"
 #include "platform/core/arith.h"
 #include "platform/core/errors.h"
@@ -35,18 +36,37 @@ private:
     const TBusyCursorHook& hook_;
 };
 
+// A fitted side is at least one pixel: a picture far wider or taller than the screen,
+// or any picture that is not square on a screen of one pixel, would otherwise fit to
+// nothing.
+int32_t AtLeastOne(int32_t side)
+{
+    return side < 1 ? 1 : side;
+}
+
 // The fit rule; the side that keeps the picture's proportion is set first.
 void FitForStretch(TBitmap& bitmap, int32_t sw, int32_t sh)
 {
     const int32_t w = bitmap.Width(), h = bitmap.Height();
     const int32_t t = Div32(Mul32(h, sw), w);
     if (t > sh) {
-        bitmap.SetWidth(Div32(Mul32(w, sh), h));
+        bitmap.SetWidth(AtLeastOne(Div32(Mul32(w, sh), h)));
         bitmap.SetHeight(sh);
     } else {
-        bitmap.SetHeight(t);
+        bitmap.SetHeight(AtLeastOne(t));
         bitmap.SetWidth(sw);
     }
+}
+
+// The resampler's fit of the picture into the screen, as it makes it (an empty
+// picture raises its division by zero), with the same floor of one pixel.
+void FitForResample(const TBitmap& bitmap, int32_t sw, int32_t sh, int32_t& w, int32_t& h)
+{
+    w = bitmap.Width();
+    h = bitmap.Height();
+    FitSize(sw, sh, w, h);
+    w = AtLeastOne(w);
+    h = AtLeastOne(h);
 }
 
 // Styles 0 and 4 read each row of the picture once, from the top, so a picture
@@ -104,12 +124,14 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplay
     }
     if (style == dsFitCenterHQ) {
         TBusyCursor busy(cursor);
+        int32_t w, h;
+        FitForResample(bitmap, screenWidth, screenHeight, w, h);
         if (rows)
-            ResampleBitmapFromRows(bitmap, *rows, screenWidth, screenHeight, true, rowsDone);
+            ResampleBitmapFromRows(bitmap, *rows, w, h, false, rowsDone);
         else
-            ResampleBitmap(bitmap, screenWidth, screenHeight, true);
+            ResampleBitmap(bitmap, w, h, false);
     }
-    // Nothing to write: a picture without pixels, or one too thin for the screen.
+    // Nothing to write: a picture without pixels.
     if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
         throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
 }

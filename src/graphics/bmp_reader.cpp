@@ -4,6 +4,7 @@
 #include "graphics/bmp_reader.h"
 
 #include "graphics/picture_bytes.h"
+#include "graphics/picture_file.h"
 #include "graphics/picture_limits.h"
 #include "platform/core/errors.h"
 
@@ -406,6 +407,58 @@ QImage ReadBmp(std::string_view data)
     } catch (const EInvalidGraphic&) {
         throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
     }
+}
+
+namespace {
+
+// Rows are read in pieces of about this many bytes.
+constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
+
+// Byte ranges of a file met in increasing order, read a large piece at a time.
+class TForwardReader {
+public:
+    explicit TForwardReader(const TPictureFile& file) : file_(file) {}
+    const unsigned char* At(uint64_t offset, std::size_t size)
+    {
+        if (offset < start_ || offset - start_ + size > piece_.size()) {
+            if (buffer_.size() < size)
+                buffer_.resize(std::max(size, kPieceBytes));
+            if (!file_.Piece(offset, buffer_.data(), buffer_.size(), piece_) || piece_.size() < size)
+                TPictureFile::RaiseReadError();
+            start_ = offset;
+        }
+        return reinterpret_cast<const unsigned char*>(piece_.data()) + (offset - start_);
+    }
+
+private:
+    const TPictureFile& file_;
+    std::vector<char> buffer_;
+    uint64_t start_ = 0;
+    std::string_view piece_;
+};
+
+}  // namespace
+
+QImage ReadBmp(const TPictureFile& file)
+{
+    const TBmpRows rows(file.Head(), file.Size());
+    if (file.Size() > kMaxPictureFileBytes)
+        throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
+    if (!rows.ReadsRows()) {
+        std::string storage;
+        return ReadBmp(file.Whole(storage));
+    }
+    QImage image(rows.Width(), rows.Height(), QImage::Format_RGB32);
+    if (image.isNull())
+        throw EOutOfMemory(std::string(Msg::OutOfMemory));
+    // In the file's order, bottom-up rows from the last.
+    const bool bottomUp = rows.Height() > 1 && rows.RowOffset(0) > rows.RowOffset(1);
+    TForwardReader reader(file);
+    for (int i = 0; i < rows.Height(); ++i) {
+        const int y = bottomUp ? rows.Height() - 1 - i : i;
+        rows.DecodeRow(reader.At(rows.RowOffset(y), rows.RowBytes()), reinterpret_cast<uint32_t*>(image.scanLine(y)));
+    }
+    return image;
 }
 
 struct TBmpRows::TState {

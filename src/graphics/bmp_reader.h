@@ -12,12 +12,18 @@
 
 namespace minateru {
 
+class TPictureFile;
+
 // A whole .bmp file, file header first: 1, 4, 8, 16, 24 and 32 bits a pixel, RLE4,
 // RLE8, bit fields, bottom-up or top-down rows, the 12-byte core header and the 40-byte
 // to V5 info headers. Gives Format_RGB32: an alpha channel is ignored, as the desktop
 // shows a bitmap opaque. Malformed data, a compression it does not know (embedded JPEG
 // or PNG) or a picture beyond the size limit raise EInvalidGraphic (Msg::InvalidBitmap).
 QImage ReadBmp(std::string_view data);
+// The same from a file that is not held whole: the headers decide first, then a file
+// larger than any picture the limit allows is refused, and the rows are read a piece
+// at a time (an RLE file is read whole). A read error raises EReadError.
+QImage ReadBmp(const TPictureFile& file);
 
 // An uncompressed .bmp file a row at a time, for callers that need no image of it:
 // ReadBmp's rules and pixels without its copy of the whole picture. The constructors

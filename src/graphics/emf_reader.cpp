@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The enhanced metafile reader: our own check of the header and the record chain,
-// then libemf2svg turns the records into SVG in one child process, the SVG loses
-// every reference outside itself, and QSvgRenderer paints it in another.
+// then libemf2svg turns the records into SVG in one child process, the SVG keeps the
+// file's text as text and loses every reference outside itself, and QSvgRenderer
+// paints it in another.
 #include "graphics/emf_reader.h"
 
+#include "graphics/emf_text.h"
 #include "graphics/metafile_child.h"
 #include "graphics/picture_bytes.h"
 #include "graphics/picture_limits.h"
@@ -49,7 +51,7 @@ constexpr std::size_t kMaxSvgBytes = std::size_t(64) << 20;
 // ends with the end-of-file record.
 void CheckStructure(const TBytes& b)
 {
-    if (!b.Has(0, kMinHeaderSize) || b.U32(0) != kHeaderRecord || b.U32(40) != kSignature)
+    if (!EmfHeaderValid(b.Sub(0, b.Size())))
         Fail();
     std::size_t pos = 0;
     for (;;) {
@@ -87,11 +89,10 @@ std::int64_t FrameToPixels(std::int32_t from, std::int32_t to)
 
 // In the child: the converter over-reads on damaged records and shuts fontconfig
 // down when it ends, neither of which may reach the program.
-std::string ConvertToSvg(std::string& copy, std::int64_t width, std::int64_t height)
+std::string ConvertToSvg(std::string& copy, std::string prefix, std::int64_t width, std::int64_t height)
 {
-    char empty[] = "";
     generatorOptions options{};
-    options.nameSpace = empty;
+    options.nameSpace = prefix.data();
     options.verbose = false;
     options.emfplus = false;
     options.svgDelimiter = true;
@@ -132,6 +133,12 @@ void RenderSvg(const QByteArray& svg, int width, int height, const TIsolatedWrit
 
 }  // namespace
 
+bool EmfHeaderValid(std::string_view head)
+{
+    const TBytes b(head);
+    return b.Has(0, kMinHeaderSize) && b.U32(0) == kHeaderRecord && b.U32(40) == kSignature;
+}
+
 QImage ReadEmf(std::string_view data)
 {
     const TBytes b(data);
@@ -147,11 +154,14 @@ QImage ReadEmf(std::string_view data)
 
     std::string copy(data);  // the converter takes its input as non-const
     CheckDescription(b, copy);
+    if (!DefuseFaceNames(copy))
+        Fail();
+    const std::string prefix = TextMarkPrefix();
     std::string svg;
     int convertMs = 0;
     const bool converted = RunIsolated(
         [&](const TIsolatedWrite& write) {
-            if (!write(ConvertToSvg(copy, width, height)))
+            if (!write(ConvertToSvg(copy, prefix, width, height)))
                 Fail();
         },
         MetafileChildLimits(),
@@ -165,9 +175,12 @@ QImage ReadEmf(std::string_view data)
     if (!converted)
         Fail();
 
-    // Text of the file reaches the SVG unescaped, so the SVG may name any file.
+    std::string text;
+    if (!TextAsText(svg, prefix, text))
+        Fail();
+    // A picture the file holds is a data: address; anything else it names stays out.
     QByteArray closed;
-    if (!WithoutOutsideReferences(svg, closed))
+    if (!WithoutOutsideReferences(text, closed))
         Fail();
     TPixelReceiver receiver(QImage::Format_ARGB32_Premultiplied);
     const bool drawn = RunIsolated(

@@ -16,4 +16,7 @@ namespace minateru {
 // or a size beyond the limit raise EInvalidGraphic (Msg::InvalidMetafile).
 QImage ReadEmf(std::string_view data);
 
+// True when the file's first bytes hold the header ReadEmf takes.
+bool EmfHeaderValid(std::string_view head);
+
 }  // namespace minateru

@@ -58,13 +58,19 @@ QImage DecodePng(std::string_view image)
 
 }  // namespace
 
+bool IconHeaderValid(std::string_view head)
+{
+    const TBytes b(head);
+    return b.Has(0, kDirHeaderSize) && b.U16(0) == 0 && (b.U16(2) == 1 || b.U16(2) == 2) && b.U16(4) != 0;
+}
+
 QImage ReadIcon(std::string_view data)
 {
     const TBytes b(data);
-    if (!b.Has(0, kDirHeaderSize) || b.U16(0) != 0 || (b.U16(2) != 1 && b.U16(2) != 2))
+    if (!IconHeaderValid(data))
         Fail();
     const std::size_t count = b.U16(4);
-    if (count == 0 || !b.Has(kDirHeaderSize, count * kDirEntrySize))
+    if (!b.Has(kDirHeaderSize, count * kDirEntrySize))
         Fail();
     std::string_view best;
     TDibInfo bestInfo;

@@ -15,4 +15,7 @@ namespace minateru {
 // EInvalidGraphic (Msg::InvalidIcon).
 QImage ReadIcon(std::string_view data);
 
+// True when the file's first bytes hold the directory header ReadIcon takes.
+bool IconHeaderValid(std::string_view head);
+
 }  // namespace minateru

@@ -8,7 +8,6 @@
 #include "graphics/jpeg_limits.h"
 #include "graphics/jpeg_stream.h"
 #include "platform/core/errors.h"
-#include "platform/files/files.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,7 +15,7 @@
 namespace minateru {
 
 struct TJPEGImage::TState {
-    std::string data;
+    TPictureFile file;
     int width = 0;
     int height = 0;
     bool decoded = false;
@@ -29,19 +28,9 @@ struct TJPEGImage::TState {
 
 namespace {
 
-[[noreturn]] void RaiseJPEG(int code)
-{
-    throw EJPEG(FormatInt(Msg::JPEGError, code));
-}
-
-const uint8_t* Bytes(const std::string& data)
-{
-    return reinterpret_cast<const uint8_t*>(data.data());
-}
-
 // Decodes into a fresh image of the given size. On a fatal error the rows decoded
 // so far are kept, the rest stays black, and the error number is returned.
-int DecodeInto(const std::string& data, const TJPEGOptions& options, int width, int height, QImage& image)
+int DecodeInto(const TPictureFile& file, const TJPEGOptions& options, int width, int height, QImage& image)
 {
     image = QImage(width, height, QImage::Format_RGB32);
     if (image.isNull())
@@ -53,7 +42,7 @@ int DecodeInto(const std::string& data, const TJPEGOptions& options, int width, 
     target.width = width;
     target.height = height;
     target.scratch = scratch.data();
-    const int code = DecodeJPEG(Bytes(data), data.size(), &options, &target);
+    const int code = DecodeJPEG(file, &options, &target);
     // The rows the decoder never reached are black, not whatever memory held.
     for (int y = code != 0 ? target.rowsDone : height; y < height; ++y)
         std::fill_n(reinterpret_cast<uint32_t*>(image.scanLine(y)), width, 0xFF000000u);
@@ -69,34 +58,36 @@ TJPEGImage::~TJPEGImage()
     delete state_;
 }
 
-void TJPEGImage::LoadFromData(std::string data)
+void TJPEGImage::Load(TPictureFile file)
 {
     TJPEGHeader header;
-    if (!data.empty()) {
-        if (const int code = ReadJPEGHeader(Bytes(data), data.size(), &header))
-            RaiseJPEG(code);
+    if (!file.Empty()) {
+        if (const int code = ReadJPEGHeader(file, &header))
+            RaiseJPEGError(code);
         // Refused before anything of its size is allocated, as every reader does.
         if (const int code = JPEGSizeError(header.width, header.height))
-            RaiseJPEG(code);
+            RaiseJPEGError(code);
+        if (const int code = JPEGFileSizeError(file.Size()))
+            RaiseJPEGError(code);
     }
     TState fresh;
-    fresh.data = std::move(data);
+    fresh.file = std::move(file);
     fresh.width = header.width;
     fresh.height = header.height;
     *state_ = std::move(fresh);
 }
 
-void TJPEGImage::LoadFromFile(const std::string& path)
+void TJPEGImage::LoadFromData(std::string data)
 {
-    std::string data;
-    if (!ReadWholeFile(path, data))
-        throw EFOpenError(FormatText(Msg::FOpenError, {path}));
-    LoadFromData(std::move(data));
+    Load(TPictureFile(std::move(data)));
 }
 
-const std::string& TJPEGImage::Data() const
+void TJPEGImage::LoadFromFile(const std::string& path)
 {
-    return state_->data;
+    auto file = std::make_shared<TFileReader>();
+    if (!file->Open(path))
+        throw EFOpenError(FormatText(Msg::FOpenError, {path}));
+    Load(TPictureFile(std::move(file)));
 }
 
 int TJPEGImage::Width() const
@@ -112,38 +103,38 @@ int TJPEGImage::Height() const
 const QImage& TJPEGImage::FullImage() const
 {
     TState& s = *state_;
-    if (s.decoded || s.data.empty())
+    if (s.decoded || s.file.Empty())
         return s.image;
     TJPEGOptions options;
     options.quantize = DisplayColorDepth() <= 8;
     // Decoded once: after a fatal error the partial picture is what later calls get.
     s.decoded = true;
-    if (const int code = DecodeInto(s.data, options, s.width, s.height, s.image))
-        RaiseJPEG(code);
+    if (const int code = DecodeInto(s.file, options, s.width, s.height, s.image))
+        RaiseJPEGError(code);
     return s.image;
 }
 
 std::unique_ptr<TPictureRows> TJPEGImage::Rows() const
 {
     const TState& s = *state_;
-    if (s.decoded || s.data.empty() || DisplayColorDepth() <= 8)
+    if (s.decoded || s.file.Empty() || DisplayColorDepth() <= 8)
         return nullptr;
     TJPEGOptions options;
     int code = 0;
-    return OpenJPEGRows(s.data, s.width, s.height, options, code);
+    return OpenJPEGRows(s.file, s.width, s.height, options, code);
 }
 
 QImage TJPEGImage::PreviewImage(int width, int height) const
 {
     TState& s = *state_;
-    if (s.decoded || s.data.empty() || width <= 0 || height <= 0)
+    if (s.decoded || s.file.Empty() || width <= 0 || height <= 0)
         return FullImage();
     // What a failed decode produced stands at every size, so the error is raised once.
     if (s.previewFailed)
         return s.preview;
     for (int denom = 8; denom >= 2; denom /= 2) {
         TJPEGHeader scaled;
-        if (ScaledJPEGSize(Bytes(s.data), s.data.size(), denom, &scaled) != 0)
+        if (ScaledJPEGSize(s.file, denom, &scaled) != 0)
             break;
         if (scaled.width < width || scaled.height < height)
             continue;
@@ -154,11 +145,11 @@ QImage TJPEGImage::PreviewImage(int width, int height) const
         options.scaleDenom = denom;
         options.quantize = DisplayColorDepth() <= 8;
         options.fullQuality = false;
-        const int code = DecodeInto(s.data, options, scaled.width, scaled.height, s.preview);
+        const int code = DecodeInto(s.file, options, scaled.width, scaled.height, s.preview);
         s.previewDenom = denom;
         if (code) {
             s.previewFailed = true;
-            RaiseJPEG(code);
+            RaiseJPEGError(code);
         }
         return s.preview;
     }

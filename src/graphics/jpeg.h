@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The JPEG picture: libjpeg parses only the header at load, and the whole picture
-// is decoded at full size the first time its pixels are needed.
+// is decoded at full size the first time its pixels are needed. The file stays open
+// and is read again by each decode, never held in memory whole.
 #pragma once
 
 #include "graphics/graphic.h"
+#include "graphics/picture_file.h"
 
 #include <string>
 
@@ -14,15 +16,14 @@ public:
     TJPEGImage();
     ~TJPEGImage() override;
 
-    // Keeps the bytes and reads the header (width, height). Zero bytes give an
-    // empty 0 × 0 picture. A damaged header, or one that declares a picture beyond
-    // the size limit of every reader, raises EJPEG ("JPEG エラー #%d").
+    // Keeps the file and reads its header (width, height). Zero bytes give an empty
+    // 0 × 0 picture. A damaged header, one that declares a picture beyond the size
+    // limit of every reader, or a file larger than any such picture raises EJPEG
+    // ("JPEG エラー #%d"); the file's body is not read.
+    void Load(TPictureFile file);
     void LoadFromData(std::string data);
-    // Reads the whole file first; a file that cannot be opened raises EFOpenError.
+    // A file that cannot be opened raises EFOpenError.
     void LoadFromFile(const std::string& path);
-
-    // The file's bytes, kept for the decodes.
-    const std::string& Data() const;
 
     int Width() const override;
     int Height() const override;

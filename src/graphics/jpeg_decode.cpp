@@ -4,7 +4,10 @@
 #include "graphics/jpeg_decode.h"
 
 #include "graphics/jpeg_limits.h"
+#include "graphics/picture_file.h"
+#include "platform/core/errors.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -77,38 +80,140 @@ void IndexedToRGB32(const jpeg_decompress_struct* cinfo, const uint8_t* indices,
     }
 }
 
-// True when nothing but the end marker can follow the entropy-coded data that starts
-// at p. A single-scan file reads its data row by row and the markers after it only
-// at the end, where any of them could still be fatal; stuffed bytes and restart
-// markers belong to the data.
-bool OnlyEndAfterScan(const uint8_t* p, const uint8_t* end)
+// The decoder's input from a picture file: pieces as the decoder asks for them. In
+// memory the one piece is all the bytes, as libjpeg's own memory source hands them.
+constexpr std::size_t kInputBuffer = std::size_t(64) << 10;
+const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+
+struct TFileSource {
+    jpeg_source_mgr pub;
+    const TPictureFile* file;
+    uint64_t next;  // the file's offset after the bytes handed to the decoder
+    char* buffer;
+};
+
+extern "C" void InitSource(j_decompress_ptr) {}
+extern "C" void TermSource(j_decompress_ptr) {}
+
+// At the end of the bytes a warning and an end marker, as libjpeg's memory source
+// gives, so that a cut file decodes as far as it goes.
+extern "C" boolean FillInputBuffer(j_decompress_ptr cinfo)
 {
-    while (p < end) {
-        p = static_cast<const uint8_t*>(std::memchr(p, 0xFF, static_cast<std::size_t>(end - p)));
-        if (!p)
-            return true;
-        while (p < end && *p == 0xFF)
-            ++p;
-        if (p == end)
-            return true;
-        const uint8_t marker = *p++;
-        if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7))
-            continue;
-        return marker == 0xD9;
+    auto* source = reinterpret_cast<TFileSource*>(cinfo->src);
+    std::string_view piece;
+    if (!source->file->Piece(source->next, source->buffer, kInputBuffer, piece))
+        ERREXIT(cinfo, JERR_FILE_READ);
+    if (piece.empty()) {
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        source->pub.next_input_byte = kEndOfImage;
+        source->pub.bytes_in_buffer = sizeof kEndOfImage;
+        return TRUE;
     }
-    return true;
+    source->pub.next_input_byte = reinterpret_cast<const JOCTET*>(piece.data());
+    source->pub.bytes_in_buffer = piece.size();
+    source->next += piece.size();
+    return TRUE;
+}
+
+// Bytes skipped inside the file are not read. Past its end the skip goes on over end
+// markers, as the memory source's does, so both leave the decoder at the same byte.
+extern "C" void SkipInputData(j_decompress_ptr cinfo, long count)
+{
+    if (count <= 0)
+        return;
+    auto* source = reinterpret_cast<TFileSource*>(cinfo->src);
+    auto left = static_cast<uint64_t>(count);
+    if (left > source->pub.bytes_in_buffer) {
+        left -= source->pub.bytes_in_buffer;
+        source->pub.bytes_in_buffer = 0;
+        const uint64_t inFile = std::min(left, source->file->Size() - std::min(source->next, source->file->Size()));
+        source->next += inFile;
+        left -= inFile;
+    }
+    while (left > source->pub.bytes_in_buffer) {
+        left -= source->pub.bytes_in_buffer;
+        FillInputBuffer(cinfo);
+    }
+    source->pub.next_input_byte += left;
+    source->pub.bytes_in_buffer -= static_cast<std::size_t>(left);
+}
+
+// Reads the file from its start. A zero-byte file is an error, as for the memory source.
+void UseSource(j_decompress_ptr cinfo, TFileSource* source, const TPictureFile& file)
+{
+    if (file.Empty())
+        ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    source->pub.init_source = InitSource;
+    source->pub.fill_input_buffer = FillInputBuffer;
+    source->pub.skip_input_data = SkipInputData;
+    source->pub.resync_to_restart = jpeg_resync_to_restart;
+    source->pub.term_source = TermSource;
+    source->pub.next_input_byte = nullptr;
+    source->pub.bytes_in_buffer = 0;
+    source->file = &file;
+    source->next = 0;
+    source->buffer = file.InMemory() ? nullptr
+                                     : static_cast<char*>((*cinfo->mem->alloc_small)(
+                                           reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, kInputBuffer));
+    cinfo->src = &source->pub;
+}
+
+// The file's offset of the next byte the decoder reads.
+uint64_t NextOffset(const TFileSource& source)
+{
+    if (source.pub.next_input_byte >= kEndOfImage && source.pub.next_input_byte < kEndOfImage + sizeof kEndOfImage)
+        return source.file->Size();
+    return source.next - source.pub.bytes_in_buffer;
+}
+
+// True when nothing but the end marker can follow the entropy-coded data that starts
+// at offset. A single-scan file reads its data row by row and the markers after it
+// only at the end, where any of them could still be fatal; stuffed bytes and restart
+// markers belong to the data. A read error counts as a marker that could be fatal.
+bool OnlyEndAfterScan(const TPictureFile& file, uint64_t offset)
+{
+    char buffer[kInputBuffer];
+    bool marker = false;  // the last byte seen was 0xFF
+    for (;;) {
+        std::string_view piece;
+        if (!file.Piece(offset, buffer, sizeof buffer, piece))
+            return false;
+        if (piece.empty())
+            return true;
+        offset += piece.size();
+        const auto* p = reinterpret_cast<const uint8_t*>(piece.data());
+        const uint8_t* const end = p + piece.size();
+        while (p < end) {
+            if (!marker) {
+                p = static_cast<const uint8_t*>(std::memchr(p, 0xFF, static_cast<std::size_t>(end - p)));
+                if (!p)
+                    break;
+                ++p;
+                marker = true;
+                continue;
+            }
+            const uint8_t code = *p++;
+            if (code == 0xFF)
+                continue;
+            marker = false;
+            if (code == 0x00 || (code >= 0xD0 && code <= 0xD7))
+                continue;
+            return code == 0xD9;
+        }
+    }
 }
 
 }  // namespace
 
-int ReadJPEGHeader(const uint8_t* data, std::size_t size, TJPEGHeader* header)
+int ReadJPEGHeader(const TPictureFile& file, TJPEGHeader* header)
 {
-    return ScaledJPEGSize(data, size, 1, header);
+    return ScaledJPEGSize(file, 1, header);
 }
 
-int ScaledJPEGSize(const uint8_t* data, std::size_t size, int scaleDenom, TJPEGHeader* header)
+int ScaledJPEGSize(const TPictureFile& file, int scaleDenom, TJPEGHeader* header)
 {
     jpeg_decompress_struct cinfo;
+    TFileSource source;
     TErrorManager errors;
     InitErrors(&errors);
     cinfo.err = &errors.pub;
@@ -118,7 +223,7 @@ int ScaledJPEGSize(const uint8_t* data, std::size_t size, int scaleDenom, TJPEGH
         return code != 0 ? code : -1;
     }
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    UseSource(&cinfo, &source, file);
     jpeg_read_header(&cinfo, TRUE);
     cinfo.scale_num = 1;
     cinfo.scale_denom = static_cast<unsigned>(scaleDenom);
@@ -129,9 +234,10 @@ int ScaledJPEGSize(const uint8_t* data, std::size_t size, int scaleDenom, TJPEGH
     return 0;
 }
 
-int DecodeJPEG(const uint8_t* data, std::size_t size, const TJPEGOptions* options, TJPEGTarget* target)
+int DecodeJPEG(const TPictureFile& file, const TJPEGOptions* options, TJPEGTarget* target)
 {
     jpeg_decompress_struct cinfo;
+    TFileSource source;
     TErrorManager errors;
     InitErrors(&errors);
     cinfo.err = &errors.pub;
@@ -144,11 +250,10 @@ int DecodeJPEG(const uint8_t* data, std::size_t size, const TJPEGOptions* option
     TJPEGScanBound scanBound;
     jpeg_create_decompress(&cinfo);
     BoundJPEGScans(&cinfo, &scanBound);
-    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    UseSource(&cinfo, &source, file);
     jpeg_read_header(&cinfo, TRUE);
     const bool streamed = target->rowAt != nullptr;
-    if (streamed && !jpeg_has_multiple_scans(&cinfo) &&
-        !OnlyEndAfterScan(cinfo.src->next_input_byte, data + size)) {
+    if (streamed && !jpeg_has_multiple_scans(&cinfo) && !OnlyEndAfterScan(file, NextOffset(source))) {
         jpeg_destroy_decompress(&cinfo);
         return JPEGNeedsWholeDecode;
     }
@@ -199,6 +304,13 @@ int DecodeJPEG(const uint8_t* data, std::size_t size, const TJPEGOptions* option
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return 0;
+}
+
+void RaiseJPEGError(int code)
+{
+    if (code == JERR_OUT_OF_MEMORY)
+        throw EOutOfMemory(std::string(Msg::OutOfMemory));
+    throw EJPEG(FormatInt(Msg::JPEGError, code));
 }
 
 }  // namespace minateru

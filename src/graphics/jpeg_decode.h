@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The libjpeg calls behind TJPEGImage, in C-style frames: the library's fatal
 // errors come back as error numbers, so no C++ exception crosses libjpeg's frames.
+// The file is read as the decoder asks for it, never held whole.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 namespace minateru {
+
+class TPictureFile;
 
 struct TJPEGHeader {
     int width = 0;
@@ -43,10 +46,16 @@ struct TJPEGOptions {
     bool fullQuality = true;     // float IDCT and block smoothing; off for previews
 };
 
-// Each returns 0 on success or the decoder's error number (its message code).
-int ReadJPEGHeader(const uint8_t* data, std::size_t size, TJPEGHeader* header);
+// Each returns 0 on success or the decoder's error number (its message code). A read
+// error of the file is the decoder's JERR_FILE_READ; at the file's end the decoder
+// warns and finds an end marker, as it does at the end of bytes in memory.
+int ReadJPEGHeader(const TPictureFile& file, TJPEGHeader* header);
 // The output size of a decode at 1/scaleDenom.
-int ScaledJPEGSize(const uint8_t* data, std::size_t size, int scaleDenom, TJPEGHeader* header);
-int DecodeJPEG(const uint8_t* data, std::size_t size, const TJPEGOptions* options, TJPEGTarget* target);
+int ScaledJPEGSize(const TPictureFile& file, int scaleDenom, TJPEGHeader* header);
+int DecodeJPEG(const TPictureFile& file, const TJPEGOptions* options, TJPEGTarget* target);
+
+// Raises what an error number of the functions above stands for: EJPEG ("JPEG エラー
+// #%d"), or EOutOfMemory when the decoder ran out of memory. Never inside them.
+[[noreturn]] void RaiseJPEGError(int code);
 
 }  // namespace minateru

@@ -30,4 +30,9 @@ int JPEGSizeError(int width, int height)
     return PictureSizeAllowed(width, height) ? 0 : JERR_IMAGE_TOO_BIG;
 }
 
+int JPEGFileSizeError(std::uint64_t fileSize)
+{
+    return fileSize <= kMaxPictureFileBytes ? 0 : JERR_IMAGE_TOO_BIG;
+}
+
 }  // namespace minateru

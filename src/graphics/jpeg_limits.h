@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include <jpeglib.h>
@@ -24,7 +25,8 @@ struct TJPEGScanBound {
 void BoundJPEGScans(j_decompress_ptr cinfo, TJPEGScanBound* bound);
 
 // 0 when a picture of this size may be decoded, else the decoder's error number
-// for a picture too large.
+// for a picture too large; the same for a file of fileSize bytes.
 int JPEGSizeError(int width, int height);
+int JPEGFileSizeError(std::uint64_t fileSize);
 
 }  // namespace minateru

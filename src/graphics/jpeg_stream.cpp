@@ -3,7 +3,7 @@
 // waits for rows not yet decoded; a reader that stops early stops the decoder.
 #include "graphics/jpeg_stream.h"
 
-#include "platform/core/errors.h"
+#include "graphics/picture_file.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -22,8 +22,10 @@ constexpr int WakeBatch = 16;
 
 class TJPEGRows : public TPictureRows {
 public:
-    TJPEGRows(const std::string& data, int width, int height, const TJPEGOptions& options)
-        : width_(width), height_(height)
+    TJPEGRows(const TPictureFile& file, int width, int height, const TJPEGOptions& options)
+        : file_(file),
+          width_(width),
+          height_(height)
     {
         // A few batches of rows, enough to decode on while the reader reports progress.
         const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
@@ -36,8 +38,8 @@ public:
         target_.context = this;
         target_.rowAt = &TJPEGRows::RowAt;
         target_.rowDone = &TJPEGRows::RowDone;
-        thread_ = std::thread([this, &data, options] {
-            const int code = DecodeJPEG(reinterpret_cast<const uint8_t*>(data.data()), data.size(), &options, &target_);
+        thread_ = std::thread([this, options] {
+            const int code = DecodeJPEG(file_, &options, &target_);
             std::lock_guard<std::mutex> lock(mutex_);
             code_ = code;
             finished_ = true;
@@ -80,7 +82,7 @@ public:
             wanted_ = 0;
         }
         if (ready_ <= y)
-            throw EJPEG(FormatInt(Msg::JPEGError, code_ != 0 ? code_ : -1));
+            RaiseJPEGError(code_ != 0 ? code_ : -1);
         return reinterpret_cast<const uint32_t*>(Slot(y));
     }
 
@@ -122,6 +124,7 @@ private:
         return !self->stop_;
     }
 
+    const TPictureFile file_;
     const int width_;
     const int height_;
     const int slots_ = 4 * WakeBatch;
@@ -143,12 +146,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TPictureRows> OpenJPEGRows(const std::string& data, int width, int height,
+std::unique_ptr<TPictureRows> OpenJPEGRows(const TPictureFile& file, int width, int height,
                                            const TJPEGOptions& options, int& code)
 {
     std::unique_ptr<TJPEGRows> rows;
     try {
-        rows = std::make_unique<TJPEGRows>(data, width, height, options);
+        rows = std::make_unique<TJPEGRows>(file, width, height, options);
     } catch (const std::system_error&) {
         // No thread for the decoder: the whole decode serves as well.
         code = JPEGNeedsWholeDecode;

@@ -7,14 +7,15 @@
 #include "graphics/picture_rows.h"
 
 #include <memory>
-#include <string>
 
 namespace minateru {
 
+class TPictureFile;
+
 // Starts the decode and waits until its first row is there. nullptr when no row
 // came: a decoder error at the start, or a file that must be decoded whole
-// (JPEGNeedsWholeDecode); code tells which. The data must outlive the rows.
-std::unique_ptr<TPictureRows> OpenJPEGRows(const std::string& data, int width, int height,
+// (JPEGNeedsWholeDecode); code tells which.
+std::unique_ptr<TPictureRows> OpenJPEGRows(const TPictureFile& file, int width, int height,
                                            const TJPEGOptions& options, int& code);
 
 }  // namespace minateru

@@ -7,9 +7,10 @@
 #include "graphics/emf_reader.h"
 #include "graphics/icon_reader.h"
 #include "graphics/jpeg.h"
+#include "graphics/picture_file.h"
+#include "graphics/picture_limits.h"
 #include "graphics/wmf_reader.h"
 #include "platform/core/errors.h"
-#include "platform/files/files.h"
 #include "platform/text/mbstring.h"
 
 #include <atomic>
@@ -18,36 +19,49 @@ namespace minateru {
 
 namespace {
 
-using TLoader = std::unique_ptr<TGraphic> (*)(std::string data);
+using TLoader = std::unique_ptr<TGraphic> (*)(const TPictureFile& file);
+
+// For the readers that take a file whole: its bytes once its first ones hold the
+// kind's header and it is no larger than a picture may be; else the kind's error.
+std::string_view WholeFile(const TPictureFile& file, bool (*headerValid)(std::string_view), std::string_view error,
+                           std::string& storage)
+{
+    if (!headerValid(file.Head()) || file.Size() > kMaxPictureFileBytes)
+        throw EInvalidGraphic(std::string(error));
+    return file.Whole(storage);
+}
 
 // Bitmaps and JPEG pictures of zero bytes are empty pictures; the other kinds have
 // no empty form, so their readers refuse zero bytes as damaged.
-std::unique_ptr<TGraphic> LoadBitmap(std::string data)
+std::unique_ptr<TGraphic> LoadBitmap(const TPictureFile& file)
 {
-    if (data.empty())
+    if (file.Empty())
         return std::make_unique<TImageGraphic>(QImage());
-    return std::make_unique<TImageGraphic>(ReadBmp(data));
+    return std::make_unique<TImageGraphic>(ReadBmp(file));
 }
 
-std::unique_ptr<TGraphic> LoadIcon(std::string data)
+std::unique_ptr<TGraphic> LoadIcon(const TPictureFile& file)
 {
-    return std::make_unique<TImageGraphic>(ReadIcon(data));
+    std::string storage;
+    return std::make_unique<TImageGraphic>(ReadIcon(WholeFile(file, IconHeaderValid, Msg::InvalidIcon, storage)));
 }
 
-std::unique_ptr<TGraphic> LoadEnhancedMetafile(std::string data)
+std::unique_ptr<TGraphic> LoadEnhancedMetafile(const TPictureFile& file)
 {
-    return std::make_unique<TImageGraphic>(ReadEmf(data));
+    std::string storage;
+    return std::make_unique<TImageGraphic>(ReadEmf(WholeFile(file, EmfHeaderValid, Msg::InvalidMetafile, storage)));
 }
 
-std::unique_ptr<TGraphic> LoadWindowsMetafile(std::string data)
+std::unique_ptr<TGraphic> LoadWindowsMetafile(const TPictureFile& file)
 {
-    return std::make_unique<TImageGraphic>(ReadWmf(data));
+    std::string storage;
+    return std::make_unique<TImageGraphic>(ReadWmf(WholeFile(file, WmfHeaderValid, Msg::InvalidMetafile, storage)));
 }
 
-std::unique_ptr<TGraphic> LoadJpeg(std::string data)
+std::unique_ptr<TGraphic> LoadJpeg(const TPictureFile& file)
 {
     auto jpeg = std::make_unique<TJPEGImage>();
-    jpeg->LoadFromData(std::move(data));
+    jpeg->Load(file);
     return jpeg;
 }
 
@@ -113,6 +127,16 @@ TLoader LoaderFor(const std::string& path)
     throw EInvalidGraphic(FormatText(Msg::UnknownExtension, {extension}));
 }
 
+std::unique_ptr<TGraphic> Loaded(const std::string& path, TLoader load, const TPictureFile& file)
+{
+    try {
+        return load(file);
+    } catch (const EReadError&) {
+        // As when the file cannot be opened: it could not be read.
+        throw EFOpenError(FormatText(Msg::FOpenError, {path}));
+    }
+}
+
 }  // namespace
 
 bool SamePictureKind(std::string_view a, std::string_view b)
@@ -124,15 +148,20 @@ bool SamePictureKind(std::string_view a, std::string_view b)
 void TPicture::LoadFromFile(const std::string& path)
 {
     const TLoader load = LoaderFor(path);
-    std::string data;
-    if (!ReadWholeFile(path, data))
+    auto file = std::make_shared<TFileReader>();
+    if (!file->Open(path))
         throw EFOpenError(FormatText(Msg::FOpenError, {path}));
-    SetGraphic(load(std::move(data)));
+    SetGraphic(Loaded(path, load, TPictureFile(std::move(file))));
+}
+
+void TPicture::LoadFromFile(const std::string& path, std::shared_ptr<const TFileReader> file)
+{
+    SetGraphic(Loaded(path, LoaderFor(path), TPictureFile(std::move(file))));
 }
 
 void TPicture::LoadFromData(const std::string& path, std::string data)
 {
-    SetGraphic(LoaderFor(path)(std::move(data)));
+    SetGraphic(Loaded(path, LoaderFor(path), TPictureFile(std::move(data))));
 }
 
 }  // namespace minateru

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "graphics/graphic.h"
+#include "platform/files/files.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,9 +34,13 @@ public:
     // ignoring case. The old graphic is replaced only when the whole load succeeds;
     // on any error it stays, and the error is raised: EInvalidGraphic for an unknown
     // extension ("拡張子 .%s の画像形式は処理できません") or damaged data, EFOpenError
-    // when the file cannot be read, EJPEG for a damaged JPEG header.
+    // when the file cannot be read, EJPEG for a damaged JPEG header. The header
+    // decides before the body is read, and the body is never held whole where the
+    // reader can do without: a JPEG keeps the file open and reads it at each decode.
     void LoadFromFile(const std::string& path);
-    // The same with the file's bytes already read: the kind from path's extension.
+    // The same from a file opened already (path gives the kind and the messages).
+    void LoadFromFile(const std::string& path, std::shared_ptr<const TFileReader> file);
+    // The same with the file's bytes already in memory.
     void LoadFromData(const std::string& path, std::string data);
 
     // A new value at every change of the graphic, never the same for two pictures,

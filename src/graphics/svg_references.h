@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// SVG closed to the outside: what a converter wrote from a file's text may name any
-// local file or address, and the renderer would load it.
+// SVG closed to the outside: the renderer loads any local file or address an SVG
+// names, so an SVG made from a file keeps only its own parts and data: pictures.
 #pragma once
 
 #include <QByteArray>

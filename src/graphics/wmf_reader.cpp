@@ -58,15 +58,14 @@ struct TWmfLayout {
     int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;  // the first window the file sets
 };
 
-// Every record must lie inside the file and be at least a record header long; the
-// chain ends at the end-of-file record (or, tolerated, exactly at the end of data).
-TWmfLayout CheckStructure(const TBytes& b)
+// The placeable header, when there is one, and the metafile header; false when
+// either is malformed.
+bool ReadHeaders(const TBytes& b, TWmfLayout& layout)
 {
-    TWmfLayout layout;
     std::size_t pos = 0;
     if (b.U32(0) == kPlaceableKey) {
         if (!b.Has(0, kPlaceableSize))
-            Fail();
+            return false;
         layout.placeable = true;
         layout.left = b.I16(6);
         layout.top = b.I16(8);
@@ -74,16 +73,24 @@ TWmfLayout CheckStructure(const TBytes& b)
         layout.bottom = b.I16(12);
         layout.unitsPerInch = b.U16(14);
         if (layout.unitsPerInch == 0 || layout.right == layout.left || layout.bottom == layout.top)
-            Fail();
+            return false;
         pos = kPlaceableSize;
     }
     layout.header = pos;
     if (!b.Has(pos, kMetaHeaderSize))
-        Fail();
+        return false;
     const std::uint16_t type = b.U16(pos);
-    if ((type != 1 && type != 2) || b.U16(pos + 2) != kMetaHeaderSize / 2)
+    return (type == 1 || type == 2) && b.U16(pos + 2) == kMetaHeaderSize / 2;
+}
+
+// Every record must lie inside the file and be at least a record header long; the
+// chain ends at the end-of-file record (or, tolerated, exactly at the end of data).
+TWmfLayout CheckStructure(const TBytes& b)
+{
+    TWmfLayout layout;
+    if (!ReadHeaders(b, layout))
         Fail();
-    pos += kMetaHeaderSize;
+    std::size_t pos = layout.header + kMetaHeaderSize;
     while (pos < b.Size()) {
         if (!b.Has(pos, 6))
             Fail();
@@ -305,6 +312,12 @@ void ReportTextLeftOut()
 }
 
 }  // namespace
+
+bool WmfHeaderValid(std::string_view head)
+{
+    TWmfLayout layout;
+    return ReadHeaders(TBytes(head), layout);
+}
 
 QImage ReadWmf(std::string_view data)
 {

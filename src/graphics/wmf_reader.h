@@ -15,4 +15,7 @@ namespace minateru {
 // limit raise EInvalidGraphic (Msg::InvalidMetafile).
 QImage ReadWmf(std::string_view data);
 
+// True when the file's first bytes hold the headers ReadWmf takes.
+bool WmfHeaderValid(std::string_view head);
+
 }  // namespace minateru

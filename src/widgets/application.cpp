@@ -3,6 +3,7 @@
 // QApplication.
 #include "widgets/application.h"
 
+#include "platform/core/errors.h"
 #include "platform/text/mbstring.h"
 #include "widgets/display_check.h"
 #include "widgets/language.h"
@@ -60,7 +61,7 @@ std::string ErrorBoxText(std::string_view message)
 
 std::string ShownErrorText(const std::exception& error)
 {
-    return ErrorBoxText(ShownText(error.what()));
+    return ErrorBoxText(ShownText(ErrorText(error)));
 }
 
 void ShowException(const std::exception& error)

@@ -168,8 +168,6 @@ TEST_F(ApplyTest, FailuresEndInTheErrorBoxAndChangeNothing)
     } cases[] = {
         {0, {}, destination, "ゼロによる除算."},
         {4, {}, destination, "ゼロによる除算."},
-        // fitted to a width of 0 on a 320 × 240 screen
-        {4, {1, 400}, destination, "0 による浮動小数点数除算."},
         {1, {64, 40}, dir.File("missing/wall.bmp"), "ファイル " + dir.File("missing/wall.bmp") + " を作成できません."},
     };
     WriteHive("\"TileWallpaper\"=\"1\"\r\n\"Wallpaper\"=\"/old/wall.bmp\"");

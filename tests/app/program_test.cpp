@@ -19,6 +19,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include <unistd.h>
+
 namespace minateru {
 
 namespace {
@@ -279,6 +281,45 @@ TEST_F(ProgramTest, CommandLineSetGivesUpOnAFifoNobodyReads)
     EXPECT_EQ(set.status, 1) << set.output;
     EXPECT_NE(set.output.find("ストリームへの書き込みエラー."), std::string::npos) << set.output;
     EXPECT_FALSE(FileExists(home.Path() + "/config/minateru/registry.reg"));
+}
+
+// Under an address-space limit of 1 GiB: a file that would be held whole but cannot
+// be ends in the program's out-of-memory text, not the C++ library's; files larger
+// than any picture are decided by their header and their size, without a read of
+// their body that the limit would not allow.
+TEST_F(ProgramTest, CommandLineUnderAnAddressSpaceLimit)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+#endif
+    auto sparse = [&](const std::string& name, const std::string& head, uint64_t size) {
+        const std::string path = pictures.Write(name, head);
+        EXPECT_EQ(truncate(path.c_str(), off_t(size)), 0);
+        return path;
+    };
+    // The directory of an icon of one image, in a file of 1.5 GiB; a bitmap of 4 x 3.
+    const std::string icon = std::string("\0\0\1\0\1\0", 6) + std::string(4, '\0') + std::string("\1\0\x20\0", 4) +
+                             std::string("\x28\x40\0\0\x16\0\0\0", 8);
+    const std::string bmp = std::string("BM") + std::string(8, '\0') + std::string("\x36\0\0\0\x28\0\0\0", 8) +
+                            std::string("\x04\0\0\0\x03\0\0\0\x01\0\x18\0", 12) + std::string(24, '\0');
+    const struct {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {sparse("large.ico", icon, uint64_t(1536) << 20), "メモリが不足しています.\n"},
+        {sparse("zeros.jpg", "", uint64_t(3) << 30), "JPEG エラー #53.\n"},
+        {sparse("huge.bmp", bmp, uint64_t(3) << 30), "ビットマップ イメージは有効ではありません.\n"},
+    };
+    const std::string destination = home.Path() + "/data/shown.bmp";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const TToolResult err = RunTool({"sh", "-c", "ulimit -v 1048576 && exec \"$0\" \"$@\" 2>&1 >/dev/null",
+                                         BuiltProgramPath(), "--set", c.file, "--destination", destination},
+                                        env, 60000);
+        EXPECT_EQ(err.status, 1);
+        EXPECT_NE(err.output.find(c.message), std::string::npos) << err.output;
+        EXPECT_FALSE(FileExists(destination));
+    }
 }
 
 }  // namespace minateru

@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace minateru {
 
@@ -60,6 +62,147 @@ TEST(FreshCopy, AnUnwritableDataFolderHandsOverTheFileItself)
     EXPECT_EQ(FreshWallpaperCopy(file), file);
     // Nothing to show at all is still nothing.
     EXPECT_EQ(FreshWallpaperCopy(dir.File("missing.bmp")), "");
+}
+
+TEST(FreshCopy, PathRules)
+{
+    const struct {
+        const char* path;
+        TPathRule rule;
+        bool follows;
+    } cases[] = {
+        {"/home/jean-luc/.local/share/minateru/desktop/minateru-fresh-0123456789abcdef.bmp", TPathRule::SwayLiteral,
+         true},
+        {"/srv/a+b/C_9.bmp", TPathRule::SwayLiteral, true},
+        // Relative paths depend on sway's working folder.
+        {"walls/a.bmp", TPathRule::SwayLiteral, false},
+        {"/a`id`b.bmp", TPathRule::SwayLiteral, false},
+        {"/a$(id)b.bmp", TPathRule::SwayLiteral, false},
+        {"/a$HOME.bmp", TPathRule::SwayLiteral, false},
+        {"/a\"b.bmp", TPathRule::SwayLiteral, false},
+        {"/a\\b.bmp", TPathRule::SwayLiteral, false},
+        {"/a*b.bmp", TPathRule::SwayLiteral, false},
+        {"/a?b.bmp", TPathRule::SwayLiteral, false},
+        {"/a[b].bmp", TPathRule::SwayLiteral, false},
+        {"/home/o'brien/a.bmp", TPathRule::SwayLiteral, false},
+        {"/a\x01" "b.bmp", TPathRule::SwayLiteral, false},
+        {"/a\nb.bmp", TPathRule::SwayLiteral, false},
+        {"/a b.bmp", TPathRule::SwayLiteral, false},
+        {"/a\tb.bmp", TPathRule::SwayLiteral, false},
+        {"/a;b,c.bmp", TPathRule::SwayLiteral, false},
+        {"/~/a#b{c}(d)|e&f<g>h=i.bmp", TPathRule::SwayLiteral, false},
+        {"/home/太郎/a.bmp", TPathRule::SwayLiteral, false},
+        {"/home/太郎/a`$\"b.bmp", TPathRule::Utf8, true},
+        {"/home/j\xfcrgen/a.bmp", TPathRule::Utf8, false},
+        // Overlong "/" and an encoded surrogate are not UTF-8 either.
+        {"/a\xc0\xaf" "b.bmp", TPathRule::Utf8, false},
+        {"/a\xed\xa0\x80" "b.bmp", TPathRule::Utf8, false},
+        {"/home/j\xfcrgen/a`b.bmp", TPathRule::Bytes, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathFollowsRule(c.path, c.rule), c.follows) << c.path << " rule " << static_cast<int>(c.rule);
+}
+
+// Where a copy goes for a desktop that takes only some paths: the data folder when
+// its path is taken, else the session's runtime folder, else the file itself when
+// its path is taken and no copy can be written; never anything else.
+TEST(FreshCopy, GoesWhereTheDesktopTakesThePath)
+{
+    enum class TWhere { Data, Runtime, File, Nowhere };
+    const struct {
+        const char* label;
+        TPathRule rule;
+        const char* dataName;     // the data home's folder name
+        bool dataBlocked;         // a file where the copies' folder would be
+        const char* runtime;      // "ok", "blocked", "link" (the folder is a link) or "unset"
+        const char* fileName;     // the destination's folder name
+        TWhere where;
+        const char* reason;       // part of the reason when nowhere
+    } cases[] = {
+        {"sway, plain data folder", TPathRule::SwayLiteral, "data", false, "ok", "walls", TWhere::Data, ""},
+        {"sway, backtick in the data folder", TPathRule::SwayLiteral, "da`touch x`ta", false, "ok", "walls",
+         TWhere::Runtime, ""},
+        {"sway, a quote in the data folder", TPathRule::SwayLiteral, "o'brien", false, "ok", "walls", TWhere::Runtime,
+         ""},
+        {"sway, full data folder", TPathRule::SwayLiteral, "data", true, "ok", "walls", TWhere::Runtime, ""},
+        {"sway, nowhere to copy, plain file", TPathRule::SwayLiteral, "data", true, "blocked", "walls", TWhere::File,
+         ""},
+        {"sway, nowhere to copy, hostile file", TPathRule::SwayLiteral, "data", true, "blocked", "w`id`alls",
+         TWhere::Nowhere, "no copy could be written"},
+        {"sway, hostile everywhere, no runtime folder", TPathRule::SwayLiteral, "d$ata", false, "unset", "w*alls",
+         TWhere::Nowhere, "sway would not take literally"},
+        {"sway, runtime folder a link", TPathRule::SwayLiteral, "d ata", false, "link", "walls", TWhere::File, ""},
+        {"utf-8, plain data folder", TPathRule::Utf8, "ミナテル", false, "ok", "walls", TWhere::Data, ""},
+        {"utf-8, Latin-1 data folder", TPathRule::Utf8, "j\xfcrgen", false, "ok", "walls", TWhere::Runtime, ""},
+        {"utf-8, nowhere to copy, Latin-1 file", TPathRule::Utf8, "j\xfcrgen", false, "blocked", "w\xe4lls",
+         TWhere::Nowhere, "not valid UTF-8"},
+        // The others keep the copy in the data folder, which lasts beyond the session.
+        {"bytes, full data folder", TPathRule::Bytes, "data", true, "ok", "w\xe4`lls", TWhere::File, ""},
+        {"bytes, Latin-1 data folder", TPathRule::Bytes, "j\xfcrgen", false, "ok", "walls", TWhere::Data, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TTempDir dir;
+        const std::string data = dir.MakeDir(c.dataName);
+        if (c.dataBlocked) {
+            dir.MakeDir(std::string(c.dataName) + "/minateru");
+            dir.Write(std::string(c.dataName) + "/minateru/desktop", "not a folder");
+        }
+        const std::string runtime = dir.MakeDir("run");
+        if (std::string(c.runtime) == "blocked")
+            dir.Write("run/minateru", "not a folder");
+        if (std::string(c.runtime) == "link")
+            std::filesystem::create_directory_symlink(dir.MakeDir("elsewhere"), runtime + "/minateru");
+        TEnvVar dataHome("XDG_DATA_HOME", data);
+        TEnvVar runtimeDir("XDG_RUNTIME_DIR",
+                           std::string(c.runtime) == "unset" ? std::nullopt : std::optional<std::string>(runtime));
+        dir.MakeDir(c.fileName);
+        const std::string file = dir.Write(std::string(c.fileName) + "/w.bmp", "picture");
+
+        const TFreshCopy copy = FreshWallpaperCopy(file, c.rule);
+        switch (c.where) {
+        case TWhere::Data:
+            EXPECT_EQ(std::filesystem::path(copy.Path).parent_path(), data + "/minateru/desktop");
+            break;
+        case TWhere::Runtime:
+            EXPECT_EQ(std::filesystem::path(copy.Path).parent_path(), runtime + "/minateru");
+            break;
+        case TWhere::File: EXPECT_EQ(copy.Path, file); break;
+        case TWhere::Nowhere:
+            EXPECT_EQ(copy.Path, "");
+            EXPECT_NE(copy.Reason.find(c.reason), std::string::npos) << copy.Reason;
+            break;
+        }
+        if (std::string(c.runtime) == "link") {
+            EXPECT_EQ(FolderNames(dir.Path() + "/elsewhere"), std::vector<std::string>{}) << "a link is not followed";
+        }
+        if (!copy.Path.empty()) {
+            EXPECT_TRUE(PathFollowsRule(copy.Path, c.rule)) << copy.Path;
+            EXPECT_EQ(ReadFileBytes(copy.Path), "picture");
+        }
+    }
+}
+
+TEST(FreshCopy, ACopyInOnePlaceRemovesTheOneInTheOther)
+{
+    TTempDir dir;
+    TEnvVar dataHome("XDG_DATA_HOME", dir.MakeDir("data"));
+    TEnvVar runtimeDir("XDG_RUNTIME_DIR", dir.MakeDir("run"));
+    const std::string file = dir.Write("w.bmp", "picture");
+    // The data folder full for a while: the copy goes to the runtime folder.
+    dir.MakeDir("data/minateru");
+    const std::string blocker = dir.Write("data/minateru/desktop", "not a folder");
+    const std::string first = FreshWallpaperCopy(file, TPathRule::SwayLiteral).Path;
+    ASSERT_EQ(std::filesystem::path(first).parent_path(), dir.File("run/minateru"));
+    std::filesystem::remove(blocker);
+    const std::string second = FreshWallpaperCopy(file, TPathRule::SwayLiteral).Path;
+    ASSERT_EQ(std::filesystem::path(second).parent_path(), dir.File("data/minateru/desktop"));
+    EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_EQ(Names(dir.File("run/minateru")), std::set<std::string>{});
+    // And back: the desktops that take any path keep theirs in the data folder alone.
+    const std::string third = FreshWallpaperCopy(file);
+    EXPECT_FALSE(std::filesystem::exists(second));
+    EXPECT_EQ(Names(dir.File("data/minateru/desktop")), std::set<std::string>{std::filesystem::path(third).filename()});
 }
 
 }  // namespace

@@ -85,6 +85,41 @@ TEST_F(WallpaperGSettings, MissingFileOrSchemaIsRefused)
     }
 }
 
+// MATE keeps a path, not a URI, in a text setting that takes UTF-8 only: a path that
+// is not UTF-8 would crash gsettings.
+TEST_F(WallpaperGSettings, MateGetsACopyAtAUtf8Path)
+{
+    if (RunProcess({"gsettings", "list-keys", "org.mate.background"}, 5000) != 0)
+        GTEST_SKIP() << "the MATE background schema is missing";
+    const std::string runtime = dir.MakeDir("run");
+    TEnvVar runtimeDir("XDG_RUNTIME_DIR", runtime);
+    const struct {
+        const char* label;
+        const char* dataName;
+        bool dataFull;
+        const char* destinationFolder;
+    } cases[] = {
+        {"Latin-1 data folder", "j\xfcrgen", false, "walls"},
+        {"full data folder, Latin-1 destination", "data", true, "w\xe4nde"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TEnvVar dataHome("XDG_DATA_HOME", dir.MakeDir(c.dataName));
+        if (c.dataFull) {
+            dir.MakeDir(std::string(c.dataName) + "/minateru");
+            dir.Write(std::string(c.dataName) + "/minateru/desktop", "not a folder");
+        }
+        dir.MakeDir(c.destinationFolder);
+        const std::string file = dir.Write(std::string(c.destinationFolder) + "/w.bmp", c.label);
+        TMateBackend mate;
+        ASSERT_TRUE(mate.Apply(file, TWallpaperMode::Stretch));
+        std::string shown;
+        ASSERT_EQ(RunProcess({"gsettings", "get", "org.mate.background", "picture-filename"}, 5000, &shown), 0);
+        ASSERT_TRUE(shown.starts_with("'" + runtime + "/minateru/") && shown.ends_with("'\n")) << shown;
+        EXPECT_EQ(ReadFileBytes(shown.substr(1, shown.size() - 3)), c.label);
+    }
+}
+
 }  // namespace
 
 }  // namespace minateru

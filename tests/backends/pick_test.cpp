@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The back ends chosen for the running session, in the order they are tried.
 #include "backends/backend.h"
+#include "support/env_var.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace minateru {
 
@@ -58,6 +61,11 @@ TEST(WallpaperPick, BackEndsForTheSession)
 
 TEST(WallpaperPick, OnlySessionsWithoutAWallpaperOfTheirOwnNeedARestore)
 {
+    // Desktops that show no picture of the program's: nothing of the user's own session.
+    TTempDir dir;
+    TEnvVar config("XDG_CONFIG_HOME", dir.Path() + "/config");
+    TEnvVar data("XDG_DATA_HOME", dir.Path() + "/data");
+    TEnvVar bus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
     struct Case {
         TDesktopSession session;
         bool keeps;

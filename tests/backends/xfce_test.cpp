@@ -187,12 +187,46 @@ TEST_F(WallpaperXfce, AFreshChannelGetsTheFirstMonitor)
     EXPECT_NE(saved.find(R"(<property name="image-style" type="int" value="2"/>)"), std::string::npos) << saved;
 }
 
+// A monitor or workspace added since shows XFCE's default: a restore sets it, unless
+// no backdrop shows the program's picture any more (the user chose another).
+TEST_F(WallpaperXfce, ARestoreIsNeededWhileABackdropShowsTheCopy)
+{
+    const TXfceBackend xfce;
+    EXPECT_TRUE(xfce.KeepsSetting()) << "nothing set yet";
+    for (const char* base : {kHdmi, kPanel})
+        Seed(std::string(base) + "/last-image", "string", "/usr/share/backgrounds/xfce/xfce-shapes.svg");
+    EXPECT_TRUE(xfce.KeepsSetting()) << "XFCE's own picture";
+    TXfceBackend applying;
+    ASSERT_TRUE(applying.Apply(dir.Write("a.bmp", "x"), TWallpaperMode::Tile));
+    EXPECT_FALSE(xfce.KeepsSetting()) << "the copy, in a data folder with blanks and quotes";
+    Seed(std::string(kHdmi) + "/last-image", "string", "/home/user/mine.png");
+    EXPECT_FALSE(xfce.KeepsSetting()) << "another backdrop still shows the copy";
+    for (const std::string& property : Properties())
+        if (property.ends_with("/last-image"))
+            Seed(property, "string", "/home/user/mine.png");
+    EXPECT_TRUE(xfce.KeepsSetting()) << "the user's own picture everywhere";
+}
+
 TEST_F(WallpaperXfce, MissingFileChangesNothing)
 {
     Seed(std::string(kHdmi) + "/last-image", "string", "/keep/this.png");
     TXfceBackend xfce;
     EXPECT_FALSE(xfce.Apply(dir.File("missing.bmp"), TWallpaperMode::Center));
     EXPECT_EQ(Get(std::string(kHdmi) + "/last-image"), "/keep/this.png");
+}
+
+// xfconf keeps text, which takes UTF-8 only: xfconf-query refuses any other path.
+TEST_F(WallpaperXfce, APathThatIsNotUtf8GetsACopyAtAUtf8One)
+{
+    const std::string runtime = dir.MakeDir("run");
+    TEnvVar runtimeDir("XDG_RUNTIME_DIR", runtime);
+    TEnvVar dataHome("XDG_DATA_HOME", dir.MakeDir("j\xfcrgen"));
+    dir.MakeDir("w\xe4nde");
+    TXfceBackend xfce;
+    ASSERT_TRUE(xfce.Apply(dir.Write("w\xe4nde/w.bmp", "picture"), TWallpaperMode::Tile));
+    const std::string shown = Get("/backdrop/screen0/monitor0/workspace0/last-image");
+    EXPECT_TRUE(shown.starts_with(runtime + "/minateru/")) << shown;
+    EXPECT_EQ(ReadFileBytes(shown), "picture");
 }
 
 }  // namespace

@@ -393,9 +393,9 @@ TEST_F(PreviewTest, EmptyPictureIsShownEmptyWithNothingToApply)
     EXPECT_TRUE(ButtonsEnabled());
 }
 
-// The picture's graphic is replaced by every decode; the same generation means the
-// update read the file but did not decode it again.
-TEST_F(PreviewTest, UnchangedBytesAreReadButNotDecodedAgain)
+// The picture's graphic is replaced by every load; the same generation means the
+// update opened the file but did not load it again.
+TEST_F(PreviewTest, UnchangedFilesAreOpenedButNotLoadedAgain)
 {
     UserSelects("good.bmp");
     const uint64_t loaded = image->Picture().Generation();
@@ -419,14 +419,18 @@ TEST_F(PreviewTest, UnchangedBytesAreReadButNotDecodedAgain)
     Panel1Resize(320, 100);
     EXPECT_EQ(Info(), "good.bmp  50 X 40");
 
-    // The same JPEG bytes with a new time stamp: compared, not decoded again.
+    // A JPEG is read at each decode, so its bytes are not kept to compare: the same
+    // bytes with a new time stamp are loaded again.
     UserSelects("sea.jpg");
-    const uint64_t sea = image->Picture().Generation();
+    uint64_t sea = image->Picture().Generation();
+    Panel1Resize(325, 100);
+    EXPECT_EQ(image->Picture().Generation(), sea);
     ASSERT_EQ(utimes(dir.File("pics/sea.jpg").c_str(), nullptr), 0);
     dir.Write("pics/sea.jpg", ReadFileBytes(dir.File("pics/sea.jpg")));
     Panel1Resize(330, 100);
-    EXPECT_EQ(image->Picture().Generation(), sea);
+    EXPECT_NE(image->Picture().Generation(), sea);
     EXPECT_EQ(Info(), "sea.jpg  1024 X 768");
+    sea = image->Picture().Generation();
 
     // A file that fails still fails on every update, after a good picture of its name.
     dir.Write("pics/sea.jpg", "\xFF\xD8\xFF\xE0 this header breaks off");

@@ -2,9 +2,11 @@
 // The BMP reader on files the tests build: each variant's pixels, and damaged or
 // oversized files refused with the bitmap message.
 #include "graphics/bmp_reader.h"
+#include "graphics/picture_file.h"
 #include "platform/core/errors.h"
 #include "support/bmp_files.h"
 #include "support/damaged_copies.h"
+#include "support/temp_dir.h"
 
 #include <algorithm>
 #include <cstring>
@@ -396,6 +398,54 @@ TEST(BmpDamaged, OversizedHeadersAreRefusedBeforeAllocating)
     }
 }
 
+// The reader of a file that is not held whole against the decode of its bytes: the
+// same pixels, or the same refusal.
+void ExpectPiecesAsReadBmp(const TPictureFile& file, const std::string& data)
+{
+    QImage whole, pieces;
+    std::string wholeRefusal = "accepted", piecesRefusal = "accepted";
+    try {
+        whole = ReadBmp(data);
+    } catch (const EInvalidGraphic& e) {
+        wholeRefusal = e.Message();
+    }
+    try {
+        pieces = ReadBmp(file);
+    } catch (const EInvalidGraphic& e) {
+        piecesRefusal = e.Message();
+    }
+    EXPECT_EQ(piecesRefusal, wholeRefusal);
+    EXPECT_EQ(pieces, whole);
+}
+
+// From a file: rows a piece at a time (pictures of several pieces, bottom-up and
+// top-down), and the whole file for RLE and for rows that start past the headers'
+// first bytes.
+TEST(BmpFile, ReadAPieceAtATimeAsFromItsBytes)
+{
+    TTempDir dir;
+    std::vector<std::string> files;
+    for (const TVariant& v : Variants())
+        files.push_back(MakeVariant(v));
+    auto rgb = [](int x, int y) { return std::uint32_t(x * 7 << 16 | y * 3 << 8 | (x ^ y)); };
+    for (const bool topDown : {false, true})
+        files.push_back(
+            MakeBmp(InfoHeader(40, 1001, topDown ? -700 : 700, 24, kRgb) + Rows(1001, 700, 24, topDown, rgb), 40));
+    const std::string gap(100000, '\x5A');
+    files.push_back(MakeBmp(InfoHeader(40, kW, kH, 8, kRgb) + Palette(256, false) + gap +
+                                Rows(kW, kH, 8, false, [](int x, int y) { return std::uint32_t(x + y); }),
+                            40 + 1024 + gap.size()));
+    files.push_back(MakeBmp(InfoHeader(40, 4, 2, 4, kRle4) + Palette(16, false) +
+                                std::string("\x04\x12\x00\x00\x00\x03\x34\x50\x01\x60\x00\x01", 12),
+                            40 + 64));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto reader = std::make_shared<TFileReader>();
+        ASSERT_TRUE(reader->Open(dir.Write("p.bmp", files[i])));
+        ExpectPiecesAsReadBmp(TPictureFile(std::move(reader)), files[i]);
+    }
+}
+
 TEST(BmpDamaged, TruncationsAndByteFlipsNeverReadOutside)
 {
     // Every prefix and many random corruptions of real files: each either decodes or
@@ -408,10 +458,14 @@ TEST(BmpDamaged, TruncationsAndByteFlipsNeverReadOutside)
                             40 + 64));
     std::mt19937 random(12345);
     for (const std::string& seed : seeds)
-        ReadDamagedCopies(seed, random, [](const std::string& data) { ReadBmp(data); }, 300, 3);
-    // The row reader accepts and refuses what the whole decode does.
+        ReadDamagedCopies(
+            seed, random, [](const std::string& data) { ReadBmp(data); }, 300, 3);
+    // The row reader and the reader by pieces accept and refuse what the whole decode does.
     for (const std::string& seed : seeds)
         ReadDamagedCopies(seed, random, ExpectRowsAsReadBmp, 300, 3);
+    for (const std::string& seed : seeds)
+        ReadDamagedCopies(
+            seed, random, [](const std::string& data) { ExpectPiecesAsReadBmp(TPictureFile(data), data); }, 300, 3);
 }
 
 }  // namespace

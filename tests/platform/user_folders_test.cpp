@@ -41,6 +41,19 @@ TEST(UserFolders, ConfigAndDataFromTheEnvironment)
     }
 }
 
+TEST(UserFolders, RuntimeFolderOnlyWhenAbsolute)
+{
+    TEnvVar runtime("XDG_RUNTIME_DIR");
+    const struct {
+        const char* value;
+        const char* folder;
+    } cases[] = {{"/run/user/1000", "/run/user/1000"}, {"run/user", ""}, {"", ""}, {nullptr, ""}};
+    for (const auto& c : cases) {
+        runtime.Set(c.value);
+        EXPECT_EQ(RuntimeFolder(), c.folder) << (c.value ? c.value : "(unset)");
+    }
+}
+
 }  // namespace
 
 }  // namespace minateru

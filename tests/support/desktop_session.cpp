@@ -166,18 +166,19 @@ std::string TTestDesktop::LogTail(pid_t pid, std::size_t bytes) const
 
 bool TTestDesktop::Running(pid_t pid) { return pid > 0 && !Ended(pid); }
 
-void TTestDesktop::Stop(pid_t pid, int timeoutMs)
+bool TTestDesktop::Stop(pid_t pid, int timeoutMs)
 {
     if (pid <= 0)
-        return;
+        return true;
     std::erase(started_, pid);
     // The leader is not reaped before its group is ended, so the id cannot be reused.
     kill(-pid, SIGTERM);
-    WaitFor([&] { return Ended(pid); }, timeoutMs, 20);
+    const bool ended = WaitFor([&] { return Ended(pid); }, timeoutMs, 20);
     kill(-pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    return ended;
 }
 
 int TTestDesktop::Run(const std::vector<std::string>& argv, int timeoutMs, std::string* out, std::string* err)
@@ -254,7 +255,7 @@ std::string TTestDesktop::StartX(int width, int height, const std::vector<TMonit
     return {};
 }
 
-std::string TTestDesktop::StartXorg(const std::vector<TMonitorRect>& outputs)
+std::string TTestDesktop::StartXorg(const std::vector<TMonitorRect>& outputs, std::size_t connected)
 {
     if (!Installed("Xorg") || access("/usr/lib/xorg/modules/drivers/dummy_drv.so", F_OK) != 0)
         return "Xorg or its dummy driver is not installed (scripts/packages.txt)";
@@ -314,32 +315,58 @@ std::string TTestDesktop::StartXorg(const std::vector<TMonitorRect>& outputs)
     env_["DISPLAY"] = ":" + number;
     env_["XDG_SESSION_TYPE"] = "x11";
     env_["QT_QPA_PLATFORM"] = "xcb";
-    // The driver offers outputs DUMMY0...; the ones past the first have no modes yet.
+    outputs_ = outputs;
     std::vector<std::string> layout = {"xrandr"};
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-        const TMonitorRect& m = outputs[i];
-        const std::string output = "DUMMY" + std::to_string(i);
-        const std::string mode = std::to_string(m.Width) + "x" + std::to_string(m.Height);
-        if (mode != "640x480")
-            return "the dummy outputs are made of 640x480 modes only";
-        if (i > 0 && Run({"xrandr", "--addmode", output, mode}, 10000) != 0)
-            return "xrandr --addmode failed";
-        layout.insert(layout.end(), {"--output", output, "--mode", mode, "--pos",
-                                     std::to_string(m.X) + "x" + std::to_string(m.Y)});
+    for (std::size_t i = 0; i < outputs.size() && i < connected; ++i) {
+        if (auto why = OutputLayout(i, layout); !why.empty())
+            return why;
         if (i == 0)
             layout.push_back("--primary");
     }
     if (Run(layout, 10000) != 0)
         return "xrandr could not lay out the dummy outputs";
+    return OutputsConnected(std::min(connected, outputs.size()));
+}
+
+std::string TTestDesktop::OutputLayout(std::size_t index, std::vector<std::string>& layout)
+{
+    // The driver offers outputs DUMMY0...; the ones past the first have no modes yet.
+    const TMonitorRect& m = outputs_[index];
+    const std::string output = "DUMMY" + std::to_string(index);
+    const std::string mode = std::to_string(m.Width) + "x" + std::to_string(m.Height);
+    if (mode != "640x480")
+        return "the dummy outputs are made of 640x480 modes only";
+    if (index > 0 && Run({"xrandr", "--addmode", output, mode}, 10000) != 0)
+        return "xrandr --addmode failed";
+    layout.insert(layout.end(),
+                  {"--output", output, "--mode", mode, "--pos", std::to_string(m.X) + "x" + std::to_string(m.Y)});
+    return {};
+}
+
+std::string TTestDesktop::OutputsConnected(std::size_t count)
+{
     // The driver reports the new outputs connected only once they are probed again, as
     // a real server does after a hot-plug; until then toolkits see one monitor.
     std::string listing;
     if (Run({"xrandr", "--query"}, 10000, &listing) != 0)
         return "xrandr --query failed";
-    for (std::size_t i = 0; i < outputs.size(); ++i)
+    for (std::size_t i = 0; i < count; ++i)
         if (listing.find("DUMMY" + std::to_string(i) + " connected") == std::string::npos)
             return "the dummy output DUMMY" + std::to_string(i) + " did not connect";
     return {};
+}
+
+std::string TTestDesktop::PlugOutput(std::size_t index)
+{
+    if (index >= outputs_.size())
+        return "no such dummy output";
+    std::vector<std::string> layout = {"xrandr"};
+    if (auto why = OutputLayout(index, layout); !why.empty())
+        return why;
+    // The screen grows to hold it, as far as the driver's virtual size allows.
+    if (Run(layout, 10000) != 0)
+        return "xrandr could not turn the dummy output on";
+    return OutputsConnected(index + 1);
 }
 
 std::string TTestDesktop::StartBus(const char* variable, const std::string& socket)
@@ -359,7 +386,7 @@ std::string TTestDesktop::StartSessionBus() { return StartBus("DBUS_SESSION_BUS_
 
 std::string TTestDesktop::StartSystemBus() { return StartBus("DBUS_SYSTEM_BUS_ADDRESS", "system_bus"); }
 
-std::string TTestDesktop::StartSway(const std::vector<TMonitorRect>& outputs)
+std::string TTestDesktop::StartSway(const std::vector<TMonitorRect>& outputs, const std::string& configLines)
 {
     if (!Installed("sway"))
         return "sway is not installed";
@@ -370,6 +397,7 @@ std::string TTestDesktop::StartSway(const std::vector<TMonitorRect>& outputs)
     for (std::size_t i = 0; i < outputs.size(); ++i)
         config << "output HEADLESS-" << i + 1 << " resolution " << outputs[i].Width << "x" << outputs[i].Height
                << " position " << outputs[i].X << " " << outputs[i].Y << "\n";
+    config << configLines;
     config.close();
     env_["WLR_BACKENDS"] = "headless";
     env_["WLR_HEADLESS_OUTPUTS"] = std::to_string(outputs.size());

@@ -6,6 +6,7 @@
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -46,16 +47,18 @@ public:
     // Xvfb of the size; with monitors, each becomes a RandR monitor.
     std::string StartX(int width, int height, const std::vector<TMonitorRect>& monitors = {});
     // Xorg with its dummy driver, one output per rect (the first primary): monitors
-    // that toolkits see as real ones, not only what asks RandR for monitors.
-    std::string StartXorg(const std::vector<TMonitorRect>& outputs);
+    // that toolkits see as real ones, not only what asks RandR for monitors. Only the
+    // first connected are on; PlugOutput turns on another later, as a monitor plugged in.
+    std::string StartXorg(const std::vector<TMonitorRect>& outputs, std::size_t connected = SIZE_MAX);
+    std::string PlugOutput(std::size_t index);
     // After the X server: the services the bus starts take the session's environment
     // as it is then.
     std::string StartSessionBus();
     // A bus standing in for the system bus, for desktops that give up without one.
     std::string StartSystemBus();
-    // Headless sway with one output per rect; sway refuses root, so under root it
-    // runs in a user namespace of its own.
-    std::string StartSway(const std::vector<TMonitorRect>& outputs);
+    // Headless sway with one output per rect and the lines added to its configuration;
+    // sway refuses root, so under root it runs in a user namespace of its own.
+    std::string StartSway(const std::vector<TMonitorRect>& outputs, const std::string& configLines = "");
 
     // The session's folders.
     const std::string& Root() const { return dir_.Path(); }
@@ -75,8 +78,9 @@ public:
     pid_t Start(const std::vector<std::string>& argv);
     // The last bytes of what pid started by Start wrote, for a failure's message.
     std::string LogTail(pid_t pid, std::size_t bytes = 1500) const;
-    // Ends pid's group (SIGTERM, then SIGKILL after timeoutMs) and reaps it.
-    void Stop(pid_t pid, int timeoutMs = 3000);
+    // Ends pid's group (SIGTERM, then SIGKILL after timeoutMs) and reaps it; false
+    // when it took the SIGKILL.
+    bool Stop(pid_t pid, int timeoutMs = 3000);
     bool Running(pid_t pid);
     // Runs argv in the session to its end; exit status, or -1 (not started, killed
     // at the limit). stdout and stderr go to the strings given.
@@ -92,6 +96,10 @@ public:
 private:
     pid_t Spawn(const std::vector<std::string>& argv, int outFd, int errFd, int keepFd = -1);
     std::string StartBus(const char* variable, const std::string& socket);
+    // Adds the xrandr arguments that turn the output on.
+    std::string OutputLayout(std::size_t index, std::vector<std::string>& layout);
+    // "" when the first count outputs are connected.
+    std::string OutputsConnected(std::size_t count);
     void EndLeftovers();
 
     // First, so the folder outlives everything that runs in it.
@@ -100,6 +108,7 @@ private:
     std::vector<pid_t> started_;
     std::map<pid_t, std::string> logs_;
     TXvfbServer xvfb_;
+    std::vector<TMonitorRect> outputs_;
     bool userNamespace_ = false;
     int logCount_ = 0;
 };

@@ -46,6 +46,12 @@ std::string ConfigHome()
     return BaseFolder("XDG_CONFIG_HOME", ".config");
 }
 
+std::string RuntimeFolder()
+{
+    const char* value = AbsoluteOrNull(std::getenv("XDG_RUNTIME_DIR"));
+    return value ? value : "";
+}
+
 std::string ProgramDataFolder()
 {
     const std::string folder = DataHome() + "/minateru";

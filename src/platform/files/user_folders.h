@@ -17,6 +17,10 @@ std::string DataHome();
 // $XDG_CONFIG_HOME, or HomeFolder()/.config when it is unset or relative.
 std::string ConfigHome();
 
+// $XDG_RUNTIME_DIR when it is an absolute path, else "": the session's own folder,
+// which ends with the session.
+std::string RuntimeFolder();
+
 // DataHome()/minateru, made on first use.
 std::string ProgramDataFolder();
 

@@ -1,523 +1,29 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The program on the real desktop programs, each started headless in a session of
-// its own, one test per desktop and style: the style applied with the command line,
-// what the desktop draws compared with the composed BMP placed in that style on each
-// monitor, a second picture at the same destination, and the desktop program
-// restarted (or, where nothing keeps the wallpaper, a new login and --restore).
-#include "backends/render.h"
-#include "backends/wallpaper_pixels.h"
-#include "support/bmp_files.h"
-#include "support/desktop_session.h"
-#include "support/temp_dir.h"
+// The program on the real desktop programs, one test per desktop and style: the style
+// applied with the command line, a second picture at the same destination, another
+// style and back, the desktop program ended as a logout ends it and started again
+// (or, where nothing keeps the wallpaper, a new login and --restore), and another
+// style and back in that run; what the desktop draws each time compared with the
+// composed BMP placed in its style on each monitor.
+#include "backends/desktops/real_desktops.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <csignal>
-#include <filesystem>
 #include <fstream>
-#include <functional>
-#include <iostream>
-#include <map>
-#include <sstream>
+#include <string>
 #include <tuple>
-#include <utility>
-#include <unistd.h>
 
 namespace minateru {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The program of this build tree: the test programs live in tests/, it above them.
-std::string ProgramPath()
+// A style the desktop places otherwise than style and is compared in.
+int OtherStyle(const TDesktop& desktop, int style)
 {
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "minateru").string();
-}
-
-// A 24-bit BMP of w × h in four blocks of the colours, left/right over top/bottom.
-std::string BlockBmp(int w, int h, const uint32_t colours[4])
-{
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            pixels.push_back(colours[(y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0)]);
-    return MakeBmp(w, h, 24, pixels);
-}
-
-const uint32_t kFirst[4] = {0xE01010, 0x10C020, 0x2040E0, 0xE0D020};
-const uint32_t kSecond[4] = {0x20E0E0, 0xE020E0, 0x808080, 0xF08000};
-
-enum class TPlacement { Centre, Tile, Stretch };
-enum class TTileGrid { MonitorCorner, MonitorCentre, ScreenCorner };
-
-// The composed BMP is at the primary screen's size for both fit styles, so the
-// desktop shows it centred as well.
-TPlacement PlacementOfStyle(int style)
-{
-    return style == 2 ? TPlacement::Tile : style == 3 ? TPlacement::Stretch : TPlacement::Centre;
-}
-
-const std::array<const char*, 5> kStyleNames = {"Fit", "Centre", "Tile", "Stretch", "FitResampled"};
-
-bool Near(uint32_t a, uint32_t b)
-{
-    for (int shift : {0, 8, 16}) {
-        const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
-        if (d > 40 || d < -40)
-            return false;
-    }
-    return true;
-}
-
-// One desktop: how to start it and restart its program in a session, and what of
-// the screen is its own drawing rather than the wallpaper.
-struct TDesktop {
-    using TStep = std::function<std::string(TTestDesktop&)>;
-    TDesktop(const char* name, const char* currentDesktop, std::vector<TMonitorRect> monitors, TStep start,
-             TStep restart)
-        : Name(name), CurrentDesktop(currentDesktop), Monitors(std::move(monitors)), Start(std::move(start)),
-          Restart(std::move(restart))
-    {
-    }
-
-    const char* Name;
-    const char* CurrentDesktop;
-    std::vector<TMonitorRect> Monitors;
-    // "" when it runs, else why it cannot (the test skips with it).
-    TStep Start;
-    // Ends the program that draws the desktop and starts it again; "" when done.
-    TStep Restart;
-    // Rows of the first monitor that its panels cover.
-    int PanelTop = 0;
-    int PanelBottom = 0;
-    // Where the desktop starts its tile grid: each monitor's corner, unless it centres
-    // the grid on each monitor or draws one grid over the whole screen.
-    TTileGrid Tiles = TTileGrid::MonitorCorner;
-    // Styles whose picture the desktop lays out its own way, with why: not compared.
-    std::map<int, std::string> OwnLayout;
-};
-
-void PrintTo(const TDesktop& desktop, std::ostream* out) { *out << desktop.Name; }
-
-// What a monitor of w × h should show at (x, y) for the BMP placed as given; false
-// where the desktop's own colour shows (outside a centred picture).
-bool Expected(const TWallpaperImage& bmp, TPlacement placement, TTileGrid tiles, const TMonitorRect& m, int x,
-              int y, uint32_t& colour)
-{
-    auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
-    const int w = m.Width;
-    const int h = m.Height;
-    const int left = (w - bmp.Width) / 2;
-    const int top = (h - bmp.Height) / 2;
-    switch (placement) {
-    case TPlacement::Centre:
-        if (x < left || x >= left + bmp.Width || y < top || y >= top + bmp.Height)
-            return false;
-        colour = bmp.At(x - left, y - top);
-        return true;
-    case TPlacement::Tile:
-        if (tiles == TTileGrid::MonitorCentre)
-            colour = bmp.At(wrap(x - left, bmp.Width), wrap(y - top, bmp.Height));
-        else if (tiles == TTileGrid::ScreenCorner)
-            colour = bmp.At((m.X + x) % bmp.Width, (m.Y + y) % bmp.Height);
-        else
-            colour = bmp.At(x % bmp.Width, y % bmp.Height);
-        return true;
-    case TPlacement::Stretch:
-        colour = bmp.At(static_cast<int>(static_cast<long long>(x) * bmp.Width / w),
-                        static_cast<int>(static_cast<long long>(y) * bmp.Height / h));
-        return true;
-    }
-    return false;
-}
-
-// What the screen shows against the BMP placed on each monitor: probes on a grid,
-// away from colour edges (desktops filter when they scale), from the picture's edge
-// when centred and from the panels. "" when all match, else the first difference.
-std::string Compare(const TScreenShot& shot, const TWallpaperImage& bmp, TPlacement placement, const TDesktop& desktop)
-{
-    if (shot.Width <= 0)
-        return "no screen shot";
-    int probes = 0;
-    for (std::size_t i = 0; i < desktop.Monitors.size(); ++i) {
-        const TMonitorRect& m = desktop.Monitors[i];
-        auto expected = [&](int x, int y, uint32_t& colour) {
-            return Expected(bmp, placement, desktop.Tiles, m, x, y, colour);
-        };
-        for (int gy = 0; gy < 24; ++gy)
-            for (int gx = 0; gx < 32; ++gx) {
-                const int x = (2 * gx + 1) * m.Width / 64;
-                const int y = (2 * gy + 1) * m.Height / 48;
-                if (i == 0 && (y < desktop.PanelTop || y >= m.Height - desktop.PanelBottom))
-                    continue;
-                uint32_t want = 0;
-                if (!expected(x, y, want))
-                    continue;
-                bool edge = false;
-                for (int d = -6; d <= 6 && !edge; d += 2)
-                    for (int e = -6; e <= 6 && !edge; e += 2) {
-                        uint32_t near = 0;
-                        edge = !expected(std::clamp(x + d, 0, m.Width - 1), std::clamp(y + e, 0, m.Height - 1), near) ||
-                               near != want;
-                    }
-                if (edge)
-                    continue;
-                ++probes;
-                if (m.X + x >= shot.Width || m.Y + y >= shot.Height)
-                    return "the screen is smaller than its monitors";
-                const uint32_t got = shot.At(m.X + x, m.Y + y);
-                if (!Near(got, want)) {
-                    std::ostringstream why;
-                    why << "monitor " << i + 1 << " at " << x << "," << y << std::hex << ": shown " << got
-                        << ", expected " << want;
-                    return why.str();
-                }
-            }
-    }
-    return probes < 16 ? "too few probes" : "";
-}
-
-bool ReadBmp(const std::string& path, TWallpaperImage& image)
-{
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ReadWallpaperImage(bytes, image);
-}
-
-std::string Missing(std::initializer_list<const char*> programs)
-{
-    for (const char* p : programs)
-        if (!TTestDesktop::Installed(p))
-            return std::string(p) + " is not installed (scripts/packages.txt)";
-    return {};
-}
-
-// The program's drawing process, kept so that Restart can end it by its id.
-pid_t gDesktopPid = -1;
-
-// A start that hangs or ends is tried once more: under load gnome-shell now and then
-// stops part way through its start-up and never answers. What is tested is the
-// picture on the desktop once it runs, not the desktop's own start.
-std::string StartProgram(TTestDesktop& s, const std::vector<std::string>& argv,
-                         const std::function<bool()>& ready, const char* what, int timeoutMs = 30000)
-{
-    std::string why;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!why.empty())
-            std::cerr << why << "\nstarted again\n";
-        gDesktopPid = s.Start(argv);
-        if (gDesktopPid < 0)
-            return std::string(what) + " did not start";
-        if (!TTestDesktop::WaitFor([&] { return ready() || !s.Running(gDesktopPid); }, timeoutMs, 200))
-            why = std::string(what) + " did not come up in time; its log: " + s.LogTail(gDesktopPid);
-        else if (!s.Running(gDesktopPid))
-            why = std::string(what) + " ended at start; its log: " + s.LogTail(gDesktopPid);
-        else
-            return {};
-        s.Stop(gDesktopPid, 5000);
-    }
-    return why;
-}
-
-bool BusName(TTestDesktop& s, const std::string& name)
-{
-    std::string reply;
-    return s.Run({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                  "org.freedesktop.DBus.NameHasOwner", "string:" + name},
-                 5000, &reply) == 0 &&
-           reply.find("boolean true") != std::string::npos;
-}
-
-// Once the desktop program has drawn over the whole screen, which the X servers leave
-// black: before that a picture set may be missed, or drawn over with the defaults.
-bool DrawnOver(TTestDesktop& s)
-{
-    const TScreenShot shot = s.Capture();
-    if (shot.Width <= 0)
-        return false;
-    for (int gy = 0; gy < 4; ++gy)
-        for (int gx = 0; gx < 8; ++gx)
-            if (shot.At((2 * gx + 1) * shot.Width / 16, (2 * gy + 1) * shot.Height / 8) == 0)
-                return false;
-    return true;
-}
-
-std::string Restart(TTestDesktop& s, const std::function<std::string(TTestDesktop&)>& start)
-{
-    s.Stop(gDesktopPid, 5000);
-    return start(s);
-}
-
-// Sessions where nothing keeps the wallpaper: a new login starts on a plain
-// background, and --restore brings the picture back.
-std::string LoginAgain(TTestDesktop& s, const std::vector<std::string>& plainBackground)
-{
-    if (s.Run(plainBackground, 10000) != 0)
-        return plainBackground.front() + " failed";
-    std::string err;
-    const int status = s.Run({ProgramPath(), "--restore"}, 30000, nullptr, &err);
-    return status == 0 && err.empty() ? std::string() : "--restore failed: " + err;
-}
-
-const std::vector<TMonitorRect> kOne = {{0, 0, 640, 480}};
-const std::vector<TMonitorRect> kTwo = {{0, 0, 640, 480}, {640, 0, 640, 480}};
-
-// An X server for the desktop: Xvfb for one monitor, Xorg's dummy driver for two
-// (GTK and Qt see Xvfb's RandR monitors as one).
-std::string StartDisplay(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
-{
-    if (monitors.size() == 1)
-        return s.StartX(monitors[0].Width, monitors[0].Height);
-    return s.StartXorg(monitors);
-}
-
-// What every desktop below needs first: its programs, an X server and a session bus.
-std::string StartSession(TTestDesktop& s, const std::vector<TMonitorRect>& monitors,
-                         std::initializer_list<const char*> programs)
-{
-    if (auto why = Missing(programs); !why.empty())
-        return why;
-    if (auto why = StartDisplay(s, monitors); !why.empty())
-        return why;
-    return s.StartSessionBus();
-}
-
-// openbox, once it manages the screen (the root names its check window): a desktop
-// started before that sizes its window without it, and the workspaces are not there.
-std::string StartOpenbox(TTestDesktop& s)
-{
-    if (s.Start({"openbox"}) < 0)
-        return "openbox did not start";
-    std::string check;
-    if (!TTestDesktop::WaitFor(
-            [&] {
-                return s.Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, 5000, &check) == 0 &&
-                       check.find("window id") != std::string::npos;
-            },
-            30000, 100))
-        return "openbox did not come up";
-    return {};
-}
-
-std::string StartXfdesktop(TTestDesktop& s)
-{
-    // Up once it has written its own backdrops: in a new profile it writes its defaults
-    // at start, over any set before.
-    return StartProgram(
-        s, {"xfdesktop"},
-        [&] {
-            std::string listing;
-            return BusName(s, "org.xfce.xfdesktop") &&
-                   s.Run({"xfconf-query", "-c", "xfce4-desktop", "-l"}, 5000, &listing) == 0 &&
-                   listing.find("/last-image") != std::string::npos && DrawnOver(s);
-        },
-        "xfdesktop");
-}
-
-std::string StartXfce(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
-{
-    if (auto why = StartSession(s, monitors, {"xfdesktop", "xfconf-query", "dbus-daemon", "openbox", "xprop"});
-        !why.empty())
-        return why;
-    // xfdesktop sizes its window to the screen only under a window manager.
-    if (auto why = StartOpenbox(s); !why.empty())
-        return why;
-    // Desktop icons would cover parts of the picture.
-    s.Run({"xfconf-query", "-c", "xfce4-desktop", "-p", "/desktop-icons/style", "--create", "-t", "int", "-s", "0"},
-          10000);
-    return StartXfdesktop(s);
-}
-
-std::string StartPcmanfmQt(TTestDesktop& s)
-{
-    return StartProgram(
-        s, {"pcmanfm-qt", "--desktop", "--profile=lxqt"}, [&] { return BusName(s, "org.pcmanfm.PCManFM"); },
-        "pcmanfm-qt");
-}
-
-std::string StartLxqt(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
-{
-    if (auto why = StartSession(s, monitors, {"pcmanfm-qt", "dbus-daemon"}); !why.empty())
-        return why;
-    return StartPcmanfmQt(s);
-}
-
-std::string StartCaja(TTestDesktop& s)
-{
-    return StartProgram(
-        s, {"caja", "--force-desktop", "--no-default-window"},
-        [&] { return BusName(s, "org.mate.Caja") && DrawnOver(s); }, "caja");
-}
-
-std::string StartMate(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
-{
-    if (auto why = StartSession(s, monitors, {"caja", "dbus-daemon", "gsettings"}); !why.empty())
-        return why;
-    // Desktop icons would cover parts of the picture.
-    for (const char* icon : {"computer-icon-visible", "home-icon-visible", "trash-icon-visible", "volumes-visible"})
-        s.Run({"gsettings", "set", "org.mate.caja.desktop", icon, "false"}, 10000);
-    return StartCaja(s);
-}
-
-// The whole Cinnamon session: the shell itself draws the background.
-std::string StartCinnamonSession(TTestDesktop& s)
-{
-    return StartProgram(
-        s, {"cinnamon-session", "--session", "cinnamon"}, [&] { return BusName(s, "org.Cinnamon"); }, "Cinnamon",
-        60000);
-}
-
-std::string StartCinnamon(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
-{
-    if (auto why = StartSession(s, monitors, {"cinnamon-session", "cinnamon", "dbus-daemon", "gsettings"});
-        !why.empty())
-        return why;
-    if (auto why = s.StartSystemBus(); !why.empty())
-        return why;
-    // nemo refuses to run as root otherwise; its icons would cover parts of the picture.
-    s.Run({"gsettings", "set", "org.nemo.preferences", "treat-root-as-normal", "true"}, 10000);
-    s.Run({"gsettings", "set", "org.nemo.desktop", "show-desktop-icons", "false"}, 10000);
-    return StartCinnamonSession(s);
-}
-
-std::string OverviewActive(TTestDesktop& s)
-{
-    std::string reply;
-    s.Run({"dbus-send", "--session", "--print-reply", "--dest=org.gnome.Shell", "/org/gnome/Shell",
-           "org.freedesktop.DBus.Properties.Get", "string:org.gnome.Shell", "string:OverviewActive"},
-          5000, &reply);
-    return reply.find("boolean true") != std::string::npos    ? "true"
-           : reply.find("boolean false") != std::string::npos ? "false"
-                                                               : "";
-}
-
-// The shell is up once it answers on the bus; it then opens its overview over the
-// desktop, which is closed. Under load a restarted shell once opened none in a minute:
-// then it is taken as it is.
-std::string StartGnomeShell(TTestDesktop& s)
-{
-    if (auto why = StartProgram(
-            s, {"gnome-shell", "--x11", "--replace"}, [&] { return !OverviewActive(s).empty(); }, "gnome-shell",
-            60000);
-        !why.empty())
-        return why;
-    if (!TTestDesktop::WaitFor([&] { return OverviewActive(s) == "true"; }, 15000, 200))
-        return {};
-    s.Run({"dbus-send", "--session", "--print-reply", "--dest=org.gnome.Shell", "/org/gnome/Shell",
-           "org.freedesktop.DBus.Properties.Set", "string:org.gnome.Shell", "string:OverviewActive",
-           "variant:boolean:false"},
-          5000);
-    if (!TTestDesktop::WaitFor([&] { return OverviewActive(s) == "false"; }, 10000, 200))
-        return "the GNOME Shell overview did not close";
-    return {};
-}
-
-std::string StartGnome(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
-{
-    s.SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
-    if (auto why = StartSession(s, monitors, {"gnome-shell", "dbus-daemon", "gsettings"}); !why.empty())
-        return why;
-    // Without a system bus the shell's background code fails and nothing is drawn.
-    if (auto why = s.StartSystemBus(); !why.empty())
-        return why;
-    // Its notices (no screen lock without its display manager) would cover the picture.
-    s.Run({"gsettings", "set", "org.gnome.desktop.notifications", "show-banners", "false"}, 10000);
-    s.Run({"gsettings", "set", "org.gnome.desktop.screensaver", "lock-enabled", "false"}, 10000);
-    return StartGnomeShell(s);
-}
-
-bool PlasmaHasDesktops(TTestDesktop& s)
-{
-    std::string reply;
-    return s.Run({"dbus-send", "--session", "--print-reply", "--dest=org.kde.plasmashell", "/PlasmaShell",
-                  "org.kde.PlasmaShell.evaluateScript", "string:print(desktops().length > 0)"},
-                 5000, &reply) == 0 &&
-           reply.find("true") != std::string::npos;
-}
-
-std::string StartPlasmashell(TTestDesktop& s)
-{
-    return StartProgram(
-        s, {"plasmashell", "--no-respawn"}, [&] { return PlasmaHasDesktops(s); }, "plasmashell", 60000);
-}
-
-std::string StartPlasma(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
-{
-    s.SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
-    if (auto why = StartSession(s, monitors, {"plasmashell", "dbus-daemon", "openbox", "xprop"}); !why.empty())
-        return why;
-    // No kwin_x11 in the packages: openbox manages the windows.
-    if (auto why = StartOpenbox(s); !why.empty())
-        return why;
-    return StartPlasmashell(s);
-}
-
-std::vector<TDesktop> Desktops()
-{
-    std::vector<TDesktop> all;
-    all.push_back(TDesktop{"BareX11TwoMonitors", "", kTwo,
-                   [](TTestDesktop& s) { return s.StartX(1280, 480, kTwo); },
-                   [](TTestDesktop& s) { return LoginAgain(s, {"xsetroot", "-solid", "#204060"}); }});
-    for (const auto& monitors : {kOne, kTwo}) {
-        const bool two = monitors.size() == 2;
-        all.push_back(TDesktop{two ? "XfceTwoMonitors" : "Xfce", "XFCE", monitors,
-                       [monitors](TTestDesktop& s) { return StartXfce(s, monitors); },
-                       [](TTestDesktop& s) { return Restart(s, StartXfdesktop); }});
-        TDesktop mate{two ? "MateTwoMonitors" : "Mate", "MATE", monitors,
-                      [monitors](TTestDesktop& s) { return StartMate(s, monitors); },
-                      [](TTestDesktop& s) { return Restart(s, StartCaja); }};
-        // caja draws one background over the whole screen.
-        mate.Tiles = TTileGrid::ScreenCorner;
-        all.push_back(mate);
-        TDesktop cinnamon{two ? "CinnamonTwoMonitors" : "Cinnamon", "X-Cinnamon", monitors,
-                          [monitors](TTestDesktop& s) { return StartCinnamon(s, monitors); },
-                          [](TTestDesktop& s) { return Restart(s, StartCinnamonSession); }};
-        cinnamon.PanelBottom = 48;
-        // So does the Cinnamon shell.
-        cinnamon.Tiles = TTileGrid::ScreenCorner;
-        all.push_back(cinnamon);
-        TDesktop gnome{two ? "GnomeTwoMonitors" : "Gnome", "GNOME", monitors,
-                       [monitors](TTestDesktop& s) { return StartGnome(s, monitors); },
-                       [](TTestDesktop& s) { return Restart(s, StartGnomeShell); }};
-        gnome.PanelTop = 40;
-        gnome.OwnLayout[2] = "GNOME Shell 43 draws tiles enlarged under software rendering, also with a picture "
-                              "set by hand (its own drawing)";
-        all.push_back(gnome);
-        TDesktop plasma{two ? "PlasmaTwoMonitors" : "Plasma", "KDE", monitors,
-                        [monitors](TTestDesktop& s) { return StartPlasma(s, monitors); },
-                        [](TTestDesktop& s) { return Restart(s, StartPlasmashell); }};
-        plasma.PanelBottom = 52;
-        plasma.Tiles = TTileGrid::MonitorCentre;
-        all.push_back(plasma);
-        TDesktop lxqt{two ? "LxqtTwoMonitors" : "Lxqt", "LXQt", monitors,
-                      [monitors](TTestDesktop& s) { return StartLxqt(s, monitors); },
-                      [](TTestDesktop& s) {
-                          // pcmanfm-qt 1.2.1 writes the mode it started with back on a clean
-                          // exit, over the one kept for it; an end without that save (a crash,
-                          // a lost session) must find the picture in its mode.
-                          kill(-gDesktopPid, SIGKILL);
-                          return Restart(s, StartPcmanfmQt);
-                      }};
-        // One desktop window over the whole virtual screen.
-        lxqt.Tiles = TTileGrid::ScreenCorner;
-        if (two)
-            for (const int style : {0, 1, 3, 4})
-                lxqt.OwnLayout[style] = "pcmanfm-qt 1.2.1 lays one picture over the whole virtual screen unless its "
-                                        "own \"individual wallpaper for each monitor\" setting is on";
-        all.push_back(lxqt);
-    }
-    all.push_back(TDesktop{"SwayTwoOutputs", "sway", kTwo,
-                   [](TTestDesktop& s) {
-                       if (auto why = Missing({"sway", "swaymsg", "swaybg", "grim"}); !why.empty())
-                           return why;
-                       return s.StartSway(kTwo);
-                   },
-                   // sway keeps no wallpaper over a login without a line in its configuration.
-                   [](TTestDesktop& s) { return LoginAgain(s, {"swaymsg", "output * bg #204060 solid_color"}); }});
-    return all;
+    for (const int other : {3, 2, 1})
+        if (PlacementOfStyle(other) != PlacementOfStyle(style) && !desktop.OwnLayout.count(other))
+            return other;
+    return style;
 }
 
 using TCase = std::tuple<TDesktop, int>;
@@ -527,8 +33,9 @@ class RealDesktop : public ::testing::TestWithParam<TCase> {};
 TEST_P(RealDesktop, ShowsTheStyleOnEveryMonitor)
 {
     const auto& [desktop, style] = GetParam();
+    const std::string styleName = kStyleNames[static_cast<std::size_t>(style)];
     if (const auto own = desktop.OwnLayout.find(style); own != desktop.OwnLayout.end())
-        GTEST_SKIP() << desktop.Name << ", " << kStyleNames[static_cast<std::size_t>(style)] << ": " << own->second;
+        GTEST_SKIP() << desktop.Name << ", " << styleName << ": " << own->second;
     TTestDesktop session(desktop.CurrentDesktop);
     if (const std::string why = desktop.Start(session); !why.empty())
         GTEST_SKIP() << desktop.Name << ": " << why;
@@ -538,50 +45,27 @@ TEST_P(RealDesktop, ShowsTheStyleOnEveryMonitor)
     std::ofstream(second, std::ios::binary) << BlockBmp(160, 200, kSecond);
     const std::string destination = session.DataHome() + "/shown.bmp";
 
-    auto apply = [&](const std::string& picture) {
-        std::string err;
-        const int status = session.Run({ProgramPath(), "--set", picture, "--style", std::to_string(style),
-                                        "--destination", destination},
-                                       60000, nullptr, &err);
-        EXPECT_EQ(status, 0) << err;
-        EXPECT_EQ(err.find("warning"), std::string::npos) << err;
-        if (std::getenv("MINATERU_TEST_SHOW_LOG"))
-            std::cerr << err;
+    auto shows = [&](const std::string& picture, int applied, const std::string& when) {
+        ApplyPicture(session, picture, applied, destination);
+        ExpectShown(session, desktop, destination, applied, styleName + " " + when);
     };
-    auto expectShown = [&](const char* when) {
-        TWallpaperImage bmp;
-        ASSERT_TRUE(ReadBmp(destination, bmp)) << when;
-        std::string last;
-        TScreenShot shot;
-        const bool matched = TTestDesktop::WaitFor(
-            [&] {
-                shot = session.Capture();
-                last = Compare(shot, bmp, PlacementOfStyle(style), desktop);
-                return last.empty();
-            },
-            30000, 250);
-        // MINATERU_TEST_SHOTS names a folder that keeps what each comparison saw.
-        if (const char* shots = std::getenv("MINATERU_TEST_SHOTS"); shots && shot.Width > 0) {
-            std::string name = std::string(shots) + "/" + desktop.Name + "-" +
-                               kStyleNames[static_cast<std::size_t>(style)] + "-" + when + ".ppm";
-            std::replace(name.begin() + static_cast<std::ptrdiff_t>(std::string(shots).size()), name.end(), ' ', '-');
-            std::ofstream out(name, std::ios::binary);
-            out << "P6\n" << shot.Width << " " << shot.Height << "\n255\n";
-            for (const uint32_t p : shot.Pixels)
-                out << static_cast<char>(p >> 16) << static_cast<char>(p >> 8) << static_cast<char>(p);
-        }
-        EXPECT_TRUE(matched) << desktop.Name << ", " << when << ": " << last
-                             << "; the desktop program's log: " << session.LogTail(gDesktopPid);
+    // Another style that the desktop draws otherwise, and back: some desktop programs
+    // keep the style they started with for their whole run.
+    auto changeStyle = [&](const std::string& picture, const std::string& when) {
+        const int other = OtherStyle(desktop, style);
+        shows(picture, other, when + " in " + kStyleNames[static_cast<std::size_t>(other)]);
+        shows(picture, style, when + " and back");
     };
 
-    apply(first);
-    expectShown("applied");
-    apply(second);
-    expectShown("second picture");
-    if (const std::string why = desktop.Restart(session); !why.empty())
+    shows(first, style, "applied");
+    shows(second, style, "second picture");
+    changeStyle(second, "style changed");
+    if (const std::string why = desktop.Restart(session); !why.empty()) {
         ADD_FAILURE() << desktop.Name << ": restart: " << why;
-    else
-        expectShown("restarted");
+        return;
+    }
+    ExpectShown(session, desktop, destination, style, styleName + " restarted");
+    changeStyle(first, "style changed after the restart");
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, RealDesktop, ::testing::Combine(::testing::ValuesIn(Desktops()),

@@ -1,0 +1,519 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The real desktops the tests start, and the comparison of what they show.
+#include "backends/desktops/real_desktops.h"
+
+#include "backends/render.h"
+#include "backends/wallpaper_pixels.h"
+#include "support/bmp_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <utility>
+
+namespace minateru {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The program's drawing process, kept so that Restart can end it by its id.
+pid_t gDesktopPid = -1;
+
+}  // namespace
+
+std::string ProgramPath()
+{
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "minateru").string();
+}
+
+std::string BlockBmp(int w, int h, const uint32_t colours[4])
+{
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels.push_back(colours[(y >= h / 3 ? 2 : 0) + (x >= w / 3 ? 1 : 0)]);
+    return MakeBmp(w, h, 24, pixels);
+}
+
+namespace {
+
+bool Near(uint32_t a, uint32_t b)
+{
+    for (int shift : {0, 8, 16}) {
+        const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+        if (d > 40 || d < -40)
+            return false;
+    }
+    return true;
+}
+
+// What a monitor of w × h should show at (x, y) for the BMP placed as given; false
+// where the desktop's own colour shows (outside a centred picture).
+bool Expected(const TWallpaperImage& bmp, TPlacement placement, TTileGrid tiles, const TMonitorRect& m, int x,
+              int y, uint32_t& colour)
+{
+    auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
+    const int w = m.Width;
+    const int h = m.Height;
+    const int left = (w - bmp.Width) / 2;
+    const int top = (h - bmp.Height) / 2;
+    switch (placement) {
+    case TPlacement::Centre:
+        if (x < left || x >= left + bmp.Width || y < top || y >= top + bmp.Height)
+            return false;
+        colour = bmp.At(x - left, y - top);
+        return true;
+    case TPlacement::Tile:
+        if (tiles == TTileGrid::MonitorCentre)
+            colour = bmp.At(wrap(x - left, bmp.Width), wrap(y - top, bmp.Height));
+        else if (tiles == TTileGrid::ScreenCorner)
+            colour = bmp.At((m.X + x) % bmp.Width, (m.Y + y) % bmp.Height);
+        else
+            colour = bmp.At(x % bmp.Width, y % bmp.Height);
+        return true;
+    case TPlacement::Stretch:
+        colour = bmp.At(static_cast<int>(static_cast<long long>(x) * bmp.Width / w),
+                        static_cast<int>(static_cast<long long>(y) * bmp.Height / h));
+        return true;
+    }
+    return false;
+}
+
+// What the screen shows against the BMP placed on each monitor: probes on a grid,
+// away from colour edges (desktops filter when they scale), from the picture's edge
+// when centred and from the panels. "" when all match, else the first difference.
+std::string Compare(const TScreenShot& shot, const TWallpaperImage& bmp, TPlacement placement, const TDesktop& desktop)
+{
+    if (shot.Width <= 0)
+        return "no screen shot";
+    int probes = 0;
+    for (std::size_t i = 0; i < desktop.Monitors.size(); ++i) {
+        const TMonitorRect& m = desktop.Monitors[i];
+        auto expected = [&](int x, int y, uint32_t& colour) {
+            return Expected(bmp, placement, desktop.Tiles, m, x, y, colour);
+        };
+        for (int gy = 0; gy < 24; ++gy)
+            for (int gx = 0; gx < 32; ++gx) {
+                const int x = (2 * gx + 1) * m.Width / 64;
+                const int y = (2 * gy + 1) * m.Height / 48;
+                if (i == 0 && (y < desktop.PanelTop || y >= m.Height - desktop.PanelBottom))
+                    continue;
+                uint32_t want = 0;
+                if (!expected(x, y, want))
+                    continue;
+                bool edge = false;
+                for (int d = -6; d <= 6 && !edge; d += 2)
+                    for (int e = -6; e <= 6 && !edge; e += 2) {
+                        uint32_t near = 0;
+                        edge = !expected(std::clamp(x + d, 0, m.Width - 1), std::clamp(y + e, 0, m.Height - 1), near) ||
+                               near != want;
+                    }
+                if (edge)
+                    continue;
+                ++probes;
+                if (m.X + x >= shot.Width || m.Y + y >= shot.Height)
+                    return "the screen is smaller than its monitors";
+                const uint32_t got = shot.At(m.X + x, m.Y + y);
+                if (!Near(got, want)) {
+                    std::ostringstream why;
+                    why << "monitor " << i + 1 << " at " << x << "," << y << std::hex << ": shown " << got
+                        << ", expected " << want;
+                    return why.str();
+                }
+            }
+    }
+    return probes < 16 ? "too few probes" : "";
+}
+
+bool ReadBmp(const std::string& path, TWallpaperImage& image)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReadWallpaperImage(bytes, image);
+}
+
+std::string Missing(std::initializer_list<const char*> programs)
+{
+    for (const char* p : programs)
+        if (!TTestDesktop::Installed(p))
+            return std::string(p) + " is not installed (scripts/packages.txt)";
+    return {};
+}
+
+// A start that hangs or ends is tried once more: under load gnome-shell now and then
+// stops part way through its start-up and never answers. What is tested is the
+// picture on the desktop once it runs, not the desktop's own start.
+std::string StartProgram(TTestDesktop& s, const std::vector<std::string>& argv,
+                         const std::function<bool()>& ready, const char* what, int timeoutMs = 30000)
+{
+    std::string why;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!why.empty())
+            std::cerr << why << "\nstarted again\n";
+        gDesktopPid = s.Start(argv);
+        if (gDesktopPid < 0)
+            return std::string(what) + " did not start";
+        if (!TTestDesktop::WaitFor([&] { return ready() || !s.Running(gDesktopPid); }, timeoutMs, 200))
+            why = std::string(what) + " did not come up in time; its log: " + s.LogTail(gDesktopPid);
+        else if (!s.Running(gDesktopPid))
+            why = std::string(what) + " ended at start; its log: " + s.LogTail(gDesktopPid);
+        else
+            return {};
+        s.Stop(gDesktopPid, 5000);
+    }
+    return why;
+}
+
+bool BusName(TTestDesktop& s, const std::string& name)
+{
+    std::string reply;
+    return s.Run({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                  "org.freedesktop.DBus.NameHasOwner", "string:" + name},
+                 5000, &reply) == 0 &&
+           reply.find("boolean true") != std::string::npos;
+}
+
+}  // namespace
+
+bool DrawnOver(TTestDesktop& s)
+{
+    const TScreenShot shot = s.Capture();
+    if (shot.Width <= 0)
+        return false;
+    for (int gy = 0; gy < 4; ++gy)
+        for (int gx = 0; gx < 8; ++gx)
+            if (shot.At((2 * gx + 1) * shot.Width / 16, (2 * gy + 1) * shot.Height / 8) == 0)
+                return false;
+    return true;
+}
+
+std::string Restart(TTestDesktop& s, const std::function<std::string(TTestDesktop&)>& start)
+{
+    if (!s.Stop(gDesktopPid, 20000))
+        return "the desktop program did not end at SIGTERM";
+    return start(s);
+}
+
+namespace {
+
+// Sessions where nothing keeps the wallpaper: a new login starts on a plain
+// background, and --restore brings the picture back.
+std::string LoginAgain(TTestDesktop& s, const std::vector<std::string>& plainBackground)
+{
+    if (s.Run(plainBackground, 10000) != 0)
+        return plainBackground.front() + " failed";
+    return RestoreAsALoginDoes(s);
+}
+
+// An X server for the desktop: Xvfb for one monitor, Xorg's dummy driver for two
+// (GTK and Qt see Xvfb's RandR monitors as one).
+std::string StartDisplay(TTestDesktop& s, const std::vector<TMonitorRect>& monitors, std::size_t connected)
+{
+    if (monitors.size() == 1)
+        return s.StartX(monitors[0].Width, monitors[0].Height);
+    return s.StartXorg(monitors, connected);
+}
+
+// What every desktop below needs first: its programs, an X server and a session bus.
+std::string StartSession(TTestDesktop& s, const std::vector<TMonitorRect>& monitors,
+                         std::initializer_list<const char*> programs, std::size_t connected = SIZE_MAX)
+{
+    if (auto why = Missing(programs); !why.empty())
+        return why;
+    if (auto why = StartDisplay(s, monitors, connected); !why.empty())
+        return why;
+    return s.StartSessionBus();
+}
+
+// openbox, once it manages the screen (the root names its check window): a desktop
+// started before that sizes its window without it, and the workspaces are not there.
+std::string StartOpenbox(TTestDesktop& s)
+{
+    if (s.Start({"openbox"}) < 0)
+        return "openbox did not start";
+    std::string check;
+    if (!TTestDesktop::WaitFor(
+            [&] {
+                return s.Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, 5000, &check) == 0 &&
+                       check.find("window id") != std::string::npos;
+            },
+            30000, 100))
+        return "openbox did not come up";
+    return {};
+}
+
+std::string StartXfdesktop(TTestDesktop& s)
+{
+    // Up once it has written its own backdrops: in a new profile it writes its defaults
+    // at start, over any set before.
+    return StartProgram(
+        s, {"xfdesktop"},
+        [&] {
+            std::string listing;
+            return BusName(s, "org.xfce.xfdesktop") &&
+                   s.Run({"xfconf-query", "-c", "xfce4-desktop", "-l"}, 5000, &listing) == 0 &&
+                   listing.find("/last-image") != std::string::npos && DrawnOver(s);
+        },
+        "xfdesktop");
+}
+
+}  // namespace
+
+std::string StartXfce(TTestDesktop& s, const std::vector<TMonitorRect>& monitors, std::size_t connected)
+{
+    if (auto why =
+            StartSession(s, monitors, {"xfdesktop", "xfconf-query", "dbus-daemon", "openbox", "xprop"}, connected);
+        !why.empty())
+        return why;
+    // xfdesktop sizes its window to the screen only under a window manager.
+    if (auto why = StartOpenbox(s); !why.empty())
+        return why;
+    // Desktop icons would cover parts of the picture.
+    s.Run({"xfconf-query", "-c", "xfce4-desktop", "-p", "/desktop-icons/style", "--create", "-t", "int", "-s", "0"},
+          10000);
+    return StartXfdesktop(s);
+}
+
+std::string StartPcmanfmQt(TTestDesktop& s)
+{
+    return StartProgram(
+        s, {"pcmanfm-qt", "--desktop", "--profile=lxqt"}, [&] { return BusName(s, "org.pcmanfm.PCManFM"); },
+        "pcmanfm-qt");
+}
+
+std::string StartLxqt(TTestDesktop& s, const std::vector<TMonitorRect>& monitors, std::size_t connected,
+                      const char* profileStyle)
+{
+    if (auto why = StartSession(s, monitors, {"pcmanfm-qt", "dbus-daemon"}, connected); !why.empty())
+        return why;
+    if (profileStyle) {
+        fs::create_directories(s.ConfigHome() + "/pcmanfm-qt/lxqt");
+        std::ofstream(s.ConfigHome() + "/pcmanfm-qt/lxqt/settings.conf")
+            << "[Desktop]\nBgColor=#000000\nWallpaper=/usr/share/lxqt/wallpapers/waves-logo.png\nWallpaperMode="
+            << profileStyle << "\n";
+    }
+    return StartPcmanfmQt(s);
+}
+
+namespace {
+
+std::string StartCaja(TTestDesktop& s)
+{
+    return StartProgram(
+        s, {"caja", "--force-desktop", "--no-default-window"},
+        [&] { return BusName(s, "org.mate.Caja") && DrawnOver(s); }, "caja");
+}
+
+std::string StartMate(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
+{
+    if (auto why = StartSession(s, monitors, {"caja", "dbus-daemon", "gsettings"}); !why.empty())
+        return why;
+    // Desktop icons would cover parts of the picture.
+    for (const char* icon : {"computer-icon-visible", "home-icon-visible", "trash-icon-visible", "volumes-visible"})
+        s.Run({"gsettings", "set", "org.mate.caja.desktop", icon, "false"}, 10000);
+    return StartCaja(s);
+}
+
+// The whole Cinnamon session: the shell itself draws the background.
+std::string StartCinnamonSession(TTestDesktop& s)
+{
+    return StartProgram(
+        s, {"cinnamon-session", "--session", "cinnamon"}, [&] { return BusName(s, "org.Cinnamon"); }, "Cinnamon",
+        60000);
+}
+
+std::string StartCinnamon(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
+{
+    if (auto why = StartSession(s, monitors, {"cinnamon-session", "cinnamon", "dbus-daemon", "gsettings"});
+        !why.empty())
+        return why;
+    if (auto why = s.StartSystemBus(); !why.empty())
+        return why;
+    // nemo refuses to run as root otherwise; its icons would cover parts of the picture.
+    s.Run({"gsettings", "set", "org.nemo.preferences", "treat-root-as-normal", "true"}, 10000);
+    s.Run({"gsettings", "set", "org.nemo.desktop", "show-desktop-icons", "false"}, 10000);
+    return StartCinnamonSession(s);
+}
+
+std::string OverviewActive(TTestDesktop& s)
+{
+    std::string reply;
+    s.Run({"dbus-send", "--session", "--print-reply", "--dest=org.gnome.Shell", "/org/gnome/Shell",
+           "org.freedesktop.DBus.Properties.Get", "string:org.gnome.Shell", "string:OverviewActive"},
+          5000, &reply);
+    return reply.find("boolean true") != std::string::npos    ? "true"
+           : reply.find("boolean false") != std::string::npos ? "false"
+                                                               : "";
+}
+
+// The shell is up once it answers on the bus; it then opens its overview over the
+// desktop, which is closed. Under load a restarted shell once opened none in a minute:
+// then it is taken as it is.
+std::string StartGnomeShell(TTestDesktop& s)
+{
+    if (auto why = StartProgram(
+            s, {"gnome-shell", "--x11", "--replace"}, [&] { return !OverviewActive(s).empty(); }, "gnome-shell",
+            60000);
+        !why.empty())
+        return why;
+    if (!TTestDesktop::WaitFor([&] { return OverviewActive(s) == "true"; }, 15000, 200))
+        return {};
+    s.Run({"dbus-send", "--session", "--print-reply", "--dest=org.gnome.Shell", "/org/gnome/Shell",
+           "org.freedesktop.DBus.Properties.Set", "string:org.gnome.Shell", "string:OverviewActive",
+           "variant:boolean:false"},
+          5000);
+    if (!TTestDesktop::WaitFor([&] { return OverviewActive(s) == "false"; }, 10000, 200))
+        return "the GNOME Shell overview did not close";
+    return {};
+}
+
+std::string StartGnome(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
+{
+    s.SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
+    if (auto why = StartSession(s, monitors, {"gnome-shell", "dbus-daemon", "gsettings"}); !why.empty())
+        return why;
+    // Without a system bus the shell's background code fails and nothing is drawn.
+    if (auto why = s.StartSystemBus(); !why.empty())
+        return why;
+    // Its notices (no screen lock without its display manager) would cover the picture.
+    s.Run({"gsettings", "set", "org.gnome.desktop.notifications", "show-banners", "false"}, 10000);
+    s.Run({"gsettings", "set", "org.gnome.desktop.screensaver", "lock-enabled", "false"}, 10000);
+    return StartGnomeShell(s);
+}
+
+bool PlasmaHasDesktops(TTestDesktop& s)
+{
+    std::string reply;
+    return s.Run({"dbus-send", "--session", "--print-reply", "--dest=org.kde.plasmashell", "/PlasmaShell",
+                  "org.kde.PlasmaShell.evaluateScript", "string:print(desktops().length > 0)"},
+                 5000, &reply) == 0 &&
+           reply.find("true") != std::string::npos;
+}
+
+std::string StartPlasmashell(TTestDesktop& s)
+{
+    return StartProgram(
+        s, {"plasmashell", "--no-respawn"}, [&] { return PlasmaHasDesktops(s); }, "plasmashell", 60000);
+}
+
+}  // namespace
+
+std::string StartPlasma(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
+{
+    s.SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
+    if (auto why = StartSession(s, monitors, {"plasmashell", "dbus-daemon", "openbox", "xprop"}); !why.empty())
+        return why;
+    // No kwin_x11 in the packages: openbox manages the windows.
+    if (auto why = StartOpenbox(s); !why.empty())
+        return why;
+    return StartPlasmashell(s);
+}
+
+std::vector<TDesktop> Desktops()
+{
+    std::vector<TDesktop> all;
+    all.push_back(TDesktop{"BareX11TwoMonitors", "", kTwo,
+                   [](TTestDesktop& s) { return s.StartX(1280, 480, kTwo); },
+                   [](TTestDesktop& s) { return LoginAgain(s, {"xsetroot", "-solid", "#204060"}); }});
+    for (const auto& monitors : {kOne, kTwo}) {
+        const bool two = monitors.size() == 2;
+        all.push_back(TDesktop{two ? "XfceTwoMonitors" : "Xfce", "XFCE", monitors,
+                       [monitors](TTestDesktop& s) { return StartXfce(s, monitors); },
+                       [](TTestDesktop& s) { return Restart(s, StartXfdesktop); }});
+        TDesktop mate{two ? "MateTwoMonitors" : "Mate", "MATE", monitors,
+                      [monitors](TTestDesktop& s) { return StartMate(s, monitors); },
+                      [](TTestDesktop& s) { return Restart(s, StartCaja); }};
+        // caja draws one background over the whole screen.
+        mate.Tiles = TTileGrid::ScreenCorner;
+        all.push_back(mate);
+        TDesktop cinnamon{two ? "CinnamonTwoMonitors" : "Cinnamon", "X-Cinnamon", monitors,
+                          [monitors](TTestDesktop& s) { return StartCinnamon(s, monitors); },
+                          [](TTestDesktop& s) { return Restart(s, StartCinnamonSession); }};
+        cinnamon.PanelBottom = 48;
+        // So does the Cinnamon shell.
+        cinnamon.Tiles = TTileGrid::ScreenCorner;
+        all.push_back(cinnamon);
+        TDesktop gnome{two ? "GnomeTwoMonitors" : "Gnome", "GNOME", monitors,
+                       [monitors](TTestDesktop& s) { return StartGnome(s, monitors); },
+                       [](TTestDesktop& s) { return Restart(s, StartGnomeShell); }};
+        gnome.PanelTop = 40;
+        gnome.OwnLayout[2] = "GNOME Shell 43 draws tiles enlarged under software rendering, also with a picture "
+                              "set by hand (its own drawing)";
+        all.push_back(gnome);
+        TDesktop plasma{two ? "PlasmaTwoMonitors" : "Plasma", "KDE", monitors,
+                        [monitors](TTestDesktop& s) { return StartPlasma(s, monitors); },
+                        [](TTestDesktop& s) { return Restart(s, StartPlasmashell); }};
+        plasma.PanelBottom = 52;
+        plasma.Tiles = TTileGrid::MonitorCentre;
+        all.push_back(plasma);
+        TDesktop lxqt{two ? "LxqtTwoMonitors" : "Lxqt", "LXQt", monitors,
+                      // A profile where the user once chose the centred style: pcmanfm-qt
+                      // starts each run in it whatever it is told while it runs.
+                      [monitors](TTestDesktop& s) { return StartLxqt(s, monitors, SIZE_MAX, "center"); },
+                      [](TTestDesktop& s) { return Restart(s, StartPcmanfmQt); }};
+        all.push_back(lxqt);
+    }
+    all.push_back(TDesktop{"SwayTwoOutputs", "sway", kTwo,
+                   [](TTestDesktop& s) {
+                       if (auto why = Missing({"sway", "swaymsg", "swaybg", "grim"}); !why.empty())
+                           return why;
+                       return s.StartSway(kTwo);
+                   },
+                   // sway keeps no wallpaper over a login without a line in its configuration.
+                   [](TTestDesktop& s) { return LoginAgain(s, {"swaymsg", "output * bg #204060 solid_color"}); }});
+    return all;
+}
+
+void ApplyPicture(TTestDesktop& s, const std::string& picture, int style, const std::string& destination)
+{
+    std::string err;
+    const int status =
+        s.Run({ProgramPath(), "--set", picture, "--style", std::to_string(style), "--destination", destination}, 60000,
+              nullptr, &err);
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(err.find("warning"), std::string::npos) << err;
+    if (std::getenv("MINATERU_TEST_SHOW_LOG"))
+        std::cerr << err;
+}
+
+std::string RestoreAsALoginDoes(TTestDesktop& s)
+{
+    std::string err;
+    const int status = s.Run({ProgramPath(), "--restore"}, 30000, nullptr, &err);
+    return status == 0 && err.empty() ? std::string() : "--restore failed: " + err;
+}
+
+void ExpectShown(TTestDesktop& s, const TDesktop& desktop, const std::string& destination, int style,
+                 const std::string& label)
+{
+    TWallpaperImage bmp;
+    ASSERT_TRUE(ReadBmp(destination, bmp)) << label;
+    std::string last;
+    TScreenShot shot;
+    const bool matched = TTestDesktop::WaitFor(
+        [&] {
+            shot = s.Capture();
+            last = Compare(shot, bmp, PlacementOfStyle(style), desktop);
+            return last.empty();
+        },
+        30000, 250);
+    // MINATERU_TEST_SHOTS names a folder that keeps what each comparison saw.
+    if (const char* shots = std::getenv("MINATERU_TEST_SHOTS"); shots && shot.Width > 0) {
+        std::string name = std::string(desktop.Name) + "-" + label + ".ppm";
+        std::replace(name.begin(), name.end(), ' ', '-');
+        std::ofstream out(std::string(shots) + "/" + name, std::ios::binary);
+        out << "P6\n" << shot.Width << " " << shot.Height << "\n255\n";
+        for (const uint32_t p : shot.Pixels)
+            out << static_cast<char>(p >> 16) << static_cast<char>(p >> 8) << static_cast<char>(p);
+    }
+    EXPECT_TRUE(matched) << desktop.Name << ", " << label << ": " << last
+                         << "; the desktop program's log: " << s.LogTail(gDesktopPid);
+}
+
+}  // namespace minateru
