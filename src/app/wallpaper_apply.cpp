@@ -3,6 +3,8 @@
 // the user's at a time.
 #include "app/wallpaper_apply.h"
 
+#include "app/applied_style.h"
+
 #include "desktop/desktop_apply.h"
 #include "graphics/display.h"
 #include "platform/core/errors.h"
@@ -56,7 +58,11 @@ TDesktopReport ApplyWallpaperFile(const std::string& source, const TGraphic* pic
     const TApplyLock lock(cursor);
     ComposeWallpaper(picture, style, ScreenWidth(), ScreenHeight(), destination, onProgress, cursor);
     // WriteDesktopStyle, then SetDesktopWallpaper, with every value in one commit.
-    return ApplyDesktopWallpaper(destination, style);
+    const TDesktopReport report = ApplyDesktopWallpaper(destination, style);
+    // Beside the values, so that a --set after it can tell the styles they record alike.
+    if (report.Recorded)
+        RecordAppliedStyle(style);
+    return report;
 }
 
 }  // namespace minateru

@@ -82,10 +82,7 @@ void EnableButtons(TPreviewControls& c, bool enabled)
 
 std::string InvalidPictureText(std::string_view path)
 {
-    std::string text(path);
-    text += '\r';
-    text += " は有効な画像ファイルではありません";
-    return text;
+    return FormatText("%s\r は有効な画像ファイルではありません", {path});
 }
 
 std::string MissingReaderText(std::string_view path, std::string_view reason)

@@ -80,7 +80,8 @@ TNames EntryList(const std::string& entry, const std::string& key)
 
 TEST_F(InstallTest, FilesGoWhereTheDesktopLooks)
 {
-    for (const char* name : {"bin/minateru", "share/minateru/readme.txt", "share/icons/hicolor/16x16/apps/minateru.png",
+    for (const char* name : {"bin/minateru", "share/minateru/readme.txt", "share/minateru/readme_en.txt",
+                             "share/icons/hicolor/16x16/apps/minateru.png",
                              "share/icons/hicolor/32x32/apps/minateru.png", "share/applications/minateru.desktop",
                              "share/metainfo/minateru.metainfo.xml", "etc/xdg/autostart/minateru-restore.desktop",
                              "share/man/man1/minateru.1", "share/bash-completion/completions/minateru",
