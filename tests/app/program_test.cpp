@@ -281,6 +281,7 @@ TEST_F(ProgramTest, CommandLineSetGivesUpOnAFifoNobodyReads)
     EXPECT_EQ(set.status, 1) << set.output;
     EXPECT_NE(set.output.find("ストリームへの書き込みエラー."), std::string::npos) << set.output;
     EXPECT_FALSE(FileExists(home.Path() + "/config/minateru/registry.reg"));
+}
 
 // Under an address-space limit of 1 GiB: a file that would be held whole but cannot
 // be ends in the program's out-of-memory text, not the C++ library's; files larger
