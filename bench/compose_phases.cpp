@@ -7,7 +7,7 @@
 // compose_one's time without arguments.
 #include "composition/bmp_writer.h"
 #include "composition/composer.h"
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
 
 #include <chrono>

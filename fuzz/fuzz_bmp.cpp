@@ -4,8 +4,8 @@
 // reader and the reader of a file by pieces must refuse what the whole decode refuses
 // and give the same rows.
 #include "fuzz_support.h"
-#include "graphics/bmp_reader.h"
-#include "graphics/picture_file.h"
+#include "graphics/picture/picture_file.h"
+#include "graphics/readers/bmp_reader.h"
 #include "picture_reader_check.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // and a reduced preview decode. libjpeg's fatal errors must come back as EJPEG, and
 // the file read as the decoder asks gives what its bytes in memory give.
 #include "fuzz_support.h"
-#include "graphics/jpeg.h"
+#include "graphics/jpeg/jpeg.h"
 #include "platform/core/errors.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "app/wallpaper_apply.h"
 
 #include "desktop/desktop_apply.h"
-#include "graphics/display.h"
+#include "graphics/display/display.h"
 #include "platform/core/errors.h"
 #include "platform/files/user_folders.h"
 

@@ -3,8 +3,8 @@
 // desktop's plain stretch does; only the whole-screen result matters here.
 #include "backends/render.h"
 
-#include "graphics/bmp_reader.h"
-#include "graphics/row_pool.h"
+#include "graphics/readers/bmp_reader.h"
+#include "graphics/rows/row_pool.h"
 #include "platform/core/errors.h"
 
 #include <algorithm>

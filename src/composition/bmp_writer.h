@@ -4,7 +4,7 @@
 // their colour table).
 #pragma once
 
-#include "graphics/bitmap.h"
+#include "graphics/bitmap/bitmap.h"
 #include "platform/files/safe_save.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "composition/composer.h"
 
 #include "composition/bmp_writer.h"
-#include "graphics/stretch.h"
+#include "graphics/stretch/stretch.h"
 #include "imaging/geometry.h"
 #include "imaging/resample.h"
 #include "platform/core/arith.h"

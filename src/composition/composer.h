@@ -4,8 +4,8 @@
 // a BMP file at the destination.
 #pragma once
 
-#include "graphics/graphic.h"
-#include "graphics/picture_rows.h"
+#include "graphics/picture/graphic.h"
+#include "graphics/rows/picture_rows.h"
 #include "imaging/bitmap_ex.h"
 #include "types/display_style.h"
 

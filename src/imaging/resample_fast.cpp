@@ -5,7 +5,7 @@
 // A neighbour outside the source gets weight 0, which is what reading black gives.
 #include "imaging/resample_fast.h"
 
-#include "graphics/row_pool.h"
+#include "graphics/rows/row_pool.h"
 #include "imaging/geometry.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // weights worked out once a column and once a row and the pixels read in place.
 #pragma once
 
-#include "graphics/bitmap.h"
-#include "graphics/picture_rows.h"
+#include "graphics/bitmap/bitmap.h"
+#include "graphics/rows/picture_rows.h"
 
 #include <functional>
 

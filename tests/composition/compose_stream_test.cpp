@@ -5,8 +5,8 @@
 // damaged one, and nothing of the picture kept afterwards.
 #include "composition/composer.h"
 
-#include "graphics/jpeg.h"
-#include "graphics/row_pool.h"
+#include "graphics/jpeg/jpeg.h"
+#include "graphics/rows/row_pool.h"
 #include "imaging/resample.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"

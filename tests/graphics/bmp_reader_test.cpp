@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The BMP reader on files the tests build: each variant's pixels, and damaged or
 // oversized files refused with the bitmap message.
-#include "graphics/bmp_reader.h"
-#include "graphics/picture_file.h"
+#include "graphics/picture/picture_file.h"
+#include "graphics/readers/bmp_reader.h"
 #include "platform/core/errors.h"
 #include "support/bmp_files.h"
 #include "support/damaged_copies.h"

@@ -2,10 +2,10 @@
 // A JPEG picture's rows as they decode: the rows of the whole decode in every kind of
 // file, through a ring that wraps many times; a reader that stops early stops the
 // decoder; and the whole decode is used where the rows cannot be.
-#include "graphics/jpeg.h"
+#include "graphics/jpeg/jpeg.h"
 
-#include "graphics/display.h"
-#include "graphics/jpeg_stream.h"
+#include "graphics/display/display.h"
+#include "graphics/jpeg/jpeg_stream.h"
 #include "platform/files/files.h"
 #include "support/jpeg_files.h"
 

@@ -2,10 +2,10 @@
 // The area-average stretch: exact means with fractional edge coverage, one colour
 // kept exactly at any size, agreement with a direct average on random pictures, and
 // the fast loops giving the bytes of the plain float form they replaced.
-#include "graphics/stretch.h"
+#include "graphics/stretch/stretch.h"
 
-#include "graphics/bitmap.h"
-#include "graphics/stretch_kernels.h"
+#include "graphics/bitmap/bitmap.h"
+#include "graphics/stretch/stretch_kernels.h"
 #include "support/test_pictures.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // path equal to the literal one on random pictures.
 #include "imaging/resample.h"
 
-#include "graphics/display.h"
+#include "graphics/display/display.h"
 #include "imaging/geometry.h"
 #include "platform/core/errors.h"
 #include "support/test_pictures.h"

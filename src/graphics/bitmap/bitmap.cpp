@@ -2,11 +2,11 @@
 // TBitmap on a QImage: Format_RGB32 memory is the 32-bit device format, BGR888 the
 // 24-bit format; shallower displays get RGB555 or a fixed palette. Copies share the
 // pixels until one side writes, which keeps Assign and whole-picture draws cheap.
-#include "graphics/bitmap.h"
+#include "graphics/bitmap/bitmap.h"
 
-#include "graphics/display.h"
-#include "graphics/palette.h"
-#include "graphics/stretch.h"
+#include "graphics/bitmap/palette.h"
+#include "graphics/display/display.h"
+#include "graphics/stretch/stretch.h"
 #include "platform/core/errors.h"
 
 #include <QPainter>

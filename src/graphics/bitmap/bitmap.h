@@ -3,8 +3,8 @@
 // or 24 bits per pixel, with the resize, copy, pixel and drawing rules callers rely on.
 #pragma once
 
-#include "graphics/colors.h"
-#include "graphics/graphic.h"
+#include "graphics/bitmap/colors.h"
+#include "graphics/picture/graphic.h"
 
 #include <QImage>
 #include <QRect>

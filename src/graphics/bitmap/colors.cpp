@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The system colours: the classic desktop scheme, since Linux desktops have no
 // table of these to ask.
-#include "graphics/colors.h"
+#include "graphics/bitmap/colors.h"
 
 #include <array>
 

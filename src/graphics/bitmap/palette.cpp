@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Device palettes: black and white; the 16 colours of the standard VGA set; and for
 // 8 bits those 16, a 6 × 6 × 6 colour cube and a ramp of grays.
-#include "graphics/palette.h"
+#include "graphics/bitmap/palette.h"
 
 #include <limits>
 

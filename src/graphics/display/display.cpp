@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The screen size and colour depth, from the primary screen of the running
 // QGuiApplication; without one (tools, tests), a common true-colour desktop.
-#include "graphics/display.h"
+#include "graphics/display/display.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // TJPEGImage: the header read at load, the full-size decode made on first use and
 // kept, and reduced decodes for previews; the decoder's fatal errors become EJPEG.
-#include "graphics/jpeg.h"
+#include "graphics/jpeg/jpeg.h"
 
-#include "graphics/display.h"
-#include "graphics/jpeg_decode.h"
-#include "graphics/jpeg_limits.h"
-#include "graphics/jpeg_stream.h"
+#include "graphics/display/display.h"
+#include "graphics/jpeg/jpeg_decode.h"
+#include "graphics/jpeg/jpeg_limits.h"
+#include "graphics/jpeg/jpeg_stream.h"
 #include "platform/core/errors.h"
 
 #include <algorithm>

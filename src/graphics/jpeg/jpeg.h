@@ -4,8 +4,8 @@
 // and is read again by each decode, never held in memory whole.
 #pragma once
 
-#include "graphics/graphic.h"
-#include "graphics/picture_file.h"
+#include "graphics/picture/graphic.h"
+#include "graphics/picture/picture_file.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // libjpeg driven from plain frames: setjmp here, longjmp from the error exit, and
 // only trivially destructible locals in between, so the jump skips no destructor.
-#include "graphics/jpeg_decode.h"
+#include "graphics/jpeg/jpeg_decode.h"
 
-#include "graphics/jpeg_limits.h"
-#include "graphics/picture_file.h"
+#include "graphics/jpeg/jpeg_limits.h"
+#include "graphics/picture/picture_file.h"
 #include "platform/core/errors.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The JPEG bounds: a progress monitor that counts the input's scans, and the picture
 // size rule that the other readers use.
-#include "graphics/jpeg_limits.h"
+#include "graphics/jpeg/jpeg_limits.h"
 
-#include "graphics/picture_limits.h"
+#include "graphics/picture/picture_limits.h"
 
 #include <jerror.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The streamed decode: the decoder thread waits while the ring is full and the reader
 // waits for rows not yet decoded; a reader that stops early stops the decoder.
-#include "graphics/jpeg_stream.h"
+#include "graphics/jpeg/jpeg_stream.h"
 
-#include "graphics/picture_file.h"
+#include "graphics/picture/picture_file.h"
 
 #include <algorithm>
 #include <condition_variable>

@@ -3,8 +3,8 @@
 // into a small ring of rows, so the composition works while the next rows decode.
 #pragma once
 
-#include "graphics/jpeg_decode.h"
-#include "graphics/picture_rows.h"
+#include "graphics/jpeg/jpeg_decode.h"
+#include "graphics/rows/picture_rows.h"
 
 #include <memory>
 

@@ -3,13 +3,13 @@
 // then libemf2svg turns the records into SVG in one child process, the SVG keeps the
 // file's text as text and loses every reference outside itself, and QSvgRenderer
 // paints it in another.
-#include "graphics/emf_reader.h"
+#include "graphics/metafile/emf_reader.h"
 
-#include "graphics/emf_text.h"
-#include "graphics/metafile_child.h"
-#include "graphics/picture_bytes.h"
-#include "graphics/picture_limits.h"
-#include "graphics/svg_references.h"
+#include "graphics/metafile/emf_text.h"
+#include "graphics/metafile/metafile_child.h"
+#include "graphics/metafile/svg_references.h"
+#include "graphics/picture/picture_bytes.h"
+#include "graphics/picture/picture_limits.h"
 #include "platform/core/errors.h"
 
 #include <QPainter>

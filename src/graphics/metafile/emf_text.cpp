@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Text kept as text through the EMF converter: face names defused before it runs, and
 // its text elements found again by the prefix only this conversion knows.
-#include "graphics/emf_text.h"
+#include "graphics/metafile/emf_text.h"
 
-#include "graphics/picture_bytes.h"
+#include "graphics/picture/picture_bytes.h"
 
 #include <cstdint>
 #include <random>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The limits of the metafile readers' drawing children and the pixel reply.
-#include "graphics/metafile_child.h"
+#include "graphics/metafile/metafile_child.h"
 
-#include "graphics/picture_bytes.h"
-#include "graphics/picture_limits.h"
+#include "graphics/picture/picture_bytes.h"
+#include "graphics/picture/picture_limits.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The SVG filter: a stream copy that leaves out every element naming an outside
 // resource, since QSvgRenderer loads <image> files by path and has no switch to stop it.
-#include "graphics/svg_references.h"
+#include "graphics/metafile/svg_references.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>

@@ -2,7 +2,7 @@
 // The Windows metafile reader: our own check of the header and the record chain,
 // then libwmf's gd device draws the file in a child process, which sends the pixels
 // back row by row.
-#include "graphics/wmf_reader.h"
+#include "graphics/metafile/wmf_reader.h"
 
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
@@ -13,9 +13,9 @@
 #undef U16
 #undef U32
 
-#include "graphics/metafile_child.h"
-#include "graphics/picture_bytes.h"
-#include "graphics/picture_limits.h"
+#include "graphics/metafile/metafile_child.h"
+#include "graphics/picture/picture_bytes.h"
+#include "graphics/picture/picture_limits.h"
 #include "platform/core/errors.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // the bitmap and the preview, not by the graphic.
 #pragma once
 
-#include "graphics/picture_rows.h"
+#include "graphics/rows/picture_rows.h"
 
 #include <QImage>
 

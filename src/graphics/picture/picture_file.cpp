@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A picture's bytes in a file or in memory.
-#include "graphics/picture_file.h"
+#include "graphics/picture/picture_file.h"
 
 #include "platform/core/errors.h"
 

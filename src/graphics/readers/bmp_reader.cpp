@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The BMP reader: headers, palette and bit fields, then uncompressed or RLE pixel
 // rows, each length and offset checked against the data before use.
-#include "graphics/bmp_reader.h"
+#include "graphics/readers/bmp_reader.h"
 
-#include "graphics/picture_bytes.h"
-#include "graphics/picture_file.h"
-#include "graphics/picture_limits.h"
+#include "graphics/picture/picture_bytes.h"
+#include "graphics/picture/picture_file.h"
+#include "graphics/picture/picture_limits.h"
 #include "platform/core/errors.h"
 
 #include <algorithm>

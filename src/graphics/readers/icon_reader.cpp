@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The icon reader: the directory, the choice of image, and the decoding of it by
 // the DIB reader or by Qt's PNG decoder.
-#include "graphics/icon_reader.h"
+#include "graphics/readers/icon_reader.h"
 
-#include "graphics/bmp_reader.h"
-#include "graphics/picture_bytes.h"
-#include "graphics/picture_limits.h"
+#include "graphics/picture/picture_bytes.h"
+#include "graphics/picture/picture_limits.h"
+#include "graphics/readers/bmp_reader.h"
 #include "platform/core/errors.h"
 
 #include <cstring>

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The picture stand-in: the kind table by extension, and the load that keeps the
 // old graphic unless the new one loaded whole.
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 
-#include "graphics/bmp_reader.h"
-#include "graphics/emf_reader.h"
-#include "graphics/icon_reader.h"
-#include "graphics/jpeg.h"
-#include "graphics/picture_file.h"
-#include "graphics/picture_limits.h"
-#include "graphics/wmf_reader.h"
+#include "graphics/jpeg/jpeg.h"
+#include "graphics/metafile/emf_reader.h"
+#include "graphics/metafile/wmf_reader.h"
+#include "graphics/picture/picture_file.h"
+#include "graphics/picture/picture_limits.h"
+#include "graphics/readers/bmp_reader.h"
+#include "graphics/readers/icon_reader.h"
 #include "platform/core/errors.h"
 #include "platform/text/mbstring.h"
 

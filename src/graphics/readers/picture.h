@@ -3,7 +3,7 @@
 // (bitmap, icon, metafile, JPEG), and loads it from a file.
 #pragma once
 
-#include "graphics/graphic.h"
+#include "graphics/picture/graphic.h"
 #include "platform/files/files.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Rows made from a picture in memory as they are asked for.
-#include "graphics/picture_rows.h"
+#include "graphics/rows/picture_rows.h"
 
 #include "platform/core/errors.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The row split: a few plain threads made for one split and joined before it returns,
 // so nothing runs between two compositions and no thread outlives the work.
-#include "graphics/row_pool.h"
+#include "graphics/rows/row_pool.h"
 
 #include <algorithm>
 #include <atomic>

@@ -2,10 +2,10 @@
 // The area average, separable: the row pass sums whole-number overlaps in integers,
 // exact in float as well, and the column pass adds the reduced rows in float in a
 // fixed order, so every path gives the same bytes.
-#include "graphics/stretch.h"
+#include "graphics/stretch/stretch.h"
 
-#include "graphics/row_pool.h"
-#include "graphics/stretch_kernels.h"
+#include "graphics/rows/row_pool.h"
+#include "graphics/stretch/stretch_kernels.h"
 #include "platform/core/errors.h"
 
 #include <algorithm>

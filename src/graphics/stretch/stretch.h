@@ -3,7 +3,7 @@
 // source area that maps onto it, with fractional coverage at the edges.
 #pragma once
 
-#include "graphics/picture_rows.h"
+#include "graphics/rows/picture_rows.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The stretch's AVX2 loops, chosen at run time: the row pass weighs two source pixels
 // for each of two target pixels per madd; the column pass works 8 floats a step.
-#include "graphics/stretch_kernels.h"
+#include "graphics/stretch/stretch_kernels.h"
 
 #include <algorithm>
 

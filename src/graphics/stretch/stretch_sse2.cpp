@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The stretch's loops for x86-64 processors without AVX2: the row plan's steps taken
 // one target pixel at a time, a pair of source pixels per madd; 4 floats a step.
-#include "graphics/stretch_kernels.h"
+#include "graphics/stretch/stretch_kernels.h"
 
 #include <algorithm>
 
