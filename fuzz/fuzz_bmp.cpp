@@ -26,15 +26,14 @@ void CheckRowsAgainstWholeDecode(std::string_view data)
         return;
     }
     try {
-        const TBmpRows rows(data);
+        const TBmpRows rows{TPictureFile(std::string(data))};
         if (!rows.ReadsRows())
             return;
         if (image.isNull() || rows.Width() != image.width() || rows.Height() != image.height())
             std::abort();
-        std::vector<uint32_t> row(static_cast<std::size_t>(rows.Width()));
+        std::vector<TPixel> scratch(static_cast<std::size_t>(rows.Width()));
         for (int y = 0; y < rows.Height(); ++y) {
-            rows.Row(y, row.data());
-            if (std::memcmp(row.data(), image.constScanLine(y), row.size() * 4) != 0)
+            if (std::memcmp(rows.Row(y, scratch.data()), image.constScanLine(y), scratch.size() * 4) != 0)
                 std::abort();
         }
     } catch (const EInvalidGraphic&) {

@@ -6,7 +6,7 @@
 #include "composition/composer.h"
 
 #include "graphics/jpeg/jpeg.h"
-#include "graphics/rows/row_pool.h"
+#include "graphics/rows/row_bands.h"
 #include "imaging/resample.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
@@ -238,10 +238,10 @@ public:
     int Width() const override { return 600; }
     int Height() const override { return 400; }
     const QImage& FullImage() const override { return image_; }
-    std::unique_ptr<TPictureRows> Rows() const override { return std::make_unique<TRows>(); }
+    std::unique_ptr<TForwardRows> Rows() const override { return std::make_unique<TRows>(); }
 
 private:
-    struct TRows : TPictureRows {
+    struct TRows : TForwardRows {
         int Width() const override { return 600; }
         int Height() const override { return 400; }
         const uint32_t* Row(int y) override

@@ -44,7 +44,7 @@ TEST(JPEGRows, AreTheRowsOfTheWholeDecode)
         ASSERT_FALSE(c.data.empty());
         TJPEGImage streamed;
         streamed.LoadFromData(c.data);
-        std::unique_ptr<TPictureRows> rows = streamed.Rows();
+        std::unique_ptr<TForwardRows> rows = streamed.Rows();
         ASSERT_NE(rows, nullptr);
         TJPEGImage whole;
         whole.LoadFromData(c.data);
@@ -68,7 +68,7 @@ TEST(JPEGRows, AReaderThatStopsEarlyStopsTheDecoder)
     for (int read : {0, 1, 70, 1999}) {
         TJPEGImage jpeg;
         jpeg.LoadFromData(data);
-        std::unique_ptr<TPictureRows> rows = jpeg.Rows();
+        std::unique_ptr<TForwardRows> rows = jpeg.Rows();
         ASSERT_NE(rows, nullptr);
         for (int y = 0; y < read; ++y) {
             (void)rows->Row(y);

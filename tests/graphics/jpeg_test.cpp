@@ -318,7 +318,7 @@ TUse Use(const std::function<void(TJPEGImage&)>& load)
     if (u.load != "ok")
         return u;
     u.rows = Attempt([&] {
-        std::unique_ptr<TPictureRows> rows = jpeg.Rows();
+        std::unique_ptr<TForwardRows> rows = jpeg.Rows();
         if (!rows) {
             u.rows = "whole";
             return;

@@ -2,7 +2,7 @@
 // The row split: every row computed once whatever the thread count, the bands handed
 // on in order on the caller's thread, an error raised after every thread stopped;
 // and the stretch, which splits its rows, the same to the byte at every count.
-#include "graphics/rows/row_pool.h"
+#include "graphics/rows/row_bands.h"
 
 #include "graphics/stretch/stretch.h"
 #include "support/test_pictures.h"

@@ -114,7 +114,7 @@ const QImage& TJPEGImage::FullImage() const
     return s.image;
 }
 
-std::unique_ptr<TPictureRows> TJPEGImage::Rows() const
+std::unique_ptr<TForwardRows> TJPEGImage::Rows() const
 {
     const TState& s = *state_;
     if (s.decoded || s.file.Empty() || DisplayColorDepth() <= 8)

@@ -38,7 +38,7 @@ public:
     // whole decode is not made yet. nullptr, so that FullImage is used and raises
     // what it raises today, when the whole decode is kept, the display quantises,
     // the decode fails before its first row, or the file's end must be read first.
-    std::unique_ptr<TPictureRows> Rows() const override;
+    std::unique_ptr<TForwardRows> Rows() const override;
 
 private:
     struct TState;

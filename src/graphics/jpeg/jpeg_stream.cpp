@@ -20,7 +20,7 @@ namespace {
 // the decoder never waits for room while the reader waits for a batch.
 constexpr int WakeBatch = 16;
 
-class TJPEGRows : public TPictureRows {
+class TJPEGRows : public TForwardRows {
 public:
     TJPEGRows(const TPictureFile& file, int width, int height, const TJPEGOptions& options)
         : file_(file),
@@ -71,7 +71,7 @@ public:
     int Width() const override { return width_; }
     int Height() const override { return height_; }
 
-    const uint32_t* Row(int y) override
+    const TPixel* Row(int y) override
     {
         std::unique_lock<std::mutex> lock(mutex_);
         if (ready_ <= y && !finished_) {
@@ -83,12 +83,19 @@ public:
         }
         if (ready_ <= y)
             RaiseJPEGError(code_ != 0 ? code_ : -1);
-        return reinterpret_cast<const uint32_t*>(Slot(y));
+        return reinterpret_cast<const TPixel*>(Slot(y));
     }
 
     void Release(int y) override
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        ReleaseBelow(y);
+    }
+
+private:
+    // With the lock held.
+    void ReleaseBelow(int y)
+    {
         if (y > released_) {
             released_ = y;
             if (decoderWaits_ >= 0 && decoderWaits_ - released_ < slots_ - WakeBatch)
@@ -96,7 +103,6 @@ public:
         }
     }
 
-private:
     uint8_t* Slot(int y) { return ring_.data() + static_cast<std::size_t>(y % slots_) * width_ * 4; }
 
     // The decoder's side: row y goes into its slot once the row slots_ before it is released.
@@ -146,7 +152,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TPictureRows> OpenJPEGRows(const TPictureFile& file, int width, int height,
+std::unique_ptr<TForwardRows> OpenJPEGRows(const TPictureFile& file, int width, int height,
                                            const TJPEGOptions& options, int& code)
 {
     std::unique_ptr<TJPEGRows> rows;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "graphics/jpeg/jpeg_decode.h"
-#include "graphics/rows/picture_rows.h"
+#include "graphics/rows/row_source.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ class TPictureFile;
 // Starts the decode and waits until its first row is there. nullptr when no row
 // came: a decoder error at the start, or a file that must be decoded whole
 // (JPEGNeedsWholeDecode); code tells which.
-std::unique_ptr<TPictureRows> OpenJPEGRows(const TPictureFile& file, int width, int height,
+std::unique_ptr<TForwardRows> OpenJPEGRows(const TPictureFile& file, int width, int height,
                                            const TJPEGOptions& options, int& code);
 
 }  // namespace minateru

@@ -4,7 +4,7 @@
 // the bitmap and the preview, not by the graphic.
 #pragma once
 
-#include "graphics/rows/picture_rows.h"
+#include "graphics/rows/row_source.h"
 
 #include <QImage>
 
@@ -38,7 +38,7 @@ public:
 
     // The picture's rows as they decode, for a composition that reads each row once
     // from the top; nullptr where FullImage is the way (the default).
-    virtual std::unique_ptr<TPictureRows> Rows() const { return nullptr; }
+    virtual std::unique_ptr<TForwardRows> Rows() const { return nullptr; }
 };
 
 // A graphic that is an image already in memory (tests, and kinds decoded at load).

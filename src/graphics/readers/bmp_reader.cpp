@@ -437,84 +437,116 @@ private:
     std::string_view piece_;
 };
 
-}  // namespace
-
-QImage ReadBmp(const TPictureFile& file)
-{
-    const TBmpRows rows(file.Head(), file.Size());
-    if (file.Size() > kMaxPictureFileBytes)
-        throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
-    if (!rows.ReadsRows()) {
-        std::string storage;
-        return ReadBmp(file.Whole(storage));
-    }
-    QImage image(rows.Width(), rows.Height(), QImage::Format_RGB32);
-    if (image.isNull())
-        throw EOutOfMemory(std::string(Msg::OutOfMemory));
-    // In the file's order, bottom-up rows from the last.
-    const bool bottomUp = rows.Height() > 1 && rows.RowOffset(0) > rows.RowOffset(1);
-    TForwardReader reader(file);
-    for (int i = 0; i < rows.Height(); ++i) {
-        const int y = bottomUp ? rows.Height() - 1 - i : i;
-        rows.DecodeRow(reader.At(rows.RowOffset(y), rows.RowBytes()), reinterpret_cast<uint32_t*>(image.scanLine(y)));
-    }
-    return image;
-}
-
-struct TBmpRows::TState {
+// How to find and decode each row of an uncompressed file.
+struct TFileRows {
     TRowDecoder Decoder;
     std::uint64_t BitsOffset;
-    const unsigned char* File;  // null when the caller reads the rows
+
+    std::uint64_t Offset(int y) const { return BitsOffset + Decoder.Offset(y); }
 };
 
-TBmpRows::TBmpRows(std::string_view data)
-    : TBmpRows(data, data.size(), reinterpret_cast<const unsigned char*>(data.data()))
-{
-}
-
-TBmpRows::TBmpRows(std::string_view head, uint64_t fileSize) : TBmpRows(head, fileSize, nullptr) {}
-
-TBmpRows::TBmpRows(std::string_view head, uint64_t fileSize, const unsigned char* file)
+// Those of the file whose first bytes are head, and its size. Null for an RLE file,
+// or one whose first row lies beyond head (its colour table may not all be there);
+// raises EInvalidGraphic as ReadBmp does.
+std::unique_ptr<TFileRows> FileRows(std::string_view head, std::uint64_t fileSize, int& width, int& height)
 {
     try {
         std::size_t bitsOffset = 0;
         const THeader h = ParseFile(head, fileSize, bitsOffset);
-        width_ = int(h.width);
-        height_ = int(h.height);
+        width = int(h.width);
+        height = int(h.height);
         if (h.compression == kRle4 || h.compression == kRle8)
-            return;
+            return nullptr;
         if (!PictureSizeAllowed(h.width, h.height))
             throw EInvalidGraphic("");
         if (bitsOffset > head.size() && head.size() < fileSize)
-            return;
+            return nullptr;
         TRowDecoder decoder(h, ReadPalette(TBytes(head.substr(kFileHeaderSize)), h, bitsOffset - kFileHeaderSize),
                             true, fileSize, bitsOffset);
-        state_ = std::make_unique<TState>(TState{std::move(decoder), bitsOffset, file});
+        return std::make_unique<TFileRows>(TFileRows{std::move(decoder), bitsOffset});
     } catch (const EInvalidGraphic&) {
         throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
     }
 }
 
+// The bytes the headers are read from: all of them when they are in memory.
+std::string_view HeadOf(const TPictureFile& file, std::string& storage)
+{
+    if (file.InMemory())
+        return file.Whole(storage);
+    storage = file.Head();
+    return storage;
+}
+
+}  // namespace
+
+QImage ReadBmp(const TPictureFile& file)
+{
+    int width = 0, height = 0;
+    const std::unique_ptr<TFileRows> rows = FileRows(file.Head(), file.Size(), width, height);
+    if (file.Size() > kMaxPictureFileBytes)
+        throw EInvalidGraphic(std::string(Msg::InvalidBitmap));
+    if (!rows) {
+        std::string storage;
+        return ReadBmp(file.Whole(storage));
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        throw EOutOfMemory(std::string(Msg::OutOfMemory));
+    // In the file's order, bottom-up rows from the last.
+    const bool bottomUp = height > 1 && rows->Offset(0) > rows->Offset(1);
+    const std::size_t rowBytes = rows->Decoder.RowBytes();
+    TForwardReader reader(file);
+    for (int i = 0; i < height; ++i) {
+        const int y = bottomUp ? height - 1 - i : i;
+        rows->Decoder.Decode(reader.At(rows->Offset(y), rowBytes), reinterpret_cast<QRgb*>(image.scanLine(y)));
+    }
+    return image;
+}
+
+struct TBmpRows::TState : TFileRows {};
+
+TBmpRows::TBmpRows(TPictureFile file) : file_(std::move(file))
+{
+    std::string head;
+    if (std::unique_ptr<TFileRows> rows = FileRows(HeadOf(file_, head), file_.Size(), width_, height_))
+        state_ = std::make_unique<TState>(TState{std::move(*rows)});
+}
+
 TBmpRows::~TBmpRows() = default;
 
-uint64_t TBmpRows::RowOffset(int y) const
+const TPixel* TBmpRows::Row(int y, TPixel* scratch) const
 {
-    return state_->BitsOffset + state_->Decoder.Offset(y);
+    const TFileRows& rows = *state_;
+    const std::size_t size = rows.Decoder.RowBytes();
+    // Each thread reads into a row of its own, kept for its next row.
+    thread_local std::vector<char> buffer;
+    if (!file_.InMemory() && buffer.size() < size)
+        buffer.resize(size);
+    std::string_view bytes;
+    if (!file_.Piece(rows.Offset(y), buffer.data(), size, bytes) || bytes.size() < size) {
+        failed_ = true;
+        std::fill(scratch, scratch + width_, kOpaque);
+        return scratch;
+    }
+    rows.Decoder.Decode(reinterpret_cast<const unsigned char*>(bytes.data()), reinterpret_cast<QRgb*>(scratch));
+    return scratch;
 }
 
-std::size_t TBmpRows::RowBytes() const
+std::unique_ptr<TRandomRows> ReadBmpRows(const TPictureFile& file)
 {
-    return state_->Decoder.RowBytes();
-}
+    auto rows = std::make_unique<TBmpRows>(file);
+    if (rows->ReadsRows())
+        return rows;
+    // An RLE file: its rows held whole, as the whole decode gives them.
+    class TWholeRows : public TMemoryRows {
+    public:
+        explicit TWholeRows(QImage image) : TMemoryRows(image), image_(std::move(image)) {}
 
-void TBmpRows::DecodeRow(const unsigned char* bytes, uint32_t* out) const
-{
-    state_->Decoder.Decode(bytes, reinterpret_cast<QRgb*>(out));
-}
-
-void TBmpRows::Row(int y, uint32_t* out) const
-{
-    DecodeRow(state_->File + RowOffset(y), out);
+    private:
+        QImage image_;
+    };
+    return std::make_unique<TWholeRows>(ReadBmp(file));
 }
 
 bool ReadIconDibInfo(std::string_view dib, TDibInfo& info)

@@ -3,16 +3,18 @@
 // bitmap an icon holds, decoded from its bytes into an image.
 #pragma once
 
+#include "graphics/picture/picture_file.h"
+#include "graphics/rows/row_source.h"
+
 #include <QImage>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
 namespace minateru {
-
-class TPictureFile;
 
 // A whole .bmp file, file header first: 1, 4, 8, 16, 24 and 32 bits a pixel, RLE4,
 // RLE8, bit fields, bottom-up or top-down rows, the 12-byte core header and the 40-byte
@@ -25,43 +27,38 @@ QImage ReadBmp(std::string_view data);
 // at a time (an RLE file is read whole). A read error raises EReadError.
 QImage ReadBmp(const TPictureFile& file);
 
-// An uncompressed .bmp file a row at a time, for callers that need no image of it:
-// ReadBmp's rules and pixels without its copy of the whole picture. The constructors
-// refuse what ReadBmp refuses, with its error; only an RLE stream is checked by the
-// whole decode alone, so an RLE file gives no rows (ReadsRows is false) and ReadBmp
-// reads it.
-class TBmpRows {
+// An uncompressed .bmp file's rows, each read and decoded as it is asked for, for
+// callers that need no image of it: ReadBmp's rules and pixels without its copy of
+// the whole picture. The constructor refuses what ReadBmp refuses, with its error,
+// and raises EReadError when the headers cannot be read. Only an RLE stream is
+// checked by the whole decode alone, so an RLE file gives no rows (ReadsRows is
+// false), nor does a file whose first row lies beyond its head (TPictureFile::Head);
+// ReadBmp reads those.
+class TBmpRows : public TRandomRows {
 public:
-    // The whole file, which must outlive the reader.
-    explicit TBmpRows(std::string_view data);
-    // The file's first bytes (its headers at least: the first 64 KiB always hold
-    // them) and its size, for a caller that reads each row's bytes itself (RowOffset,
-    // RowBytes) and decodes them (DecodeRow). ReadsRows is false too when head ends
-    // before the first row; the whole file is needed then.
-    TBmpRows(std::string_view head, uint64_t fileSize);
-    ~TBmpRows();
+    explicit TBmpRows(TPictureFile file);
+    ~TBmpRows() override;
 
     bool ReadsRows() const { return state_ != nullptr; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    // Where row y from the top starts in the file, and the bytes it takes.
-    uint64_t RowOffset(int y) const;
-    std::size_t RowBytes() const;
-    // A row's bytes as Format_RGB32 words, Width() of them.
-    void DecodeRow(const unsigned char* bytes, uint32_t* out) const;
-    // Row y from the top of a reader made from the whole file. Each of these is
-    // callable from several threads at once.
-    void Row(int y, uint32_t* out) const;
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    // Row y from the top; a row the file no longer holds (it became shorter) is black.
+    const TPixel* Row(int y, TPixel* scratch) const override;
+    bool RowsRead() const override { return !failed_; }
 
 private:
-    // file: the whole file when it is in memory, else null.
-    TBmpRows(std::string_view head, uint64_t fileSize, const unsigned char* file);
-
     struct TState;
+    TPictureFile file_;
     std::unique_ptr<TState> state_;
     int width_ = 0;
     int height_ = 0;
+    mutable std::atomic<bool> failed_{false};
 };
+
+// A .bmp file's rows for a reader that wants any of them in any order: the file's
+// own rows where TBmpRows reads them, else the whole decode's. Raises what ReadBmp
+// raises.
+std::unique_ptr<TRandomRows> ReadBmpRows(const TPictureFile& file);
 
 // What an icon's DIB declares, read without decoding it. False when the header is malformed.
 struct TDibInfo {

@@ -3,6 +3,7 @@
 // band of rows is computed by one thread, so the bytes never depend on how many run.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 namespace minateru {
@@ -19,5 +20,9 @@ void SetRowThreads(int threads);
 // stopped; no band starts after it.
 void ForEachRowBand(int count, int bandRows, const std::function<void(int first, int end)>& band,
                     const std::function<void(int first, int end)>& done = {});
+
+// The band size for count rows of about costPerRow units of work each (pixels
+// copied, say): one band when the whole is small, else as many as there are threads.
+int RowsPerBand(int count, std::size_t costPerRow);
 
 }  // namespace minateru

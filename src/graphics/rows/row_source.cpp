@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Rows made from a picture in memory as they are asked for.
-#include "graphics/rows/picture_rows.h"
+#include "graphics/rows/row_source.h"
 
 #include "platform/core/errors.h"
 
@@ -11,7 +11,7 @@
 
 namespace minateru {
 
-const uint32_t* TRowsOverWhite::Row(int y)
+const TPixel* TRowsOverWhite::Row(int y)
 {
     if (band_.isNull() || y < first_ || y >= first_ + band_.height()) {
         first_ = std::max(0, y - 1);
@@ -24,7 +24,7 @@ const uint32_t* TRowsOverWhite::Row(int y)
         QPainter painter(&band_);
         painter.drawImage(0, -first_, source_);
     }
-    return reinterpret_cast<const uint32_t*>(band_.constScanLine(y - first_));
+    return reinterpret_cast<const TPixel*>(band_.constScanLine(y - first_));
 }
 
 }  // namespace minateru

@@ -1,64 +1,86 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// A picture handed over a row at a time from the top, for the compositions that
-// read each source row once in order and so need not hold the whole picture.
+// Where rows come from: a picture handed over a row at a time from the top, for the
+// compositions that read each source row once in order and so never hold the whole
+// picture; and a picture any of whose rows many threads may ask for at once, for
+// the renderer that shows it at screen size.
 #pragma once
+
+#include "graphics/rows/pixel.h"
 
 #include <QImage>
 
-#include <cstdint>
-#include <functional>
-#include <memory>
+#include <cstddef>
 
 namespace minateru {
 
-class TPictureRows {
+// Rows in order from the top, as a decoder makes them (a JPEG's decode thread; a
+// streaming reader of another kind, or a decode split at restart markers that hands
+// on its bands in order, fits the same shape).
+class TForwardRows {
 public:
-    virtual ~TPictureRows() = default;
+    virtual ~TForwardRows() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
-    // Row y as Format_RGB32 words. Rows are asked for in increasing order, never below
-    // the last Release. Asking for a row may move the rows before it: a reader that
-    // needs rows y − 1 and y together asks for y first, then for y − 1, and both stay
-    // valid until the next row is asked for. A decode error raises the picture's
-    // error (EJPEG).
-    virtual const uint32_t* Row(int y) = 0;
+    // Row y, Width() pixels. Rows are asked for in increasing order, never below the
+    // last Release. Asking for a row may move the rows before it: a reader that needs
+    // rows y − 1 and y together asks for y first, then for y − 1, and both stay valid
+    // until the next row is asked for. A decode error raises the picture's error
+    // (EJPEG).
+    virtual const TPixel* Row(int y) = 0;
     // Rows below y are not asked for again.
     virtual void Release(int y) { (void)y; }
 };
 
-// Told that rows [first, end) of a result being made from the top are final, on the
-// thread that makes it, so they can be written while the next are made.
-using TRowsDoneHook = std::function<void(const QImage& result, int first, int end)>;
-
-// Tells a hook of a result's finished rows in bands of a few dozen, so each write
-// it makes is of many rows, and of the last band once the result's last row is done.
-class TRowsDoneBands {
+// Rows in any order, from several threads at once.
+class TRandomRows {
 public:
-    explicit TRowsDoneBands(const TRowsDoneHook& hook) : hook_(hook) {}
-    // Rows of result below end are final.
-    void Finished(const QImage& result, int end)
+    virtual ~TRandomRows() = default;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    // Row y, Width() pixels: a row the source holds, or scratch (room for Width()
+    // pixels, the caller's own) filled with it.
+    virtual const TPixel* Row(int y, TPixel* scratch) const = 0;
+    // False once a row could not be read (a file that became shorter): it was given
+    // black. A row asked for from several threads cannot raise, so it tells here.
+    virtual bool RowsRead() const { return true; }
+};
+
+// The rows of pixels in memory, stride pixels apart, which must outlive them.
+class TMemoryRows : public TRandomRows {
+public:
+    TMemoryRows(const TPixel* pixels, int width, int height, std::size_t stride)
+        : pixels_(pixels),
+          width_(width),
+          height_(height),
+          stride_(stride)
     {
-        if (hook_ && end > told_ && (end - told_ == BandRows || end == result.height())) {
-            hook_(result, told_, end);
-            told_ = end;
-        }
     }
+    // An image of Format_RGB32.
+    explicit TMemoryRows(const QImage& image)
+        : TMemoryRows(reinterpret_cast<const TPixel*>(image.constBits()), image.width(), image.height(),
+                      static_cast<std::size_t>(image.bytesPerLine()) / sizeof(TPixel))
+    {
+    }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    const TPixel* Row(int y, TPixel*) const override { return pixels_ + static_cast<std::size_t>(y) * stride_; }
 
 private:
-    static constexpr int BandRows = 64;
-    const TRowsDoneHook& hook_;
-    int told_ = 0;
+    const TPixel* pixels_;
+    int width_;
+    int height_;
+    std::size_t stride_;
 };
 
 // The rows of an image with transparency as drawn over white, made a band at a time
 // as they are asked for, so that no flattened copy of the whole picture is held. A
 // new band starts at the row before the one asked for, which may still be in use.
-class TRowsOverWhite : public TPictureRows {
+class TRowsOverWhite : public TForwardRows {
 public:
     explicit TRowsOverWhite(const QImage& source) : source_(source) {}
     int Width() const override { return source_.width(); }
     int Height() const override { return source_.height(); }
-    const uint32_t* Row(int y) override;
+    const TPixel* Row(int y) override;
 
 private:
     static constexpr int BandRows = 64;

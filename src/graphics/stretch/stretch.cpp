@@ -4,7 +4,8 @@
 // fixed order, so every path gives the same bytes.
 #include "graphics/stretch/stretch.h"
 
-#include "graphics/rows/row_pool.h"
+#include "graphics/rows/row_bands.h"
+#include "graphics/stretch/loops.h"
 #include "graphics/stretch/stretch_kernels.h"
 #include "platform/core/errors.h"
 
@@ -13,38 +14,15 @@
 
 namespace minateru {
 
-TStretchAxis StretchAxis(int sourceSize, int targetSize)
+void ReduceSpanPortable(const uint32_t* row, const TAxisPlan& x, std::size_t t, float* out)
 {
-    TStretchAxis axis;
-    const std::size_t n = static_cast<std::size_t>(targetSize);
-    axis.first.resize(n);
-    axis.count.resize(n);
-    axis.offset.resize(n);
-    const int64_t s = sourceSize, d = targetSize;
-    for (int64_t t = 0; t < d; ++t) {
-        const int64_t start = t * s, end = (t + 1) * s;  // in units of 1/d source pixel
-        const int64_t first = start / d, last = (end - 1) / d;
-        const std::size_t i = static_cast<std::size_t>(t);
-        axis.first[i] = static_cast<int32_t>(first);
-        axis.count[i] = static_cast<int32_t>(last - first + 1);
-        axis.offset[i] = static_cast<uint32_t>(axis.weights.size());
-        for (int64_t p = first; p <= last; ++p) {
-            const int32_t w = static_cast<int32_t>(std::min(end, (p + 1) * d) - std::max(start, p * d));
-            axis.weights.push_back(w);
-            axis.largestWeight = std::max(axis.largestWeight, w);
-        }
-    }
-    return axis;
-}
-
-void ReduceSpanPortable(const uint32_t* row, const TStretchAxis& x, std::size_t t, float* out)
-{
-    const uint32_t* p = row + x.first[t];
-    const int32_t* w = x.weights.data() + x.offset[t];
+    const TTaps& taps = x.Pixels[t];
+    const uint32_t* p = row + taps.First;
+    const int32_t* w = x.Weights.data() + taps.Weights;
     // The overlaps of one target pixel sum to the source width, so 32 bits hold the
     // sums of any row up to 16 million pixels.
     uint32_t b = 0, g = 0, r = 0;
-    for (int32_t i = 0; i < x.count[t]; ++i) {
+    for (int32_t i = 0; i < taps.Count; ++i) {
         const uint32_t weight = static_cast<uint32_t>(w[i]), v = p[i];
         b += weight * (v & 0xFF);
         g += weight * ((v >> 8) & 0xFF);
@@ -56,9 +34,9 @@ void ReduceSpanPortable(const uint32_t* row, const TStretchAxis& x, std::size_t 
     out[3] = 0;
 }
 
-void ReduceRowPortable(const uint32_t* row, const TStretchAxis& x, float* out)
+void ReduceRowPortable(const uint32_t* row, const TAxisPlan& x, float* out)
 {
-    for (std::size_t t = 0; t < x.first.size(); ++t, out += 4)
+    for (std::size_t t = 0; t < x.Size(); ++t, out += 4)
         ReduceSpanPortable(row, x, t, out);
 }
 
@@ -99,6 +77,36 @@ void FinishRowPortable(const float* sums, float inverse, int width, bool bgr, ui
     }
 }
 
+TPairPlan PairPlan(const TAxisPlan& x, int sourceWidth)
+{
+    TPairPlan plan;
+    if (x.LargestWeight > 0x7FFF)  // madd multiplies signed 16-bit words
+        return plan;
+    const std::size_t n = x.Size();
+    for (std::size_t t = 0; t < n; t += 2) {
+        TPairGroup group;
+        const bool partner = t + 1 < n;
+        group.pairs = (std::max(x.Pixels[t].Count, partner ? x.Pixels[t + 1].Count : 0) + 1) / 2;
+        group.weights = static_cast<uint32_t>(plan.weights.size());
+        for (std::size_t lane = 0; lane < 2; ++lane) {
+            // The window stays inside the row: one that would pass its end starts earlier.
+            const int32_t start = std::min(t + lane < n ? x.Pixels[t + lane].First : 0, sourceWidth - 2 * group.pairs);
+            group.start[lane] = start < 0 ? -1 : start;
+        }
+        for (int32_t k = 0; k < group.pairs; ++k)
+            for (std::size_t lane = 0; lane < 2; ++lane) {
+                const int32_t pixel = group.start[lane] + 2 * k;
+                const bool real = t + lane < n && group.start[lane] >= 0;
+                const uint32_t word = real ? static_cast<uint32_t>(x.WeightAt(t + lane, pixel)) |
+                                                 (static_cast<uint32_t>(x.WeightAt(t + lane, pixel + 1)) << 16)
+                                           : 0;
+                plan.weights.insert(plan.weights.end(), 4, static_cast<int32_t>(word));
+            }
+        plan.groups.push_back(group);
+    }
+    return plan;
+}
+
 namespace {
 
 // The reduced source rows at hand. A target row needs its rows in order, and the
@@ -131,22 +139,22 @@ struct TReducedRows {
 
 // What every band of one stretch shares.
 struct TStretchPlan {
-    TStretchAxis columns;
-    TStretchAxis rows;
-    TPairPlan plan;
-    TStretchLoops loops;
+    TAxisPlan columns;
+    TAxisPlan rows;
+    TPairPlan plan;  // the columns for the SIMD row pass
+    TLoops loops;
     int width;
     float inverse;
     bool bgr;
 };
 
-TStretchPlan MakePlan(int sw, int sh, int width, int height, QImage::Format format, TStretchLoops loops)
+TStretchPlan MakePlan(int sw, int sh, int width, int height, QImage::Format format, TLoops loops)
 {
-    TStretchPlan p{StretchAxis(sw, width), StretchAxis(sh, height), {}, loops, width, 0, false};
-    if (loops != TStretchLoops::Portable)
+    TStretchPlan p{AreaAxis(sw, width), AreaAxis(sh, height), {}, loops, width, 0, false};
+    if (loops != TLoops::Portable)
         p.plan = PairPlan(p.columns, sw);
     if (p.plan.groups.empty())
-        p.loops = TStretchLoops::Portable;
+        p.loops = TLoops::Portable;
     p.inverse = static_cast<float>(1.0 / (static_cast<double>(sw) * static_cast<double>(sh)));
     p.bgr = format == QImage::Format_BGR888;
     return p;
@@ -156,15 +164,16 @@ TStretchPlan MakePlan(int sw, int sh, int width, int height, QImage::Format form
 // asked for once, in increasing order, and lines.Done(j) says rows below j are used.
 template <class Lines>
 void StretchBand(const TStretchPlan& p, Lines& lines, QImage& result, int y0, int y1,
-                 TRowsDoneBands* rowsDone = nullptr)
+                 TSinkBands* sink = nullptr)
 {
-    const bool avx2 = p.loops == TStretchLoops::AVX2;
+    const bool avx2 = p.loops == TLoops::AVX2;
     const std::size_t n = static_cast<std::size_t>(p.width) * 4;
     TReducedRows reduced(n);
     std::vector<float> sums(n);
     for (int y = y0; y < y1; ++y) {
         const std::size_t ty = static_cast<std::size_t>(y);
-        const int first = p.rows.first[ty], count = p.rows.count[ty];
+        const TTaps& taps = p.rows.Pixels[ty];
+        const int first = taps.First, count = taps.Count;
         for (int k = 0; k < count; ++k) {
             const int j = first + k;
             int slot = reduced.Find(j);
@@ -182,7 +191,7 @@ void StretchBand(const TStretchPlan& p, Lines& lines, QImage& result, int y0, in
                     const uint32_t* line = lines.Get(j);
                     if (avx2)
                         ReduceRowAVX2(line, p.columns, p.plan, reduced.data[slot].data());
-                    else if (p.loops == TStretchLoops::SSE2)
+                    else if (p.loops == TLoops::SSE2)
                         ReduceRowSSE2(line, p.columns, p.plan, reduced.data[slot].data());
                     else
                         ReduceRowPortable(line, p.columns, reduced.data[slot].data());
@@ -190,10 +199,10 @@ void StretchBand(const TStretchPlan& p, Lines& lines, QImage& result, int y0, in
                 }
                 reduced.held[slot] = j;
             }
-            const float weight = static_cast<float>(p.rows.weights[p.rows.offset[ty] + static_cast<std::size_t>(k)]);
+            const float weight = static_cast<float>(p.rows.Weights[taps.Weights + static_cast<std::size_t>(k)]);
             if (avx2)
                 AddWeightedAVX2(sums.data(), reduced.data[slot].data(), weight, n, k == 0);
-            else if (p.loops == TStretchLoops::SSE2)
+            else if (p.loops == TLoops::SSE2)
                 AddWeightedSSE2(sums.data(), reduced.data[slot].data(), weight, n, k == 0);
             else
                 AddWeightedPortable(sums.data(), reduced.data[slot].data(), weight, n, k == 0);
@@ -202,8 +211,8 @@ void StretchBand(const TStretchPlan& p, Lines& lines, QImage& result, int y0, in
             FinishRowAVX2(sums.data(), p.inverse, p.width, p.bgr, result.scanLine(y));
         else
             FinishRowPortable(sums.data(), p.inverse, p.width, p.bgr, result.scanLine(y));
-        if (rowsDone)
-            rowsDone->Finished(result, y + 1);
+        if (sink)
+            sink->Finished(result, y + 1);
     }
 }
 
@@ -214,7 +223,7 @@ struct TImageLines {
 };
 
 struct TStreamLines {
-    TPictureRows& rows;
+    TForwardRows& rows;
     const uint32_t* Get(int j) const { return rows.Row(j); }
     void Done(int j) const { rows.Release(j); }
 };
@@ -227,24 +236,18 @@ QImage NewResult(int width, int height, QImage::Format format)
     return result;
 }
 
-TStretchLoops BestLoops()
-{
-    return HaveStretchAVX2() ? TStretchLoops::AVX2 : HaveStretchSSE2() ? TStretchLoops::SSE2 : TStretchLoops::Portable;
-}
-
 // Bands of target rows per thread: a band reduces again the one source row it
 // shares with the band before, a small cost for rows that do not wait on each other.
 constexpr int StretchBandRows = 32;
 
 }  // namespace
 
-QImage AreaAverageStretchWith(const QImage& source, int width, int height, QImage::Format format,
-                              TStretchLoops loops)
+QImage AreaAverageStretch(const QImage& source, int width, int height, QImage::Format format)
 {
     QImage result = NewResult(width, height, format);
     if (source.isNull())
         throw EOutOfMemory(std::string(Msg::OutOfMemory));
-    const TStretchPlan p = MakePlan(source.width(), source.height(), width, height, format, loops);
+    const TStretchPlan p = MakePlan(source.width(), source.height(), width, height, format, BestLoops());
     ForEachRowBand(height, StretchBandRows, [&](int y0, int y1) {
         TImageLines lines{source};
         StretchBand(p, lines, result, y0, y1);
@@ -252,20 +255,14 @@ QImage AreaAverageStretchWith(const QImage& source, int width, int height, QImag
     return result;
 }
 
-QImage AreaAverageStretchRows(TPictureRows& source, int width, int height, QImage::Format format,
-                              const TRowsDoneHook& rowsDone)
+QImage AreaAverageStretchRows(TForwardRows& source, int width, int height, QImage::Format format, TRowSink* sink)
 {
     QImage result = NewResult(width, height, format);
     const TStretchPlan p = MakePlan(source.Width(), source.Height(), width, height, format, BestLoops());
     TStreamLines lines{source};
-    TRowsDoneBands bands(rowsDone);
+    TSinkBands bands(sink);
     StretchBand(p, lines, result, 0, height, &bands);
     return result;
-}
-
-QImage AreaAverageStretch(const QImage& source, int width, int height, QImage::Format format)
-{
-    return AreaAverageStretchWith(source, width, height, format, BestLoops());
 }
 
 }  // namespace minateru

@@ -3,7 +3,8 @@
 // source area that maps onto it, with fractional coverage at the edges.
 #pragma once
 
-#include "graphics/rows/picture_rows.h"
+#include "graphics/rows/row_sink.h"
+#include "graphics/rows/row_source.h"
 
 #include <QImage>
 
@@ -14,9 +15,9 @@ namespace minateru {
 QImage AreaAverageStretch(const QImage& source, int width, int height, QImage::Format format);
 
 // The same from rows handed over one at a time (each asked for once, from the top),
-// so that only a few rows of the source are held at once.
-// rowsDone, when given, is told of each band of finished rows.
-QImage AreaAverageStretchRows(TPictureRows& source, int width, int height, QImage::Format format,
-                              const TRowsDoneHook& rowsDone = {});
+// so that only a few rows of the source are held at once. sink, when given, is told
+// of each band of finished rows.
+QImage AreaAverageStretchRows(TForwardRows& source, int width, int height, QImage::Format format,
+                              TRowSink* sink = nullptr);
 
 }  // namespace minateru

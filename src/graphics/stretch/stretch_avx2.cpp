@@ -12,53 +12,7 @@
 
 namespace minateru {
 
-namespace {
-
-int32_t OverlapAt(const TStretchAxis& x, std::size_t t, int32_t pixel)
-{
-    const int32_t i = pixel - x.first[t];
-    return i >= 0 && i < x.count[t] ? x.weights[x.offset[t] + static_cast<std::size_t>(i)] : 0;
-}
-
-}  // namespace
-
-TPairPlan PairPlan(const TStretchAxis& x, int sourceWidth)
-{
-    TPairPlan plan;
-    if (x.largestWeight > 0x7FFF)  // madd multiplies signed 16-bit words
-        return plan;
-    const std::size_t n = x.first.size();
-    for (std::size_t t = 0; t < n; t += 2) {
-        TPairGroup group;
-        const bool partner = t + 1 < n;
-        group.pairs = (std::max(x.count[t], partner ? x.count[t + 1] : 0) + 1) / 2;
-        group.weights = static_cast<uint32_t>(plan.weights.size());
-        for (std::size_t lane = 0; lane < 2; ++lane) {
-            // The window stays inside the row: one that would pass its end starts earlier.
-            const int32_t start = std::min(t + lane < n ? x.first[t + lane] : 0, sourceWidth - 2 * group.pairs);
-            group.start[lane] = start < 0 ? -1 : start;
-        }
-        for (int32_t k = 0; k < group.pairs; ++k)
-            for (std::size_t lane = 0; lane < 2; ++lane) {
-                const int32_t pixel = group.start[lane] + 2 * k;
-                const bool real = t + lane < n && group.start[lane] >= 0;
-                const uint32_t word = real ? static_cast<uint32_t>(OverlapAt(x, t + lane, pixel)) |
-                                                 (static_cast<uint32_t>(OverlapAt(x, t + lane, pixel + 1)) << 16)
-                                           : 0;
-                plan.weights.insert(plan.weights.end(), 4, static_cast<int32_t>(word));
-            }
-        plan.groups.push_back(group);
-    }
-    return plan;
-}
-
 #if defined(MINATERU_STRETCH_AVX2)
-
-bool HaveStretchAVX2()
-{
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
-}
 
 // One step: a pair of source pixels for each lane, interleaved channel by channel
 // so that madd weights the pair.
@@ -91,7 +45,7 @@ __attribute__((target("avx2"))) inline void PairSteps(const uint32_t* a, const u
 }
 
 template <int Rows>
-__attribute__((target("avx2"))) void ReduceRows(const uint32_t* row, std::ptrdiff_t next, const TStretchAxis& x,
+__attribute__((target("avx2"))) void ReduceRows(const uint32_t* row, std::ptrdiff_t next, const TAxisPlan& x,
                                                const TPairPlan& plan, float* out0, float* out1)
 {
     const TPairGroup* group = plan.groups.data();
@@ -100,7 +54,7 @@ __attribute__((target("avx2"))) void ReduceRows(const uint32_t* row, std::ptrdif
     for (std::size_t t = 0; group != end; ++group, t += 2, out0 += 8, out1 += 8) {
         const int32_t* w = weights + group->weights;
         if (group->start[0] < 0 || group->start[1] < 0) {
-            for (std::size_t u = t; u < std::min(t + 2, x.first.size()); ++u) {
+            for (std::size_t u = t; u < std::min(t + 2, x.Size()); ++u) {
                 ReduceSpanPortable(row, x, u, out0 + 4 * (u - t));
                 if (Rows == 2)
                     ReduceSpanPortable(row + next, x, u, out1 + 4 * (u - t));
@@ -133,14 +87,14 @@ __attribute__((target("avx2"))) void ReduceRows(const uint32_t* row, std::ptrdif
     }
 }
 
-__attribute__((target("avx2"))) void ReduceRowAVX2(const uint32_t* row, const TStretchAxis& x,
+__attribute__((target("avx2"))) void ReduceRowAVX2(const uint32_t* row, const TAxisPlan& x,
                                                   const TPairPlan& plan, float* out)
 {
     ReduceRows<1>(row, 0, x, plan, out, out);
 }
 
 __attribute__((target("avx2"))) void ReduceTwoRowsAVX2(const uint32_t* row, std::ptrdiff_t next,
-                                                      const TStretchAxis& x, const TPairPlan& plan, float* out0,
+                                                      const TAxisPlan& x, const TPairPlan& plan, float* out0,
                                                       float* out1)
 {
     ReduceRows<2>(row, next, x, plan, out0, out1);
@@ -200,17 +154,12 @@ __attribute__((target("avx2"))) void FinishRowAVX2(const float* sums, float inve
 
 #else
 
-bool HaveStretchAVX2()
-{
-    return false;
-}
-
-void ReduceRowAVX2(const uint32_t* row, const TStretchAxis& x, const TPairPlan&, float* out)
+void ReduceRowAVX2(const uint32_t* row, const TAxisPlan& x, const TPairPlan&, float* out)
 {
     ReduceRowPortable(row, x, out);
 }
 
-void ReduceTwoRowsAVX2(const uint32_t* row, std::ptrdiff_t next, const TStretchAxis& x, const TPairPlan&,
+void ReduceTwoRowsAVX2(const uint32_t* row, std::ptrdiff_t next, const TAxisPlan& x, const TPairPlan&,
                        float* out0, float* out1)
 {
     ReduceRowPortable(row, x, out0);

@@ -3,7 +3,7 @@
 // one target row summed along y and rounded, in portable, SSE2 and AVX2 forms.
 #pragma once
 
-#include <QImage>
+#include "graphics/stretch/axis.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,24 +11,12 @@
 
 namespace minateru {
 
-// One axis of the stretch: a target pixel covers sourceSize units of a source laid
-// out at targetSize units a pixel, so every overlap is a whole number.
-struct TStretchAxis {
-    std::vector<int32_t> first;     // the first source pixel under each target pixel
-    std::vector<int32_t> count;     // how many
-    std::vector<uint32_t> offset;   // where their overlaps start in weights
-    std::vector<int32_t> weights;
-    int32_t largestWeight = 0;
-};
-
-TStretchAxis StretchAxis(int sourceSize, int targetSize);
-
 // Reduces one source row of 32-bit pixels: four sums a target pixel (blue, green,
 // red, unused), each the overlap-weighted sum of its pixels. The sums are whole
 // numbers below 2^24 for any source up to 65792 pixels wide, so held exactly.
-void ReduceRowPortable(const uint32_t* row, const TStretchAxis& x, float* out);
+void ReduceRowPortable(const uint32_t* row, const TAxisPlan& x, float* out);
 // The same for target pixel t alone, its four sums at out.
-void ReduceSpanPortable(const uint32_t* row, const TStretchAxis& x, std::size_t t, float* out);
+void ReduceSpanPortable(const uint32_t* row, const TAxisPlan& x, std::size_t t, float* out);
 
 // The first row of a target row sets the sums; the others add to them.
 void AddWeightedPortable(float* sums, const float* reduced, float weight, std::size_t n, bool first);
@@ -50,26 +38,18 @@ struct TPairPlan {
     // wants them.
     std::vector<int32_t> weights;
 };
+// The x axis in the SIMD row pass's form; empty when the overlaps do not fit 16 bits.
+TPairPlan PairPlan(const TAxisPlan& x, int sourceWidth);
 
-bool HaveStretchSSE2();
-void ReduceRowSSE2(const uint32_t* row, const TStretchAxis& x, const TPairPlan& plan, float* out);
+void ReduceRowSSE2(const uint32_t* row, const TAxisPlan& x, const TPairPlan& plan, float* out);
 void AddWeightedSSE2(float* sums, const float* reduced, float weight, std::size_t n, bool first);
 
-bool HaveStretchAVX2();
-// Empty when the overlaps do not fit 16 bits.
-TPairPlan PairPlan(const TStretchAxis& x, int sourceWidth);
 // out holds 4 floats more than the target row: an odd last pixel has a dummy partner.
-void ReduceRowAVX2(const uint32_t* row, const TStretchAxis& x, const TPairPlan& plan, float* out);
+void ReduceRowAVX2(const uint32_t* row, const TAxisPlan& x, const TPairPlan& plan, float* out);
 // Two rows in one sweep of the plan, the second `next` pixels after the first.
-void ReduceTwoRowsAVX2(const uint32_t* row, std::ptrdiff_t next, const TStretchAxis& x, const TPairPlan& plan,
+void ReduceTwoRowsAVX2(const uint32_t* row, std::ptrdiff_t next, const TAxisPlan& x, const TPairPlan& plan,
                        float* out0, float* out1);
 void AddWeightedAVX2(float* sums, const float* reduced, float weight, std::size_t n, bool first);
 void FinishRowAVX2(const float* sums, float inverse, int width, bool bgr, uint8_t* out);
-
-// Which loops run: AreaAverageStretch takes the best the processor has. All give the
-// same bytes.
-enum class TStretchLoops { Portable, SSE2, AVX2 };
-QImage AreaAverageStretchWith(const QImage& source, int width, int height, QImage::Format format,
-                              TStretchLoops loops);
 
 }  // namespace minateru

@@ -13,16 +13,11 @@ namespace minateru {
 
 #if defined(__SSE2__)
 
-bool HaveStretchSSE2()
-{
-    return true;
-}
-
-void ReduceRowSSE2(const uint32_t* row, const TStretchAxis& x, const TPairPlan& plan, float* out)
+void ReduceRowSSE2(const uint32_t* row, const TAxisPlan& x, const TPairPlan& plan, float* out)
 {
     const __m128i zero = _mm_setzero_si128();
     const int32_t* weights = plan.weights.data();
-    const std::size_t n = x.first.size();
+    const std::size_t n = x.Size();
     const TPairGroup* groups = plan.groups.data();
     for (std::size_t t = 0; t < n; ++t, out += 4) {
         const TPairGroup& group = groups[t / 2];
@@ -60,12 +55,7 @@ void AddWeightedSSE2(float* sums, const float* reduced, float weight, std::size_
 
 #else
 
-bool HaveStretchSSE2()
-{
-    return false;
-}
-
-void ReduceRowSSE2(const uint32_t* row, const TStretchAxis& x, const TPairPlan&, float* out)
+void ReduceRowSSE2(const uint32_t* row, const TAxisPlan& x, const TPairPlan&, float* out)
 {
     ReduceRowPortable(row, x, out);
 }
