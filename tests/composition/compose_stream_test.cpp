@@ -88,6 +88,8 @@ TEST_P(ComposeFromRows, GiveTheBytesTextsAndPointerOfTheWholePicture)
         {333, 1000, 320, 200}, {3000, 2000, 320, 200}, {2, 300, 1920, 1080},
         // Results of one band of rows, one more, and whole bands, as they are written.
         {64, 64, 64, 64},      {65, 65, 65, 65},       {90, 128, 90, 128},
+        // Target rows further apart than the decoder's ring of rows is long.
+        {1000, 700, 5, 3},     {200, 1500, 8, 6},
     };
     for (const TSize& s : sizes) {
         const std::string data = MakeFile(dir, GetParam(), s.w, s.h);

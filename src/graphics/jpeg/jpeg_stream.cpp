@@ -74,6 +74,9 @@ public:
     const TPixel* Row(int y) override
     {
         std::unique_lock<std::mutex> lock(mutex_);
+        // The rows below y − 1 are not asked for again: the decoder may pass them to
+        // reach y, however far ahead of the last release it lies.
+        ReleaseBelow(y - 1);
         if (ready_ <= y && !finished_) {
             // A reader waits for a batch of rows, so that the decoder wakes it once a
             // batch and not at every row: a wake-up costs the decoder a system call.

@@ -22,10 +22,11 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     // Row y, Width() pixels. Rows are asked for in increasing order, never below the
-    // last Release. Asking for a row may move the rows before it: a reader that needs
-    // rows y − 1 and y together asks for y first, then for y − 1, and both stay valid
-    // until the next row is asked for. A decode error raises the picture's error
-    // (EJPEG).
+    // last Release, and asking for row y releases the rows below y − 1, so a reader
+    // may skip any number of rows. Asking for a row may move the rows before it: a
+    // reader that needs rows y − 1 and y together asks for y first, then for y − 1,
+    // and both stay valid until the next row is asked for. A decode error raises the
+    // picture's error (EJPEG).
     virtual const TPixel* Row(int y) = 0;
     // Rows below y are not asked for again.
     virtual void Release(int y) { (void)y; }
