@@ -13,17 +13,13 @@
 #include "platform/core/errors.h"
 #include "platform/text/mbstring.h"
 
-#include <array>
 #include <atomic>
 
 namespace minateru {
 
 namespace {
 
-struct TKind;
-// A kind's reader, given the file and the kind it was chosen for (a reader that
-// serves several kinds tells them apart by the kind's name).
-using TLoader = std::unique_ptr<TGraphic> (*)(const TPictureFile& file, const TKind& kind);
+using TLoader = std::unique_ptr<TGraphic> (*)(const TPictureFile& file);
 
 // For the readers that take a file whole: its bytes once its first ones hold the
 // kind's header and it is no larger than a picture may be; else the kind's error.
@@ -37,51 +33,46 @@ std::string_view WholeFile(const TPictureFile& file, bool (*headerValid)(std::st
 
 // Bitmaps and JPEG pictures of zero bytes are empty pictures; the other kinds have
 // no empty form, so their readers refuse zero bytes as damaged.
-std::unique_ptr<TGraphic> LoadBitmap(const TPictureFile& file, const TKind&)
+std::unique_ptr<TGraphic> LoadBitmap(const TPictureFile& file)
 {
     if (file.Empty())
         return std::make_unique<TImageGraphic>(QImage());
     return std::make_unique<TImageGraphic>(ReadBmp(file));
 }
 
-std::unique_ptr<TGraphic> LoadIcon(const TPictureFile& file, const TKind&)
+std::unique_ptr<TGraphic> LoadIcon(const TPictureFile& file)
 {
     std::string storage;
     return std::make_unique<TImageGraphic>(ReadIcon(WholeFile(file, IconHeaderValid, Msg::InvalidIcon, storage)));
 }
 
-std::unique_ptr<TGraphic> LoadEnhancedMetafile(const TPictureFile& file, const TKind&)
+std::unique_ptr<TGraphic> LoadEnhancedMetafile(const TPictureFile& file)
 {
     std::string storage;
     return std::make_unique<TImageGraphic>(ReadEmf(WholeFile(file, EmfHeaderValid, Msg::InvalidMetafile, storage)));
 }
 
-std::unique_ptr<TGraphic> LoadWindowsMetafile(const TPictureFile& file, const TKind&)
+std::unique_ptr<TGraphic> LoadWindowsMetafile(const TPictureFile& file)
 {
     std::string storage;
     return std::make_unique<TImageGraphic>(ReadWmf(WholeFile(file, WmfHeaderValid, Msg::InvalidMetafile, storage)));
 }
 
-std::unique_ptr<TGraphic> LoadJpeg(const TPictureFile& file, const TKind&)
+std::unique_ptr<TGraphic> LoadJpeg(const TPictureFile& file)
 {
     auto jpeg = std::make_unique<TJPEGImage>();
     jpeg->Load(file);
     return jpeg;
 }
 
-// A picture kind: the extensions that name it, its own first (the name a reader
-// serving several kinds, as Qt's image readers do, goes by), and its reader.
 struct TKind {
-    std::array<std::string_view, 3> extensions;
+    std::string_view extension;
     TLoader load;
 };
 
 constexpr TKind kKinds[] = {
-    {{"bmp"}, LoadBitmap},
-    {{"ico"}, LoadIcon},
-    {{"emf"}, LoadEnhancedMetafile},
-    {{"wmf"}, LoadWindowsMetafile},
-    {{"jpeg", "jpg"}, LoadJpeg},
+    {"bmp", LoadBitmap},           {"ico", LoadIcon},   {"emf", LoadEnhancedMetafile},
+    {"wmf", LoadWindowsMetafile}, {"jpeg", LoadJpeg}, {"jpg", LoadJpeg},
 };
 
 }  // namespace
@@ -119,28 +110,27 @@ void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic)
 
 namespace {
 
-// The kind an extension names, or nullptr for one of no picture kind.
-const TKind* KindOf(std::string_view extension)
+// The loader of an extension, or nullptr for one of no picture kind.
+TLoader LoaderOf(std::string_view extension)
 {
     for (const TKind& kind : kKinds)
-        for (std::string_view name : kind.extensions)
-            if (!name.empty() && SameText(extension, name))
-                return &kind;
+        if (SameText(extension, kind.extension))
+            return kind.load;
     return nullptr;
 }
 
-const TKind& KindFor(const std::string& path)
+TLoader LoaderFor(const std::string& path)
 {
     const std::string extension = PictureExtension(path);
-    if (const TKind* kind = KindOf(extension))
-        return *kind;
+    if (const TLoader load = LoaderOf(extension))
+        return load;
     throw EInvalidGraphic(FormatText(Msg::UnknownExtension, {extension}));
 }
 
-std::unique_ptr<TGraphic> Loaded(const std::string& path, const TKind& kind, const TPictureFile& file)
+std::unique_ptr<TGraphic> Loaded(const std::string& path, TLoader load, const TPictureFile& file)
 {
     try {
-        return kind.load(file, kind);
+        return load(file);
     } catch (const EReadError&) {
         // As when the file cannot be opened: it could not be read.
         throw EFOpenError(FormatText(Msg::FOpenError, {path}));
@@ -151,27 +141,27 @@ std::unique_ptr<TGraphic> Loaded(const std::string& path, const TKind& kind, con
 
 bool SamePictureKind(std::string_view a, std::string_view b)
 {
-    const TKind* kind = KindOf(a);
-    return kind && kind == KindOf(b);
+    const TLoader load = LoaderOf(a);
+    return load && load == LoaderOf(b);
 }
 
 void TPicture::LoadFromFile(const std::string& path)
 {
-    const TKind& kind = KindFor(path);
+    const TLoader load = LoaderFor(path);
     auto file = std::make_shared<TFileReader>();
     if (!file->Open(path))
         throw EFOpenError(FormatText(Msg::FOpenError, {path}));
-    SetGraphic(Loaded(path, kind, TPictureFile(std::move(file))));
+    SetGraphic(Loaded(path, load, TPictureFile(std::move(file))));
 }
 
 void TPicture::LoadFromFile(const std::string& path, std::shared_ptr<const TFileReader> file)
 {
-    SetGraphic(Loaded(path, KindFor(path), TPictureFile(std::move(file))));
+    SetGraphic(Loaded(path, LoaderFor(path), TPictureFile(std::move(file))));
 }
 
 void TPicture::LoadFromData(const std::string& path, std::string data)
 {
-    SetGraphic(Loaded(path, KindFor(path), TPictureFile(std::move(data))));
+    SetGraphic(Loaded(path, LoaderFor(path), TPictureFile(std::move(data))));
 }
 
 }  // namespace minateru
