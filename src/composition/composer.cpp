@@ -5,7 +5,7 @@
 #include "composition/composer.h"
 
 #include "composition/bmp_writer.h"
-#include "graphics/rows/row_source.h"
+#include "graphics/rows/image_rows.h"
 #include "graphics/stretch/stretch.h"
 #include "imaging/geometry.h"
 #include "imaging/resample.h"

@@ -6,6 +6,7 @@
 
 #include "graphics/bitmap/palette.h"
 #include "graphics/display/display.h"
+#include "graphics/rows/image_rows.h"
 #include "graphics/stretch/stretch.h"
 #include "platform/core/errors.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The BMP reader: a Windows or OS/2 bitmap file, or the bare device-independent
-// bitmap an icon holds, decoded from its bytes into an image.
+// The BMP reader: a Windows or OS/2 bitmap file, decoded into an image or read a row
+// at a time.
 #pragma once
 
 #include "graphics/picture/picture_file.h"
@@ -59,19 +59,5 @@ private:
 // own rows where TBmpRows reads them, else the whole decode's. Raises what ReadBmp
 // raises.
 std::unique_ptr<TRandomRows> ReadBmpRows(const TPictureFile& file);
-
-// What an icon's DIB declares, read without decoding it. False when the header is malformed.
-struct TDibInfo {
-    int width = 0;
-    int height = 0;  // of the picture, without the AND mask
-    int bitCount = 0;
-};
-bool ReadIconDibInfo(std::string_view dib, TDibInfo& info);
-
-// A DIB as an icon holds it: info header, palette, colour bits, then the 1-bit AND
-// mask, with a header height that counts both. Gives Format_ARGB32_Premultiplied:
-// a 32-bit image's own alpha when it has any, else the AND mask (a missing mask is
-// opaque). Raises EInvalidGraphic (Msg::InvalidIcon).
-QImage ReadIconDib(std::string_view dib);
 
 }  // namespace minateru

@@ -7,8 +7,6 @@
 
 #include "graphics/rows/pixel.h"
 
-#include <QImage>
-
 #include <cstddef>
 
 namespace minateru {
@@ -56,12 +54,6 @@ public:
           stride_(stride)
     {
     }
-    // An image of Format_RGB32.
-    explicit TMemoryRows(const QImage& image)
-        : TMemoryRows(reinterpret_cast<const TPixel*>(image.constBits()), image.width(), image.height(),
-                      static_cast<std::size_t>(image.bytesPerLine()) / sizeof(TPixel))
-    {
-    }
     int Width() const override { return width_; }
     int Height() const override { return height_; }
     const TPixel* Row(int y, TPixel*) const override { return pixels_ + static_cast<std::size_t>(y) * stride_; }
@@ -71,23 +63,6 @@ private:
     int width_;
     int height_;
     std::size_t stride_;
-};
-
-// The rows of an image with transparency as drawn over white, made a band at a time
-// as they are asked for, so that no flattened copy of the whole picture is held. A
-// new band starts at the row before the one asked for, which may still be in use.
-class TRowsOverWhite : public TForwardRows {
-public:
-    explicit TRowsOverWhite(const QImage& source) : source_(source) {}
-    int Width() const override { return source_.width(); }
-    int Height() const override { return source_.height(); }
-    const TPixel* Row(int y) override;
-
-private:
-    static constexpr int BandRows = 64;
-    const QImage& source_;
-    QImage band_;
-    int first_ = 0;
 };
 
 }  // namespace minateru

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Rows made from a picture in memory as they are asked for.
-#include "graphics/rows/row_source.h"
+#include "graphics/rows/image_rows.h"
 
 #include "platform/core/errors.h"
 
