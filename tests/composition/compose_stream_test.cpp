@@ -11,6 +11,7 @@
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "support/jpeg_files.h"
+#include "support/loops.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ComposeFromRows,
                                            TKind{"Truncated", {}, false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// In every set of loops the processor has.
 TEST(ComposeFromRows, StyleFourMatchesThePerPixelDefinition)
 {
     if (!testpictures::HaveTool("/usr/bin/cjpeg"))
@@ -125,16 +127,24 @@ TEST(ComposeFromRows, StyleFourMatchesThePerPixelDefinition)
     TTempDir dir;
     const std::string path = testpictures::MakeJPEG(dir, "p.jpg", testpictures::Noise(300, 200, 3));
     ASSERT_FALSE(path.empty());
-    TJPEGImage jpeg;
-    jpeg.LoadFromFile(path);
-    TBitmapEx streamed;
-    ComposeWallpaperBitmap(streamed, &jpeg, dsFitCenterHQ, 1000, 700, nullptr);
     TBitmapEx literal;
-    literal.SetWidth(jpeg.Width());
-    literal.SetHeight(jpeg.Height());
-    literal.Draw(0, 0, &jpeg);
+    {
+        TJPEGImage jpeg;
+        jpeg.LoadFromFile(path);
+        literal.SetWidth(jpeg.Width());
+        literal.SetHeight(jpeg.Height());
+        literal.Draw(0, 0, &jpeg);
+    }
     ResampleBitmapLiteral(literal, 1000, 700, true);
-    EXPECT_EQ(streamed.Image(), literal.Image());
+    for (TLoops loops : AvailableLoops()) {
+        SCOPED_TRACE(static_cast<int>(loops));
+        const TLoopsLimit limit(loops);
+        TJPEGImage jpeg;
+        jpeg.LoadFromFile(path);
+        TBitmapEx streamed;
+        ComposeWallpaperBitmap(streamed, &jpeg, dsFitCenterHQ, 1000, 700, nullptr);
+        EXPECT_EQ(streamed.Image(), literal.Image());
+    }
 }
 
 struct TDamage {
