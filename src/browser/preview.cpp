@@ -4,7 +4,7 @@
 #include "browser/preview.h"
 
 #include "browser/preview_fit.h"
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "widgets/align_layout.h"
