@@ -9,7 +9,7 @@
 //   apply_peak [JPEG]          JPEG: a large baseline picture (default
 //                              build/bench-pictures/large.jpg, scripts/make-bench-pictures)
 #include "composition/composer.h"
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
 #include "support/process_status.h"
 

@@ -5,7 +5,7 @@
 // (Qt's reader, libheif, Qt's SVG renderer), which the program's checks, child and
 // transparency over black add to.
 #include "bench_timing.h"
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "support/kind_files.h"
 
 #include <QBuffer>

@@ -4,7 +4,7 @@
 // opens and loads the picture as the preview does, composes it in the style (0 to 4) for that
 // screen and writes the BMP as the apply does. Exit 0 on success, 1 with the error.
 #include "composition/composer.h"
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
 
 #include <cstdio>

@@ -7,7 +7,7 @@
 // compose_one's time without arguments.
 #include "composition/bmp_writer.h"
 #include "composition/composer.h"
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
 
 #include <chrono>
@@ -42,16 +42,21 @@ int main(int argc, char** argv)
         picture.LoadFromFile(argv[4], std::move(file));
         const double t2 = Now();
         TBitmapEx bitmap;
-        TBMPRowStream stream(argv[5]);
-        double firstBand = 0;
+        // The writer, noting when its first band came.
+        struct TTimedStream : TBMPRowStream {
+            using TBMPRowStream::TBMPRowStream;
+            void Rows(const QImage& result, int first, int end) override
+            {
+                if (firstBand == 0)
+                    firstBand = Now();
+                TBMPRowStream::Rows(result, first, end);
+            }
+            double firstBand = 0;
+        } stream(argv[5]);
         ComposeWallpaperBitmap(bitmap, picture.Graphic(), static_cast<TDisplayStyle>(std::atoi(argv[1])),
-                               std::atoi(argv[2]), std::atoi(argv[3]), nullptr,
-                               [&](const QImage& result, int first, int end) {
-                                   if (firstBand == 0)
-                                       firstBand = Now();
-                                   stream.Rows(result, first, end);
-                               });
+                               std::atoi(argv[2]), std::atoi(argv[3]), nullptr, &stream);
         const double t3 = Now();
+        const double firstBand = stream.firstBand;
         const bool streamed = stream.Finish(bitmap);
         if (!streamed)
             SaveBitmapFile(bitmap, argv[5]);

@@ -4,8 +4,8 @@
 // reader and the reader of a file by pieces must refuse what the whole decode refuses
 // and give the same rows.
 #include "fuzz_support.h"
-#include "graphics/bmp_reader.h"
-#include "graphics/picture_file.h"
+#include "graphics/picture/picture_file.h"
+#include "graphics/readers/bmp_reader.h"
 #include "picture_reader_check.h"
 
 #include <cstdlib>
@@ -26,15 +26,14 @@ void CheckRowsAgainstWholeDecode(std::string_view data)
         return;
     }
     try {
-        const TBmpRows rows(data);
+        const TBmpRows rows{TPictureFile(std::string(data))};
         if (!rows.ReadsRows())
             return;
         if (image.isNull() || rows.Width() != image.width() || rows.Height() != image.height())
             std::abort();
-        std::vector<uint32_t> row(static_cast<std::size_t>(rows.Width()));
+        std::vector<TPixel> scratch(static_cast<std::size_t>(rows.Width()));
         for (int y = 0; y < rows.Height(); ++y) {
-            rows.Row(y, row.data());
-            if (std::memcmp(row.data(), image.constScanLine(y), row.size() * 4) != 0)
+            if (std::memcmp(rows.Row(y, scratch.data()), image.constScanLine(y), scratch.size() * 4) != 0)
                 std::abort();
         }
     } catch (const EInvalidGraphic&) {

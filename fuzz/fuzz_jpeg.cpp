@@ -3,7 +3,7 @@
 // and a reduced preview decode. libjpeg's fatal errors must come back as EJPEG, and
 // the file read as the decoder asks gives what its bytes in memory give.
 #include "fuzz_support.h"
-#include "graphics/jpeg.h"
+#include "graphics/jpeg/jpeg.h"
 #include "platform/core/errors.h"
 
 #include <cstring>
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // theirs is one the whole decode meets too.
     bool rowsFailed = false;
     std::vector<uint32_t> rows;
-    if (std::unique_ptr<TPictureRows> stream = jpeg.Rows()) {
+    if (std::unique_ptr<TForwardRows> stream = jpeg.Rows()) {
         try {
             for (int y = 0; y < stream->Height(); ++y) {
                 const uint32_t* row = stream->Row(y);

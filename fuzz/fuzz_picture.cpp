@@ -2,7 +2,7 @@
 // Fuzz target of the picture's file loading: the first byte picks the extension, the
 // rest is the file. A failed load must keep the picture held before it.
 #include "fuzz_support.h"
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
 
 #include <cstdlib>

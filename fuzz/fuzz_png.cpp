@@ -4,7 +4,7 @@
 // what its bytes in memory give, and the rows as they decode are the rows of the
 // whole decode, failing where it fails.
 #include "fuzz_support.h"
-#include "graphics/picture_file.h"
+#include "graphics/picture/picture_file.h"
 #include "graphics/readers/png_reader.h"
 #include "platform/core/errors.h"
 
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     TPNGImage streamed;
     streamed.Load(TPictureFile(std::string(Bytes(data, size))));
-    std::unique_ptr<TPictureRows> rows = streamed.Rows();
+    std::unique_ptr<TForwardRows> rows = streamed.Rows();
     const QImage memory = Decoded(png);
     // After a failure the whole decode gives the rows it made, the rest black; with no
     // room for the picture it has none.

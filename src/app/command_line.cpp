@@ -10,7 +10,7 @@
 #include "backends/backend.h"
 #include "desktop/desktop_wallpaper.h"
 #include "desktop/windows_directory.h"
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
 #include "platform/registry/registry.h"
 #include "widgets/application.h"

@@ -6,7 +6,7 @@
 #include "app/applied_style.h"
 
 #include "desktop/desktop_apply.h"
-#include "graphics/display.h"
+#include "graphics/display/display.h"
 #include "platform/core/errors.h"
 #include "platform/files/user_folders.h"
 

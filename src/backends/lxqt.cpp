@@ -123,7 +123,8 @@ TShownFile ShownFile(const std::string& file, TWallpaperMode mode, const std::ve
     }
     const TFreshCopy rendered = FreshWallpaperFile(
         [&](TSafeFile& out) {
-            return WriteScreenBmp(picture.Rows(), mode, right - left, bottom - top, areas, look.Background,
+            return WriteScreenBmp(picture.Rows(), mode, right - left, bottom - top, areas,
+                                  OpaquePixel(look.Background),
                                   [&](const char* data, std::size_t size) { return out.Write(data, size); }) &&
                    picture.RowsRead();
         },

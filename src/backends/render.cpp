@@ -3,8 +3,9 @@
 // desktop's plain stretch does; only the whole-screen result matters here.
 #include "backends/render.h"
 
-#include "graphics/bmp_reader.h"
-#include "graphics/row_pool.h"
+#include "graphics/readers/bmp_reader.h"
+#include "graphics/rows/row_bands.h"
+#include "graphics/stretch/axis.h"
 #include "platform/core/errors.h"
 
 #include <algorithm>
@@ -17,45 +18,44 @@ namespace {
 // One area's geometry, worked out once for all its rows.
 struct TAreaPlan {
     TScreenArea Area;
-    int Left = 0;                // centred: the picture's first column in the area
-    int Top = 0;                 // centred: the picture's first row in the area
-    std::vector<int> Columns;    // stretched: the source column of each area column
+    int Left = 0;          // centred: the picture's first column in the area
+    int Top = 0;           // centred: the picture's first row in the area
+    TAxisPlan Columns;     // stretched: the source column of each area column
+    TAxisPlan Rows;        // stretched: the source row of each area row
 };
 
-TAreaPlan PlanArea(const TWallpaperRows& picture, TWallpaperMode mode, const TScreenArea& area)
+TAreaPlan PlanArea(const TRandomRows& picture, TWallpaperMode mode, const TScreenArea& area)
 {
     TAreaPlan plan;
     plan.Area = area;
     // Odd differences leave the extra pixel on the right and at the bottom.
-    plan.Left = (area.Width - picture.Width) / 2;
-    plan.Top = (area.Height - picture.Height) / 2;
+    plan.Left = (area.Width - picture.Width()) / 2;
+    plan.Top = (area.Height - picture.Height()) / 2;
     if (mode == TWallpaperMode::Stretch) {
-        plan.Columns.resize(static_cast<std::size_t>(std::max(0, area.Width)));
-        for (int x = 0; x < area.Width; ++x)
-            plan.Columns[static_cast<std::size_t>(x)] =
-                static_cast<int>((2LL * x + 1) * picture.Width / (2LL * area.Width));
+        plan.Columns = NearestAxis(picture.Width(), area.Width);
+        plan.Rows = NearestAxis(picture.Height(), area.Height);
     }
     return plan;
 }
 
 // The picture's row that row y of the area (0 = its top) shows; -1 for none.
-int SourceRow(const TWallpaperRows& picture, TWallpaperMode mode, const TAreaPlan& plan, int y)
+int SourceRow(const TRandomRows& picture, TWallpaperMode mode, const TAreaPlan& plan, int y)
 {
-    const int ph = picture.Height;
+    const int ph = picture.Height();
     switch (mode) {
     case TWallpaperMode::Center:
         return y - plan.Top >= 0 && y - plan.Top < ph ? y - plan.Top : -1;
     case TWallpaperMode::Tile:
         return y % ph;
     case TWallpaperMode::Stretch:
-        return static_cast<int>((2LL * y + 1) * ph / (2LL * plan.Area.Height));
+        return plan.Rows.Pixels[static_cast<std::size_t>(y)].First;
     }
     return -1;
 }
 
 // The area's row from the picture's row source into row, which holds the area's
 // width; pixels the picture does not cover are left as they are.
-void RenderAreaRow(const uint32_t* source, int pw, TWallpaperMode mode, const TAreaPlan& plan, uint32_t* row)
+void RenderAreaRow(const TPixel* source, int pw, TWallpaperMode mode, const TAreaPlan& plan, TPixel* row)
 {
     const int width = plan.Area.Width;
     switch (mode) {
@@ -63,17 +63,17 @@ void RenderAreaRow(const uint32_t* source, int pw, TWallpaperMode mode, const TA
         const int from = std::max(0, plan.Left);
         const int to = std::min(width, plan.Left + pw);
         if (to > from)
-            std::memcpy(row + from, source + (from - plan.Left), static_cast<std::size_t>(to - from) * sizeof(uint32_t));
+            std::memcpy(row + from, source + (from - plan.Left), static_cast<std::size_t>(to - from) * sizeof(TPixel));
         return;
     }
     case TWallpaperMode::Tile:
         for (int x = 0; x < width; x += pw)
-            std::memcpy(row + x, source, static_cast<std::size_t>(std::min(pw, width - x)) * sizeof(uint32_t));
+            std::memcpy(row + x, source, static_cast<std::size_t>(std::min(pw, width - x)) * sizeof(TPixel));
         return;
     case TWallpaperMode::Stretch: {
-        const int* columns = plan.Columns.data();
+        const TTaps* columns = plan.Columns.Pixels.data();
         for (int x = 0; x < width; ++x)
-            row[x] = source[columns[x]];
+            row[x] = source[columns[x].First];
         return;
     }
     }
@@ -83,11 +83,11 @@ void RenderAreaRow(const uint32_t* source, int pw, TWallpaperMode mode, const TA
 // and shared rows are asked for again.
 class TBandRows {
 public:
-    explicit TBandRows(const TWallpaperRows& picture)
-        : picture_(picture), scratch_(static_cast<std::size_t>(picture.Width))
+    explicit TBandRows(const TRandomRows& picture)
+        : picture_(picture), scratch_(static_cast<std::size_t>(picture.Width()))
     {
     }
-    const uint32_t* Row(int y)
+    const TPixel* Row(int y)
     {
         if (y != y_) {
             row_ = picture_.Row(y, scratch_.data());
@@ -97,45 +97,34 @@ public:
     }
 
 private:
-    const TWallpaperRows& picture_;
-    std::vector<uint32_t> scratch_;
+    const TRandomRows& picture_;
+    std::vector<TPixel> scratch_;
     int y_ = -1;
-    const uint32_t* row_ = nullptr;
+    const TPixel* row_ = nullptr;
 };
 
 }  // namespace
 
-void ForRowBands(int count, std::size_t costPerRow, const std::function<void(int first, int last)>& rows)
-{
-    if (count <= 0)
-        return;
-    // Below about a million pixels a thread costs more than it saves.
-    constexpr std::size_t kWorthABand = std::size_t{1} << 20;
-    const std::size_t total = static_cast<std::size_t>(count) * std::max<std::size_t>(costPerRow, 1);
-    const int bands = static_cast<int>(std::min<std::size_t>(
-        {static_cast<std::size_t>(RowThreads()), total / kWorthABand + 1, static_cast<std::size_t>(count)}));
-    ForEachRowBand(count, (count + bands - 1) / bands, rows);
-}
-
-void RenderWallpaperBand(const TWallpaperRows& picture, TWallpaperMode mode, int width, int height,
-                         const std::vector<TScreenArea>& areas, int first, int last, uint32_t* pixels,
-                         std::size_t stride, uint32_t background)
+void RenderWallpaperBand(const TRandomRows& picture, TWallpaperMode mode, int width, int height,
+                         const std::vector<TScreenArea>& areas, int first, int last, TPixel* pixels,
+                         std::size_t stride, TPixel background)
 {
     first = std::max(first, 0);
     last = std::min(last, height);
     if (width <= 0 || first >= last)
         return;
-    const bool hasPicture = picture.Width > 0 && picture.Height > 0;
+    const bool hasPicture = picture.Width() > 0 && picture.Height() > 0;
     std::vector<TAreaPlan> plans;
     for (const TScreenArea& area : areas)
         if (hasPicture && area.Width > 0 && area.Height > 0 && area.X < width && area.Y < height &&
             area.X + area.Width > 0 && area.Y + area.Height > 0)
             plans.push_back(PlanArea(picture, mode, area));
-    ForRowBands(last - first, static_cast<std::size_t>(width), [&](int from, int to) {
-        std::vector<uint32_t> scratch;
+    const int count = last - first;
+    ForEachRowBand(count, RowsPerBand(count, static_cast<std::size_t>(width)), [&](int from, int to) {
+        std::vector<TPixel> scratch;
         TBandRows source(picture);
         for (int y = first + from; y < first + to; ++y) {
-            uint32_t* row = pixels + static_cast<std::size_t>(y - first) * stride;
+            TPixel* row = pixels + static_cast<std::size_t>(y - first) * stride;
             std::fill(row, row + width, background);
             for (const TAreaPlan& plan : plans) {
                 const TScreenArea& a = plan.Area;
@@ -145,12 +134,12 @@ void RenderWallpaperBand(const TWallpaperRows& picture, TWallpaperMode mode, int
                 if (sy < 0)
                     continue;
                 if (a.X >= 0 && a.X + a.Width <= width) {
-                    RenderAreaRow(source.Row(sy), picture.Width, mode, plan, row + a.X);
+                    RenderAreaRow(source.Row(sy), picture.Width(), mode, plan, row + a.X);
                     continue;
                 }
                 // An area past the screen's edge: only its visible part is copied.
                 scratch.assign(static_cast<std::size_t>(a.Width), background);
-                RenderAreaRow(source.Row(sy), picture.Width, mode, plan, scratch.data());
+                RenderAreaRow(source.Row(sy), picture.Width(), mode, plan, scratch.data());
                 const int from = std::max(0, a.X);
                 const int to = std::min(width, a.X + a.Width);
                 std::copy(scratch.begin() + (from - a.X), scratch.begin() + (to - a.X), row + from);
@@ -159,91 +148,50 @@ void RenderWallpaperBand(const TWallpaperRows& picture, TWallpaperMode mode, int
     });
 }
 
-TWallpaperRows RowsOf(const TWallpaperImage& picture)
-{
-    return {picture.Width, picture.Height, [&picture](int y, uint32_t*) {
-                return picture.Pixels.data() + static_cast<std::size_t>(y) * picture.Width;
-            }};
-}
-
 TWallpaperFile::TWallpaperFile() = default;
 TWallpaperFile::~TWallpaperFile() = default;
 
-bool TWallpaperFile::Open(const std::string& path)
+namespace {
+
+// The rows of a file, or null for one the reader refuses.
+std::unique_ptr<TRandomRows> RowsOfFile(const TPictureFile& file)
 {
-    if (!file_.Open(path))
-        return false;
-    // Enough for the headers and the largest colour table of the usual files.
-    std::string head(static_cast<std::size_t>(std::min<uint64_t>(file_.Size(), 64 * 1024)), '\0');
-    if (!file_.ReadAt(0, head.data(), head.size()))
-        return false;
     try {
-        auto rows = std::make_unique<TBmpRows>(head, file_.Size());
-        if (rows->ReadsRows()) {
-            rows_ = std::move(rows);
-            rowsInFile_ = true;
-            return true;
-        }
+        return ReadBmpRows(file);
     } catch (const Exception&) {
-        return false;
+        return nullptr;
     }
-    bytes_.resize(static_cast<std::size_t>(file_.Size()));
-    return file_.ReadAt(0, bytes_.data(), bytes_.size()) && Read(bytes_);
 }
 
-bool TWallpaperFile::Read(std::string_view bytes)
+}  // namespace
+
+bool TWallpaperFile::Open(const std::string& path)
 {
-    try {
-        auto rows = std::make_unique<TBmpRows>(bytes);
-        TWallpaperImage whole;
-        if (!rows->ReadsRows()) {
-            const QImage image = ReadBmp(bytes);
-            whole.Width = image.width();
-            whole.Height = image.height();
-            whole.Pixels.resize(static_cast<std::size_t>(whole.Width) * whole.Height);
-            for (int y = 0; y < whole.Height; ++y) {
-                const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-                for (int x = 0; x < whole.Width; ++x)
-                    whole.Pixels[static_cast<std::size_t>(y) * whole.Width + x] = row[x] & 0xFFFFFF;
-            }
-            rows.reset();
-        }
-        rows_ = std::move(rows);
-        rowsInFile_ = false;
-        whole_ = std::move(whole);
-    } catch (const Exception&) {
+    auto file = std::make_shared<TFileReader>();
+    if (!file->Open(path))
         return false;
-    }
+    std::unique_ptr<TRandomRows> rows = RowsOfFile(TPictureFile(std::move(file)));
+    if (!rows)
+        return false;
+    rows_ = std::move(rows);
     return true;
 }
 
-TWallpaperRows TWallpaperFile::Rows() const
+bool TWallpaperFile::Read(std::string bytes)
 {
+    std::unique_ptr<TRandomRows> rows = RowsOfFile(TPictureFile(std::move(bytes)));
+    if (!rows)
+        return false;
+    rows_ = std::move(rows);
+    return true;
+}
+
+const TRandomRows& TWallpaperFile::Rows() const
+{
+    static const TMemoryRows none(nullptr, 0, 0, 0);
     if (!rows_)
-        return RowsOf(whole_);
-    const TBmpRows* rows = rows_.get();
-    auto opaque = [rows](uint32_t* pixels) {
-        for (int x = 0; x < rows->Width(); ++x)
-            pixels[x] &= 0xFFFFFF;
-        return static_cast<const uint32_t*>(pixels);
-    };
-    if (!rowsInFile_)
-        return {rows->Width(), rows->Height(), [rows, opaque](int y, uint32_t* scratch) {
-                    rows->Row(y, scratch);
-                    return opaque(scratch);
-                }};
-    return {rows->Width(), rows->Height(), [this, rows, opaque](int y, uint32_t* scratch) {
-                // Each thread reads into a row of its own, kept for its next row.
-                thread_local std::vector<unsigned char> bytes;
-                bytes.resize(rows->RowBytes());
-                if (!file_.ReadAt(rows->RowOffset(y), bytes.data(), bytes.size())) {
-                    failed_ = true;
-                    std::fill(scratch, scratch + rows->Width(), 0u);
-                    return static_cast<const uint32_t*>(scratch);
-                }
-                rows->DecodeRow(bytes.data(), scratch);
-                return opaque(scratch);
-            }};
+        return none;
+    return *rows_;
 }
 
 }  // namespace minateru

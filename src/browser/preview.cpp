@@ -4,8 +4,8 @@
 #include "browser/preview.h"
 
 #include "browser/preview_fit.h"
-#include "graphics/picture.h"
 #include "graphics/readers/kind_errors.h"
+#include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "widgets/align_layout.h"

@@ -5,7 +5,8 @@
 #include "composition/composer.h"
 
 #include "composition/bmp_writer.h"
-#include "graphics/stretch.h"
+#include "graphics/rows/image_rows.h"
+#include "graphics/stretch/stretch.h"
 #include "imaging/geometry.h"
 #include "imaging/resample.h"
 #include "platform/core/arith.h"
@@ -73,12 +74,12 @@ void FitForResample(const TBitmap& bitmap, int32_t sw, int32_t sh, int32_t& w, i
 // that can hand its rows over as they decode is never held whole. Style 4 needs
 // the 32-bit device format for that, where the bitmap's copy adds no rounding.
 // Null where the composition takes the whole picture.
-std::unique_ptr<TPictureRows> RowsFor(const TGraphic& picture, TDisplayStyle style, bool device32)
+std::unique_ptr<TForwardRows> RowsFor(const TGraphic& picture, TDisplayStyle style, bool device32)
 {
     const bool resampled = style == dsFitCenterHQ && device32;
     if (style != dsFitCenter && !resampled)
         return nullptr;
-    if (std::unique_ptr<TPictureRows> rows = picture.Rows())
+    if (std::unique_ptr<TForwardRows> rows = picture.Rows())
         return rows;
     // A picture with transparency would be flattened over white into a bitmap of its
     // own size before the resampler's working copy; flattened a band at a time as the
@@ -118,7 +119,7 @@ void ComposeDrawnAtFit(TBitmapEx& bitmap, const TGraphic& picture, TDisplayStyle
 }  // namespace
 
 void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplayStyle style, int screenWidth,
-                            int screenHeight, const TBusyCursorHook& cursor, const TRowsDoneHook& rowsDone)
+                            int screenHeight, const TBusyCursorHook& cursor, TRowSink* sink)
 {
     const int pictureWidth = picture ? picture->Width() : 0;
     const int pictureHeight = picture ? picture->Height() : 0;
@@ -129,7 +130,7 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplay
         ComposeDrawnAtFit(bitmap, *picture, style, screenWidth, screenHeight, cursor);
         return;
     }
-    std::unique_ptr<TPictureRows> rows = hasPixels ? RowsFor(*picture, style, bitmap.IsDevice32()) : nullptr;
+    std::unique_ptr<TForwardRows> rows = hasPixels ? RowsFor(*picture, style, bitmap.IsDevice32()) : nullptr;
     if (style == dsFitCenter) {
         // The stretch reads the picture itself and covers every pixel, so the bitmap
         // stays without pixels until then: no picture-sized copy, no resize copies,
@@ -142,7 +143,7 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplay
             bitmap.StretchDraw(QRect(0, 0, bitmap.Width(), bitmap.Height()), picture);
         } else if (bitmap.Width() > 0 && bitmap.Height() > 0) {
             const TImageGraphic stretched(
-                AreaAverageStretchRows(*rows, bitmap.Width(), bitmap.Height(), QImage::Format_BGR888, rowsDone));
+                AreaAverageStretchRows(*rows, bitmap.Width(), bitmap.Height(), QImage::Format_BGR888, sink));
             rows.reset();
             bitmap.Draw(0, 0, &stretched);
         }
@@ -154,7 +155,7 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplay
         int32_t w, h;
         FitForResample(bitmap, screenWidth, screenHeight, w, h);
         if (rows)
-            ResampleBitmapFromRows(bitmap, *rows, w, h, false, rowsDone);
+            ResampleBitmapFromRows(bitmap, *rows, w, h, false, sink);
         else
             ResampleBitmap(bitmap, w, h, false);
     }
@@ -172,8 +173,7 @@ void ComposeWallpaper(const TGraphic* picture, TDisplayStyle style, int screenWi
     // Rows the resampler finishes are written while it makes the next; where that
     // could not be done, the whole bitmap is saved afterwards, as it always was.
     TBMPRowStream stream(destination);
-    ComposeWallpaperBitmap(bitmap, picture, style, screenWidth, screenHeight, cursor,
-                           [&](const QImage& result, int32_t first, int32_t end) { stream.Rows(result, first, end); });
+    ComposeWallpaperBitmap(bitmap, picture, style, screenWidth, screenHeight, cursor, &stream);
     if (!stream.Finish(bitmap))
         SaveBitmapFile(bitmap, destination);
 }

@@ -2,7 +2,7 @@
 // The desktop entry as a file manager reads it: "Open with" offers the program for
 // every kind of picture it reads, by the types the system's MIME database gives their
 // extensions, and hands it the file.
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "platform/files/files.h"
 #include "support/temp_dir.h"
 

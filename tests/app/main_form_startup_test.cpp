@@ -2,7 +2,7 @@
 // The start-up sequence: what the window shows once it has run, and which control
 // takes the focus.
 #include "app/main_form.h"
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "support/hive_file.h"
 #include "widgets/message_box.h"
 #include "widgets/combo_box.h"

@@ -96,7 +96,7 @@ TEST(WallpaperRender, AreasFromTheFilesRowsShowThePicturePixelByPixel)
                             sy = int((2LL * ay + 1) * ph / (2LL * a.Height));
                         }
                         if (sx >= 0 && sy >= 0 && sx < pw && sy < ph)
-                            expected = pixels[std::size_t(sy) * pw + sx];
+                            expected = OpaquePixel(pixels[std::size_t(sy) * pw + sx]);
                     }
                     wrong += out[std::size_t(y) * width + x] != expected;
                 }
@@ -124,14 +124,14 @@ TEST(WallpaperBmp, FileReadRowByRowGivesTheSamePixelsAndReportsAShorterFile)
     };
     std::vector<uint32_t> expected = pixels;
     for (uint32_t& p : expected)
-        p &= 0xFFFFFF;
+        p = OpaquePixel(p);
     EXPECT_EQ(render(), expected);
     EXPECT_TRUE(file.RowsRead());
     // Rows are stored bottom-up: the top rows go first.
     ASSERT_EQ(truncate(path.c_str(), 54 + 40 * 3 * 10), 0);
     const std::vector<uint32_t> out = render();
     EXPECT_FALSE(file.RowsRead());
-    EXPECT_EQ(out[0], 0u);
+    EXPECT_EQ(out[0], OpaquePixel(0));
     EXPECT_EQ(out[29 * 40], expected[29 * 40]);
     TWallpaperFile missing;
     EXPECT_FALSE(missing.Open(dir.File("none.bmp")));

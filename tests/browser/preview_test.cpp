@@ -4,7 +4,7 @@
 #include "browser/preview.h"
 
 #include "platform/files/drives.h"
-#include "graphics/display.h"
+#include "graphics/display/display.h"
 #include "graphics/readers/qt_decode.h"
 #include "platform/core/errors.h"
 #include "support/bmp_files.h"

@@ -5,8 +5,8 @@
 #include "composition/composer.h"
 
 #include "composition/bmp_writer.h"
-#include "graphics/display.h"
-#include "graphics/jpeg.h"
+#include "graphics/display/display.h"
+#include "graphics/jpeg/jpeg.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "support/process_runner.h"

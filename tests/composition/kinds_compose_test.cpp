@@ -4,8 +4,8 @@
 // more than one full-size copy of such a picture.
 #include "composition/composer.h"
 
-#include "graphics/display.h"
-#include "graphics/picture.h"
+#include "graphics/display/display.h"
+#include "graphics/readers/picture.h"
 #include "imaging/resample.h"
 #include "platform/files/files.h"
 #include "platform/process/isolated.h"

@@ -2,7 +2,7 @@
 // The children that paint or convert with Qt, forked after Qt has spread large work
 // over its pool of threads (a preview's smooth scaling does): the child has none of
 // those threads, and must not wait for them.
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "metafile_records.h"
 #include "support/kind_files.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The EMF converter's text kept as text: its SVG with the mark prefix taken off and
 // every text element's content escaped, and face names that cannot end an attribute.
-#include "graphics/emf_text.h"
+#include "graphics/metafile/emf_text.h"
 #include "metafile_records.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The JPEG picture: header-only load, the full decode on first use, grayscale and
 // progressive files, previews at reduced scale, and damaged files raising EJPEG.
-#include "graphics/jpeg.h"
+#include "graphics/jpeg/jpeg.h"
 
-#include "graphics/display.h"
-#include "graphics/jpeg_limits.h"
+#include "graphics/display/display.h"
+#include "graphics/jpeg/jpeg_limits.h"
 #include "platform/core/errors.h"
 #include "support/test_pictures.h"
 
@@ -318,7 +318,7 @@ TUse Use(const std::function<void(TJPEGImage&)>& load)
     if (u.load != "ok")
         return u;
     u.rows = Attempt([&] {
-        std::unique_ptr<TPictureRows> rows = jpeg.Rows();
+        std::unique_ptr<TForwardRows> rows = jpeg.Rows();
         if (!rows) {
             u.rows = "whole";
             return;

@@ -3,8 +3,8 @@
 // shown over black, the first frame of an animated GIF, cut and damaged files and
 // pictures declared beyond the limit refused as invalid, and a reader that is not
 // installed named by its package.
-#include "graphics/display.h"
-#include "graphics/picture.h"
+#include "graphics/display/display.h"
+#include "graphics/readers/picture.h"
 #include "graphics/readers/kind_errors.h"
 #include "graphics/readers/qt_decode.h"
 #include "platform/process/isolated.h"

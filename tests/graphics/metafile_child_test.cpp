@@ -3,8 +3,8 @@
 // map it cannot find, fontconfig shut down, a runaway drawing) stays there, and what
 // a file names outside itself is never loaded.
 #include "../../fuzz/emf_records.h"
-#include "graphics/emf_reader.h"
-#include "graphics/wmf_reader.h"
+#include "graphics/metafile/emf_reader.h"
+#include "graphics/metafile/wmf_reader.h"
 #include "metafile_records.h"
 #include "platform/core/errors.h"
 #include "platform/process/isolated.h"

@@ -2,8 +2,8 @@
 // EXIF orientation: each of the eight turned upright in every kind that carries it,
 // the upright size, the tag read in either byte order, and a JPEG without the tag
 // (or with the upright one) keeping the decoder's own bytes.
-#include "graphics/jpeg.h"
-#include "graphics/picture.h"
+#include "graphics/jpeg/jpeg.h"
+#include "graphics/readers/picture.h"
 #include "graphics/picture/orientation.h"
 #include "support/kind_files.h"
 #include "support/test_pictures.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The picture stand-in on real files: the kind by extension, the old picture kept
 // after a failed load, and zero-byte files.
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
+#include "metafile_records.h"
 #include "platform/core/errors.h"
 #include "platform/process/isolated.h"
-#include "metafile_records.h"
 #include "support/bmp_files.h"
 #include "support/temp_dir.h"
 

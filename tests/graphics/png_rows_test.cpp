@@ -4,7 +4,7 @@
 // order; a damaged stream raising as the whole decode does; and a preview reduced
 // from them without the whole decode.
 #include "graphics/readers/png_reader.h"
-#include "graphics/stretch.h"
+#include "graphics/stretch/stretch.h"
 #include "platform/core/errors.h"
 #include "support/kind_files.h"
 
@@ -49,7 +49,7 @@ TEST(PngRows, AreTheRowsOfTheWholeDecode)
         const std::string file = Png(Varied(37, 23, kind.format));
         const QImage whole = Loaded(file)->FullImage();
         const std::unique_ptr<TPNGImage> png = Loaded(file);
-        std::unique_ptr<TPictureRows> rows = png->Rows();
+        std::unique_ptr<TForwardRows> rows = png->Rows();
         ASSERT_NE(rows, nullptr);
         ASSERT_EQ(rows->Width(), 37);
         ASSERT_EQ(rows->Height(), 23);
@@ -81,7 +81,7 @@ TEST(PngRows, ADamagedStreamRaisesAsTheWholeDecodeDoes)
     const std::string file = WithDamagedStream(Png(Varied(200, 150, QImage::Format_RGB32)));
     EXPECT_THROW((void)Loaded(file)->FullImage(), EInvalidGraphic);
     const std::unique_ptr<TPNGImage> png = Loaded(file);
-    std::unique_ptr<TPictureRows> rows = png->Rows();
+    std::unique_ptr<TForwardRows> rows = png->Rows();
     ASSERT_NE(rows, nullptr);
     EXPECT_THROW(
         {

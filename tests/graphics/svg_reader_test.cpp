@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The SVG picture: the size a document gives itself (or the screen's), its view box
 // placed as it says, drawn at whatever size is asked and sharp at it.
-#include "graphics/display.h"
-#include "graphics/picture.h"
+#include "graphics/display/display.h"
+#include "graphics/readers/picture.h"
 #include "graphics/readers/svg_reader.h"
 #include "platform/core/errors.h"
 

@@ -3,7 +3,7 @@
 // segment, and the picture turned by it.
 #include "graphics/picture/orientation.h"
 
-#include "graphics/picture_bytes.h"
+#include "graphics/picture/picture_bytes.h"
 #include "platform/core/errors.h"
 
 #include <string>

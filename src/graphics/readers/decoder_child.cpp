@@ -3,8 +3,8 @@
 // reply, which the parent takes without a second copy.
 #include "graphics/readers/decoder_child.h"
 
-#include "graphics/metafile_child.h"
-#include "graphics/picture_limits.h"
+#include "graphics/metafile/metafile_child.h"
+#include "graphics/picture/picture_limits.h"
 
 #include <algorithm>
 #include <fcntl.h>

@@ -3,8 +3,8 @@
 // reader for its pixels.
 #include "graphics/readers/gif_reader.h"
 
-#include "graphics/picture_bytes.h"
-#include "graphics/picture_limits.h"
+#include "graphics/picture/picture_bytes.h"
+#include "graphics/picture/picture_limits.h"
 #include "graphics/readers/kind_errors.h"
 #include "graphics/readers/qt_decode.h"
 

@@ -6,8 +6,8 @@
 #include "graphics/readers/png_decode.h"
 
 #include "graphics/picture/over_black.h"
-#include "graphics/picture_file.h"
-#include "graphics/picture_limits.h"
+#include "graphics/picture/picture_file.h"
+#include "graphics/picture/picture_limits.h"
 
 #include <png.h>
 

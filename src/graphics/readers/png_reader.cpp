@@ -4,11 +4,11 @@
 #include "graphics/readers/png_reader.h"
 
 #include "graphics/picture/orientation.h"
-#include "graphics/picture_bytes.h"
-#include "graphics/picture_limits.h"
+#include "graphics/picture/picture_bytes.h"
+#include "graphics/picture/picture_limits.h"
 #include "graphics/readers/kind_errors.h"
 #include "graphics/readers/png_decode.h"
-#include "graphics/stretch.h"
+#include "graphics/stretch/stretch.h"
 
 #include <zlib.h>
 
@@ -198,7 +198,7 @@ bool FullRowDone(void* context, int y)
 
 // The rows as libpng makes them, two at a time: the one asked for and the one
 // before it.
-class TPNGRows : public TPictureRows {
+class TPNGRows : public TForwardRows {
 public:
     TPNGRows(TPNGStream* stream, int width, int height)
         : stream_(stream),
@@ -213,7 +213,7 @@ public:
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
-    const uint32_t* Row(int y) override
+    const TPixel* Row(int y) override
     {
         for (; next_ <= y; ++next_)
             if (ReadPNGRow(stream_, reinterpret_cast<std::uint8_t*>(At(next_))) != PNGDecoded)
@@ -309,7 +309,7 @@ const QImage& TPNGImage::FullImage() const
     return s.image;
 }
 
-std::unique_ptr<TPictureRows> TPNGImage::Rows() const
+std::unique_ptr<TForwardRows> TPNGImage::Rows() const
 {
     const TState& s = *state_;
     const THeader& h = s.header;
@@ -329,7 +329,7 @@ QImage TPNGImage::PreviewImage(int width, int height) const
     // The picture reduced by a whole factor, no smaller than asked; where it would not
     // be reduced at all the whole decode is the preview.
     const int factor = std::min(int(s.header.width) / width, int(s.header.height) / height);
-    std::unique_ptr<TPictureRows> rows = factor >= 2 ? Rows() : nullptr;
+    std::unique_ptr<TForwardRows> rows = factor >= 2 ? Rows() : nullptr;
     if (!rows)
         return FullImage();
     try {

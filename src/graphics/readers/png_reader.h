@@ -4,8 +4,8 @@
 // file stays open and is read again by each decode.
 #pragma once
 
-#include "graphics/graphic.h"
-#include "graphics/picture_file.h"
+#include "graphics/picture/graphic.h"
+#include "graphics/picture/picture_file.h"
 
 #include <memory>
 #include <string_view>
@@ -40,7 +40,7 @@ public:
     // made: nullptr for an interlaced file or one to be turned upright, whose rows do
     // not come in order, and where the whole decode is kept. A row that fails raises
     // what the whole decode raises.
-    std::unique_ptr<TPictureRows> Rows() const override;
+    std::unique_ptr<TForwardRows> Rows() const override;
 
 private:
     struct TState;

@@ -4,7 +4,7 @@
 #include "graphics/readers/qt_decode.h"
 
 #include "graphics/picture/over_black.h"
-#include "graphics/picture_limits.h"
+#include "graphics/picture/picture_limits.h"
 #include "graphics/readers/kind_errors.h"
 
 #include <QBuffer>

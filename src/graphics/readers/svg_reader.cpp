@@ -3,11 +3,11 @@
 // by QSvgRenderer in a child at each size asked for.
 #include "graphics/readers/svg_reader.h"
 
-#include "graphics/display.h"
-#include "graphics/picture_limits.h"
+#include "graphics/display/display.h"
+#include "graphics/picture/picture_limits.h"
 #include "graphics/readers/decoder_child.h"
 #include "graphics/readers/kind_errors.h"
-#include "graphics/svg_references.h"
+#include "graphics/metafile/svg_references.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

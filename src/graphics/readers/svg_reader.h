@@ -4,7 +4,7 @@
 // enlarged from a small one.
 #pragma once
 
-#include "graphics/graphic.h"
+#include "graphics/picture/graphic.h"
 
 #include <QByteArray>
 #include <QImage>

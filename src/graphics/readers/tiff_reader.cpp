@@ -4,8 +4,8 @@
 #include "graphics/readers/tiff_reader.h"
 
 #include "graphics/picture/orientation.h"
-#include "graphics/picture_bytes.h"
-#include "graphics/picture_limits.h"
+#include "graphics/picture/picture_bytes.h"
+#include "graphics/picture/picture_limits.h"
 #include "graphics/readers/decoder_child.h"
 #include "graphics/readers/kind_errors.h"
 #include "graphics/readers/qt_decode.h"
