@@ -16,9 +16,10 @@ namespace minateru {
 namespace {
 // The start of a child and a decoder's parsing; a file needs more only for its pixels.
 constexpr int kStartCpuMs = 1000;
-// The slowest decoder here (libheif's HEVC) makes about 40,000 pixels a millisecond
-// on one core; a quarter of that leaves room for a slower or busier machine.
-constexpr std::uint64_t kPixelsPerMs = 10000;
+// The slowest decoder here, libheif's HEVC, makes about 10,000 pixels of a noisy
+// 12-megapixel photo a millisecond of processor time on this project's machines;
+// 4,000 leaves room for a slower or busier one.
+constexpr std::uint64_t kPixelsPerMs = 4000;
 constexpr int kWallClockMs = 10000;
 constexpr std::uint64_t kLibraryMemory = std::uint64_t(512) << 20;
 }  // namespace
