@@ -4,6 +4,7 @@
 #include "browser/preview.h"
 
 #include "browser/preview_fit.h"
+#include "graphics/readers/kind_errors.h"
 #include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
@@ -84,6 +85,14 @@ std::string InvalidPictureText(std::string_view path)
     return FormatText("%s\r は有効な画像ファイルではありません", {path});
 }
 
+std::string MissingReaderText(std::string_view path, std::string_view reason)
+{
+    std::string text(path);
+    text += '\r';
+    text += reason;
+    return text;
+}
+
 void UpdatePreview(TPreviewControls& c)
 {
     if (messageOpen)
@@ -96,13 +105,17 @@ void UpdatePreview(TPreviewControls& c)
 
     try {
         LoadPicture(c.Image1.Picture(), p);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // A kind whose reader is not installed is no damaged file: the box says what
+        // to install instead.
+        const auto* missing = dynamic_cast<const EReaderMissing*>(&error);
+        const std::string text = missing ? MissingReaderText(p, missing->Message()) : InvalidPictureText(p);
         {
             TMessageOpen open;
             if (c.MessageBox)
-                c.MessageBox(InvalidPictureText(p));
+                c.MessageBox(text);
             else
-                MessageBox(InvalidPictureText(p), TMsgIcon::None);
+                MessageBox(text, TMsgIcon::None);
         }
         c.FileListBox.SelectFilePath(c.FilterComboBox.Mask());
         // Left on the unreadable file, the list would name one file while the info

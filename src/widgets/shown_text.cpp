@@ -56,6 +56,13 @@ const TMessagePattern kMessages[] = {
     {QT_TRANSLATE_NOOP("Message", "%s はほかのプログラムが使用中のため、書き込めません"), 0},
     //: The carriage return after the path stays: the box breaks the line there.
     {QT_TRANSLATE_NOOP("Message", "%s\r は有効な画像ファイルではありません"), 0},
+    //: A damaged picture of a kind beyond the form's: the kind's name (PNG, WebP, SVG...).
+    {QT_TRANSLATE_NOOP("Message", "%s イメージは有効ではありません"), 0},
+    //: A kind whose reader is not installed: the kind's name, then the Debian package.
+    {QT_TRANSLATE_NOOP("Message", "%s 画像を読み込むには、パッケージ %s が必要です"), 0},
+    //: The same in the preview's box: the path and a carriage return (the box breaks the
+    //: line there) before it.
+    {QT_TRANSLATE_NOOP("Message", "%s\r%s 画像を読み込むには、パッケージ %s が必要です"), 0},
     {QT_TRANSLATE_NOOP("Message", "名前に改行を含む %s はブックマークに登録できません"), 0},
     {QT_TRANSLATE_NOOP("Message", "保存先 %s は元の画像ファイルと同じファイルです"), 0},
     {QT_TRANSLATE_NOOP("Message", "ほかの ミナテル が壁紙を設定中のため、壁紙を設定できません"), 0},

@@ -76,6 +76,14 @@ TEST_F(WindowLanguage, EveryCaptionHintAndItemIsAsWrittenOrEnglish)
         {"全ての画像(*.bmp,*.jpeg)", "All pictures (*.bmp,*.jpeg)"},
         {"ビットマップ(*.bmp)", "Bitmaps (*.bmp)"},
         {"JPEG画像(*.jpeg,*jpg)", "JPEG pictures (*.jpeg,*jpg)"},
+        {"読み込める全ての画像", "All readable pictures"},
+        {"PNG画像(*.png)", "PNG pictures (*.png)"},
+        {"GIF画像(*.gif)", "GIF pictures (*.gif)"},
+        {"WebP画像(*.webp)", "WebP pictures (*.webp)"},
+        {"TIFF画像(*.tif,*.tiff)", "TIFF pictures (*.tif,*.tiff)"},
+        {"SVG画像(*.svg)", "SVG pictures (*.svg)"},
+        {"HEIF画像(*.heic,*.heif)", "HEIF pictures (*.heic,*.heif)"},
+        {"AVIF画像(*.avif)", "AVIF pictures (*.avif)"},
     };
     std::vector<std::string> masks;
     for (TLanguage language : {TLanguage::AsWritten, TLanguage::Japanese, TLanguage::English}) {
@@ -96,8 +104,8 @@ TEST_F(WindowLanguage, EveryCaptionHintAndItemIsAsWrittenOrEnglish)
         ASSERT_EQ(form.ShowType->count(), 5);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(form.ShowType->itemText(i), QString::fromUtf8(styles[i][english])) << i;
-        ASSERT_EQ(form.FilterComboBox->Items().size(), 3u);
-        for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(form.FilterComboBox->Items().size(), std::size(filters));
+        for (std::size_t i = 0; i < std::size(filters); ++i)
             EXPECT_EQ(form.FilterComboBox->Items()[i].label, filters[i][english]) << i;
         // The masks are the same in every language.
         std::vector<std::string> shown;

@@ -7,10 +7,12 @@
 #include "process_tools.h"
 #include "settings/settings_file_name.h"
 #include "support/bmp_files.h"
+#include "support/kind_files.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 
 #include <QImage>
+#include <QLibraryInfo>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -320,6 +322,39 @@ TEST_F(ProgramTest, CommandLineUnderAnAddressSpaceLimit)
         EXPECT_NE(err.output.find(c.message), std::string::npos) << err.output;
         EXPECT_FALSE(FileExists(destination));
     }
+}
+
+// --set takes the kinds beyond the form's; a copy of the program whose Qt has no image
+// format plugins (its qt.conf points elsewhere, as on a system without the package)
+// names the package instead of calling the file damaged.
+TEST_F(ProgramTest, CommandLineSetReadsTheNewKindsAndNamesAMissingPlugin)
+{
+    const QImage clear = kindfiles::Transparent(24, 12);
+    const std::string png = pictures.Write("t.png", kindfiles::Png(clear));
+    const std::string webp = pictures.Write("t.webp", kindfiles::Webp(clear));
+    const std::string destination = home.Path() + "/data/shown.bmp";
+    for (const std::string& picture : {png, webp}) {
+        SCOPED_TRACE(picture);
+        const TToolResult err =
+            ErrorOutput({BuiltProgramPath(), "--set", picture, "--style", "1", "--destination", destination}, env);
+        EXPECT_EQ(err.status, 0) << err.output;
+        QImage shown(QString::fromStdString(destination));
+        EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == kindfiles::OverBlackExpected(clear));
+    }
+
+    TTempDir copy;
+    const std::string plugins = copy.MakeDir("plugins");
+    const std::string system = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
+    ASSERT_EQ(symlink((system + "/platforms").c_str(), (plugins + "/platforms").c_str()), 0);
+    copy.Write("qt.conf", "[Paths]\nPlugins=" + plugins + "\n");
+    const std::string program = copy.File("minateru");
+    copy.Write("minateru", ReadFileBytes(BuiltProgramPath()));
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    const TToolResult err = ErrorOutput({program, "--set", webp, "--destination", destination}, env);
+    EXPECT_EQ(err.status, 1);
+    EXPECT_NE(err.output.find("WebP 画像を読み込むには、パッケージ qt6-image-formats-plugins が必要です.\n"),
+              std::string::npos)
+        << err.output;
 }
 
 }  // namespace minateru

@@ -84,6 +84,13 @@ TEST_F(Language, MessagesAreShownInEnglishWithTheirArgumentsKept)
         {"/a に書き込めません に書き込めません", "/a に書き込めません cannot be written"},
         {"/x.bmp\r は有効な画像ファイルではありません", "/x.bmp\r is not a valid picture file"},
         {"%s に書き込めません", "%s cannot be written"},
+        // The kinds beyond the form's: their names and the packages stay as they are.
+        {"PNG イメージは有効ではありません", "The PNG image is not valid"},
+        {"ビットマップ イメージは有効ではありません", "The bitmap image is not valid"},
+        {"WebP 画像を読み込むには、パッケージ qt6-image-formats-plugins が必要です",
+         "WebP pictures need the package qt6-image-formats-plugins to be read"},
+        {"/a.webp\rWebP 画像を読み込むには、パッケージ qt6-image-formats-plugins が必要です",
+         "/a.webp\rWebP pictures need the package qt6-image-formats-plugins to be read"},
         // Bytes that are no UTF-8 pass through as they are.
         {"/\xff\xfe.bmp に書き込めません", "/\xff\xfe.bmp cannot be written"},
         // What no pattern makes stays as it is, whole.
