@@ -47,7 +47,8 @@ TEST(CommandLine, StyleByNumberNameOrCaptionInEitherLanguage)
     };
     for (TLanguage language : {TLanguage::Japanese, TLanguage::English}) {
         SetProgramLanguage(language);
-        const char* refused = language == TLanguage::English ? "--style takes 0, 1, 2, 3 or 4" : "--style には 0、1、2、3、4";
+        const char* refused =
+            language == TLanguage::English ? "--style takes 0, 1, 2, 3 or 4" : "--style には 0、1、2、3、4";
         for (const auto& c : cases) {
             for (const std::vector<std::string>& args :
                  {std::vector<std::string>{"--set", "a.bmp", "--style", c.given},
