@@ -30,9 +30,7 @@ std::string_view LanguagePart(std::string_view locale)
 
 const char* ProgramTranslation(TLanguage language)
 {
-    return language == TLanguage::English    ? ":/translations/minateru_en.qm"
-           : language == TLanguage::Japanese ? ":/translations/minateru_ja.qm"
-                                             : nullptr;
+    return language == TLanguage::English ? ":/translations/minateru_en.qm" : ":/translations/minateru_ja.qm";
 }
 
 QString Translated(const QTranslator* translator, const char* context, const char* source)
@@ -46,14 +44,33 @@ QString Translated(const QTranslator* translator, const char* context, const cha
 }
 
 struct TTranslators {
-    TLanguage language = TLanguage::AsWritten;
+    TLanguage language = TLanguage::Japanese;
     std::unique_ptr<QTranslator> program, qt;
     const QObject* qtInstalledIn = nullptr;  // the application that has qt
 };
 
+void Load(TTranslators& t, TLanguage language)
+{
+    t.language = language;
+    t.program = std::make_unique<QTranslator>();
+    if (!t.program->load(QString::fromLatin1(ProgramTranslation(language))))
+        t.program.reset();
+    // Qt speaks the window's language: its own English needs no translation. Without
+    // Qt's translations installed its texts stay English.
+    if (language != TLanguage::English) {
+        t.qt = std::make_unique<QTranslator>();
+        if (!t.qt->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            t.qt.reset();
+    }
+}
+
 TTranslators& Translators()
 {
-    static TTranslators translators;
+    static TTranslators translators = [] {
+        TTranslators t;
+        Load(t, TLanguage::Japanese);
+        return t;
+    }();
     return translators;
 }
 
@@ -63,7 +80,7 @@ TLanguage LanguageOfLocale(const char* lcAll, const char* lcMessages, const char
 {
     const char* locale = Set(lcAll) ? lcAll : Set(lcMessages) ? lcMessages : Set(lang) ? lang : "C";
     if (IsPlainLocale(locale))
-        return TLanguage::AsWritten;
+        return TLanguage::Japanese;
     if (Set(language)) {
         std::string_view list = language;
         while (!list.empty()) {
@@ -93,19 +110,7 @@ void SetProgramLanguage(TLanguage language)
     t.qtInstalledIn = nullptr;
     t.program.reset();
     t.qt.reset();
-    t.language = language;
-    if (const char* program = ProgramTranslation(language)) {
-        t.program = std::make_unique<QTranslator>();
-        if (!t.program->load(QString::fromLatin1(program)))
-            t.program.reset();
-    }
-    // Qt speaks the window's language: its own English needs no translation. Without
-    // Qt's translations installed its texts stay English.
-    if (language != TLanguage::English) {
-        t.qt = std::make_unique<QTranslator>();
-        if (!t.qt->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            t.qt.reset();
-    }
+    Load(t, language);
     if (QCoreApplication::instance())
         InstallQtTranslation();
 }
@@ -138,12 +143,14 @@ QString TrIn(TLanguage language, const char* context, const char* source)
     if (language == ProgramLanguage())
         return Tr(context, source);
     // Loaded once: a name is looked up in both languages for each style.
-    static std::unique_ptr<QTranslator> others[3];
-    std::unique_ptr<QTranslator>& other = others[static_cast<int>(language)];
-    const char* file = ProgramTranslation(language);
-    if (!other && file) {
+    static std::unique_ptr<QTranslator> others[2];
+    static bool loaded[2] = {};
+    const int index = static_cast<int>(language);
+    std::unique_ptr<QTranslator>& other = others[index];
+    if (!loaded[index]) {
+        loaded[index] = true;
         other = std::make_unique<QTranslator>();
-        if (!other->load(QString::fromLatin1(file)))
+        if (!other->load(QString::fromLatin1(ProgramTranslation(language))))
             other.reset();
     }
     return Translated(other.get(), context, source);

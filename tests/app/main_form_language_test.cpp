@@ -23,7 +23,7 @@ namespace minateru {
 namespace {
 class WindowLanguage : public ::testing::Test {
 protected:
-    void TearDown() override { SetProgramLanguage(TLanguage::AsWritten); }
+    void TearDown() override { SetProgramLanguage(TLanguage::Japanese); }
 };
 
 QString Caption(QWidget* control)
@@ -36,7 +36,7 @@ QString Caption(QWidget* control)
 }
 }  // namespace
 
-TEST_F(WindowLanguage, EveryCaptionHintAndItemIsAsWrittenOrEnglish)
+TEST_F(WindowLanguage, EveryCaptionHintAndItemIsJapaneseOrEnglish)
 {
     struct {
         const char* name;
@@ -86,10 +86,10 @@ TEST_F(WindowLanguage, EveryCaptionHintAndItemIsAsWrittenOrEnglish)
         {"AVIF画像(*.avif)", "AVIF pictures (*.avif)"},
     };
     std::vector<std::string> masks;
-    for (TLanguage language : {TLanguage::AsWritten, TLanguage::Japanese, TLanguage::English}) {
+    for (TLanguage language : {TLanguage::Japanese, TLanguage::English}) {
         SetProgramLanguage(language);
         const bool english = language == TLanguage::English;
-        SCOPED_TRACE(english ? "English" : "as written");
+        SCOPED_TRACE(english ? "English" : "Japanese");
         TMainForm form;
         for (const auto& c : controls) {
             QWidget* control = form.findChild<QWidget*>(c.name);

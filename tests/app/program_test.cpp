@@ -143,16 +143,17 @@ TEST_F(ProgramTest, CommandLineAnswersWithoutAWindow)
         const char* out;  // in standard output
         const char* err;  // in standard error
     };
+    // The tests' locale is C: the program's own language.
     const Case cases[] = {
-        {{"--help"}, 0, "Usage: minateru", ""},
+        {{"--help"}, 0, "使い方: minateru", ""},
         {{"--version"}, 0, "minateru 1.2", ""},
-        {{"--frobnicate"}, 2, "", "unknown argument: --frobnicate"},
-        {{"--set"}, 2, "", "--set needs a picture file"},
-        {{"--set", "a.bmp", "--style", "5"}, 2, "", "--style takes 0, 1, 2, 3 or 4"},
-        {{"--set", "a.bmp", "--style", "1", "--style", "2"}, 2, "", "--style goes once"},
-        {{"--style", "1"}, 2, "", "--style and --destination go with --set"},
-        {{"--help", "--version"}, 2, "", "goes alone"},
-        {{"--restore", "--set", "a.bmp"}, 2, "", "--set goes once"},
+        {{"--frobnicate"}, 2, "", "minateru: 不明な引数です: --frobnicate"},
+        {{"--set"}, 2, "", "--set には画像ファイルを指定してください"},
+        {{"--set", "a.bmp", "--style", "5"}, 2, "", "--style には 0、1、2、3、4 か表示方法の名前"},
+        {{"--set", "a.bmp", "--style", "1", "--style", "2"}, 2, "", "--style は一度だけ指定してください"},
+        {{"--style", "1"}, 2, "", "--style と --destination は --set と一緒に指定してください"},
+        {{"--help", "--version"}, 2, "", "--version はほかのオプションと一緒に指定できません"},
+        {{"--restore", "--set", "a.bmp"}, 2, "", "--set は一度だけ"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {BuiltProgramPath()};
@@ -164,7 +165,7 @@ TEST_F(ProgramTest, CommandLineAnswersWithoutAWindow)
         const TToolResult err = ErrorOutput(args, env);
         EXPECT_NE(err.output.find(c.err), std::string::npos) << err.output;
         if (c.status == 2) {
-            EXPECT_NE(err.output.find("Usage: minateru"), std::string::npos) << err.output;
+            EXPECT_NE(err.output.find("使い方: minateru"), std::string::npos) << err.output;
         }
     }
     EXPECT_EQ(X({"xdotool", "search", "--name", "ナギテラ"}).output, "") << "a window opened";
@@ -179,7 +180,7 @@ TEST_F(ProgramTest, CommandLineSetFailsWithTheProgramsOwnText)
                                         env);
     EXPECT_EQ(err.status, 1);
     EXPECT_FALSE(err.output.empty());
-    EXPECT_EQ(err.output.find("Usage"), std::string::npos) << err.output;
+    EXPECT_EQ(err.output.find("使い方"), std::string::npos) << err.output;
     EXPECT_FALSE(FileExists(destination));
     EXPECT_FALSE(FileExists(home.Path() + "/config/minateru/registry.reg"));
 }
@@ -231,7 +232,7 @@ TEST_F(ProgramTest, CommandLineFailsWhenItsTextCannotBeWritten)
         const TToolResult run =
             RunTool({"sh", "-c", "exec \"$0\" \"$1\" 2>&1 >/dev/full", BuiltProgramPath(), option}, env);
         EXPECT_EQ(run.status, 1) << option;
-        EXPECT_NE(run.output.find("minateru: standard output: No space left on device"), std::string::npos)
+        EXPECT_NE(run.output.find("minateru: 標準出力: No space left on device"), std::string::npos)
             << option << ": " << run.output;
     }
 }
