@@ -2,14 +2,13 @@
 // The bookmark operations on the combo box and the browser's controls.
 #include "app/bookmark_list.h"
 
-#include "browser/navigation.h"
+#include "browser/browser.h"
 #include "desktop/desktop_wallpaper.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "platform/text/mbstring.h"
 #include "settings/settings_window.h"
 #include "widgets/combo_box.h"
-#include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"
 #include "widgets/shown_text.h"
 
@@ -68,17 +67,17 @@ int FindBookmark(const TComboBox& bookMark, const std::string& text)
     return caseBlind;
 }
 
-void AddFolderBookmark(TComboBox& bookMark, const TDirectoryListBox& dirList)
+void AddFolderBookmark(TComboBox& bookMark, const TBrowser& browser)
 {
-    const std::string folder = CurrentFolder(dirList);
+    const std::string folder = browser.CurrentFolder();
     RefuseLineBreak(folder);
     AppendBookmark(bookMark, folder);
     bookMark.setCurrentIndex(FindBookmark(bookMark, folder));
 }
 
-void AddFileBookmark(TComboBox& bookMark, TFileListBox& fileList)
+void AddFileBookmark(TComboBox& bookMark, TBrowser& browser)
 {
-    const std::string path = fileList.SelectedFilePath();
+    const std::string path = browser.SelectedFilePath();
     RefuseLineBreak(path);
     AppendBookmark(bookMark, path);
 }
@@ -94,12 +93,12 @@ void RemoveBookmark(TComboBox& bookMark)
     bookMark.repaint();
 }
 
-void JumpToBookmark(const TComboBox& bookMark, TDirectoryListBox& dirList, TFileListBox& fileList)
+void JumpToBookmark(const TComboBox& bookMark, TBrowser& browser)
 {
     if (bookMark.currentIndex() == 0) {
         std::string wallpaper;
         if (ReadDesktopWallpaper(wallpaper))
-            fileList.SelectFilePath(wallpaper);
+            browser.SelectFilePath(wallpaper);
         return;
     }
     const std::string target = EntryText(bookMark, bookMark.currentIndex());
@@ -108,8 +107,8 @@ void JumpToBookmark(const TComboBox& bookMark, TDirectoryListBox& dirList, TFile
     // No drive letters here: ":" is a character of a name, "/" the only delimiter.
     const std::size_t last = FindLastOf(target, "/");
     if (last != std::string::npos)
-        ChangeFolder(dirList, target.substr(0, last + 1));
-    fileList.SelectFilePath(target);
+        browser.ChangeFolder(target.substr(0, last + 1));
+    browser.SelectFilePath(target);
 }
 
 }  // namespace minateru

@@ -7,9 +7,8 @@
 
 namespace minateru {
 
+class TBrowser;
 class TComboBox;
-class TDirectoryListBox;
-class TFileListBox;
 
 // The entry's text as it was appended, byte for byte.
 std::string BookmarkText(const TComboBox& bookMark, int index);
@@ -26,10 +25,10 @@ int FindBookmark(const TComboBox& bookMark, const std::string& text);
 // earlier one. The selection is the program's, so the browser does not move.
 // A folder whose path holds a line break is refused with an Exception, as the
 // settings file could not store it; so is such a file in AddFileBookmark.
-void AddFolderBookmark(TComboBox& bookMark, const TDirectoryListBox& dirList);
+void AddFolderBookmark(TComboBox& bookMark, const TBrowser& browser);
 
 // Appends the selected file's path, empty or not; the selection stays.
-void AddFileBookmark(TComboBox& bookMark, TFileListBox& fileList);
+void AddFileBookmark(TComboBox& bookMark, TBrowser& browser);
 
 // Deletes the selected entry unless it is the fixed one, then clears the selection.
 void RemoveBookmark(TComboBox& bookMark);
@@ -37,6 +36,6 @@ void RemoveBookmark(TComboBox& bookMark);
 // Brings the browser to the selected entry: a bookmark that names an existing file
 // or folder, or for the fixed entry the desktop's current wallpaper. Anything else
 // is skipped without a message.
-void JumpToBookmark(const TComboBox& bookMark, TDirectoryListBox& dirList, TFileListBox& fileList);
+void JumpToBookmark(const TComboBox& bookMark, TBrowser& browser);
 
 }  // namespace minateru

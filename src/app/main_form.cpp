@@ -3,6 +3,8 @@
 // definition, then the layout, texts and settings tables and the wiring.
 #include "app/main_form.h"
 
+#include "browser/browser.h"
+#include "browser/preview.h"
 #include "widgets/bevel.h"
 #include "widgets/combo_box.h"
 #include "widgets/directory_list_box.h"
@@ -49,6 +51,7 @@ TMainForm::TMainForm()
     setObjectName(QStringLiteral("MainForm"));
     InstallHints();
     CreateComponents();
+    CreatePanes();
     ApplyLayout();
     ApplyTexts();
     ApplySettings();
@@ -93,6 +96,12 @@ void TMainForm::CreateComponents()
     StatusBar1 = Make<TStatusBar>("StatusBar1", this);
     Panel1->SetSunkenBorder(true);
     Image1->SetStretch(true);
+}
+
+void TMainForm::CreatePanes()
+{
+    browser_ = std::make_unique<TBrowser>(*DriveComboBox, *DirectoryListBox, *FileListBox, *FilterComboBox);
+    preview_ = std::make_unique<TPreviewPane>(*browser_, *Panel1, *Image1, *Label4, *DoButton, *AddFileButton);
 }
 
 void TMainForm::showEvent(QShowEvent* event)

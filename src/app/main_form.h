@@ -8,7 +8,7 @@
 
 #include <QWidget>
 
-#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +22,8 @@ class QPushButton;
 namespace minateru {
 
 class TBevel;
+class TBrowser;
+class TPreviewPane;
 class TComboBox;
 class TDirectoryListBox;
 class TDriveComboBox;
@@ -130,6 +132,7 @@ protected:
 
 private:
     void CreateComponents();
+    void CreatePanes();
     void AcceptDroppedFiles();
     void ApplyLayout();
     void ApplyTexts();
@@ -137,11 +140,9 @@ private:
     void ApplySettings();
     void Wire();
 
-    // The file the preview's picture was loaded from, while it holds that picture.
-    struct {
-        uint64_t Generation = 0;
-        std::string Path;
-    } pictureSource_;
+    // The panes, over the components they move.
+    std::unique_ptr<TBrowser> browser_;
+    std::unique_ptr<TPreviewPane> preview_;
     // The settings as loaded, and whether a close was refused for a failed save.
     std::optional<TSettingsState> loadedSettings_;
     bool closeRefused_ = false;

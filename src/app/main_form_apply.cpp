@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 
 #include "app/wallpaper_apply.h"
+#include "browser/preview.h"
 #include "imaging/resample.h"
 #include "platform/core/memory.h"
 #include "widgets/application.h"
@@ -26,10 +27,8 @@ void TMainForm::ApplyWallpaper()
     struct TReturnFreed {
         ~TReturnFreed() { ReturnFreedMemory(); }
     } const returnFreed;
-    const TPicture& picture = Image1->Picture();
-    const std::string source = picture.Generation() == pictureSource_.Generation ? pictureSource_.Path : "";
     ApplyWallpaperFile(
-        source, picture.Graphic(), ShowType->currentIndex(), TextToBytes(Destination->text()),
+        preview_->SourceFile(), Image1->Picture().Graphic(), ShowType->currentIndex(), TextToBytes(Destination->text()),
         [this](const std::string& text) { ShowProgress(text); }, [](bool busy) { Application::SetBusyCursor(busy); });
 }
 

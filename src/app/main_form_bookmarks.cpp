@@ -4,20 +4,19 @@
 #include "app/main_form.h"
 
 #include "app/bookmark_list.h"
+#include "browser/browser.h"
 #include "widgets/combo_box.h"
-#include "widgets/directory_list_box.h"
-#include "widgets/file_list_box.h"
 
 namespace minateru {
 
 void TMainForm::AddFolderBookmark()
 {
-    minateru::AddFolderBookmark(*BookMark, *DirectoryListBox);
+    minateru::AddFolderBookmark(*BookMark, *browser_);
 }
 
 void TMainForm::AddFileBookmark()
 {
-    minateru::AddFileBookmark(*BookMark, *FileListBox);
+    minateru::AddFileBookmark(*BookMark, *browser_);
 }
 
 void TMainForm::RemoveBookmark()
@@ -42,7 +41,7 @@ void TMainForm::RemoveButtonClick()
 
 void TMainForm::BookMarkChange()
 {
-    JumpToBookmark(*BookMark, *DirectoryListBox, *FileListBox);
+    JumpToBookmark(*BookMark, *browser_);
 }
 
 }  // namespace minateru

@@ -5,8 +5,8 @@
 
 #include "app/bookmark_list.h"
 #include "browser/dropped_files.h"
-#include "browser/explore.h"
-#include "browser/navigation.h"
+#include "browser/browser.h"
+#include "browser/preview.h"
 #include "desktop/desktop_style.h"
 #include "desktop/windows_directory.h"
 #include "platform/core/errors.h"
@@ -19,10 +19,6 @@
 #include "widgets/application.h"
 #include "widgets/byte_text.h"
 #include "widgets/combo_box.h"
-#include "widgets/directory_list_box.h"
-#include "widgets/drive_combo_box.h"
-#include "widgets/file_list_box.h"
-#include "widgets/filter_combo_box.h"
 #include "widgets/language.h"
 #include "widgets/status_bar.h"
 #include "widgets/window_flush.h"
@@ -50,8 +46,7 @@ void TMainForm::FormCreate()
     Application::Guarded([this] {
         AcceptDroppedFiles();
         LoadSettings();
-        FilterComboBox->SetItemIndex(0);
-        FileListBox->SetMask(FilterComboBox->Mask());
+        browser_->UseFirstFilter();
         Destination->setText(BytesToText(DefaultDestination()));
         ShowType->setCurrentIndex(0);
         ShowType->setCurrentIndex(ReadDesktopStyle());
@@ -144,17 +139,22 @@ std::string TMainForm::BookMarkText(int index) const
 
 void TMainForm::SelectFilePath(const std::string& path)
 {
-    FileListBox->SelectFilePath(path);
+    browser_->SelectFilePath(path);
 }
 
 std::string TMainForm::CurrentFolder()
 {
-    return minateru::CurrentFolder(*DirectoryListBox);
+    return browser_->CurrentFolder();
 }
 
 void TMainForm::ChangeFolder(const std::string& path)
 {
-    minateru::ChangeFolder(*DirectoryListBox, path);
+    browser_->ChangeFolder(path);
+}
+
+void TMainForm::UpdatePreview()
+{
+    preview_->Update();
 }
 
 void TMainForm::FileListBoxChange()
@@ -169,17 +169,17 @@ void TMainForm::Panel1Resize()
 
 void TMainForm::RefreshLists()
 {
-    RefreshBrowser(*DriveComboBox, *DirectoryListBox, *FileListBox);
+    browser_->Refresh();
 }
 
 void TMainForm::Explore1Click()
 {
-    ExploreCurrentFolder(*DirectoryListBox);
+    browser_->Explore();
 }
 
 void TMainForm::WMDropFiles(const std::vector<std::string>& paths)
 {
-    DropFiles(*FileListBox, paths);
+    browser_->DropFiles(paths);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)

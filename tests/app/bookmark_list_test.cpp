@@ -163,7 +163,7 @@ TEST_F(Bookmarks, AddingAFileAppendsItsPathAndKeepsTheSelection)
     form.BookMark->setCurrentIndex(0);
     form.FileListBox->SetItemIndex(-1);
     // Nothing selected in the file list: the operation tests nothing and adds "".
-    AddFileBookmark(*form.BookMark, *form.FileListBox);
+    form.AddFileBookmark();
     EXPECT_EQ(Entries(), (TList{Fixed, a + "two.bmp", ""}));
     EXPECT_EQ(form.BookMark->currentIndex(), 0);
 }
