@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The bookmark operations on the combo box and the browser's controls.
+// The bookmark operations on the combo box and the browser.
 #include "app/bookmark_list.h"
 
 #include "browser/browser.h"
@@ -16,17 +16,7 @@
 
 namespace minateru {
 
-std::string BookmarkText(const TComboBox& bookMark, int index)
-{
-    const QVariant bytes = bookMark.itemData(index);
-    if (bytes.typeId() == QMetaType::QByteArray)
-        return bytes.toByteArray().toStdString();
-    return bookMark.itemText(index).toStdString();
-}
-
 namespace {
-
-std::string EntryText(const TComboBox& bookMark, int index) { return BookmarkText(bookMark, index); }
 
 // The settings file keeps a bookmark on one line, so a line break cannot be stored.
 constexpr std::string_view kLineBreakInName = "名前に改行を含む %s はブックマークに登録できません";
@@ -39,25 +29,40 @@ void RefuseLineBreak(const std::string& path)
 
 }  // namespace
 
-void AppendBookmark(TComboBox& bookMark, const std::string& text)
+TBookmarkList::TBookmarkList(TComboBox& bookMark, TBrowser& browser) : bookMark_(bookMark), browser_(browser) {}
+
+int TBookmarkList::Count() const
+{
+    return bookMark_.count();
+}
+
+std::string TBookmarkList::Text(int index) const
+{
+    const QVariant bytes = bookMark_.itemData(index);
+    if (bytes.typeId() == QMetaType::QByteArray)
+        return bytes.toByteArray().toStdString();
+    return bookMark_.itemText(index).toStdString();
+}
+
+void TBookmarkList::Append(const std::string& text)
 {
     // Qt selects the first entry put into an empty box.
-    const int selected = bookMark.currentIndex();
+    const int selected = bookMark_.currentIndex();
     // A file name need not be UTF-8: the entry shows it as well as it can and keeps
     // its bytes beside, for the jump and the settings file. The fixed entry keeps
     // its own bytes too and shows in the user's language.
     const QByteArray bytes = QByteArray::fromStdString(text);
-    bookMark.addItem(text == CurrentWallpaperEntry ? QString::fromStdString(ShownText(text)) : QFile::decodeName(bytes),
-                     bytes);
-    if (bookMark.currentIndex() != selected)
-        bookMark.setCurrentIndex(selected);
+    bookMark_.addItem(text == CurrentWallpaperEntry ? QString::fromStdString(ShownText(text)) : QFile::decodeName(bytes),
+                      bytes);
+    if (bookMark_.currentIndex() != selected)
+        bookMark_.setCurrentIndex(selected);
 }
 
-int FindBookmark(const TComboBox& bookMark, const std::string& text)
+int TBookmarkList::Find(const std::string& text) const
 {
     int caseBlind = -1;
-    for (int i = 0; i < bookMark.count(); ++i) {
-        const std::string entry = EntryText(bookMark, i);
+    for (int i = 0; i < bookMark_.count(); ++i) {
+        const std::string entry = Text(i);
         if (entry == text)
             return i;
         // Texts that differ in case name one thing only on a file system that ignores case.
@@ -67,48 +72,48 @@ int FindBookmark(const TComboBox& bookMark, const std::string& text)
     return caseBlind;
 }
 
-void AddFolderBookmark(TComboBox& bookMark, const TBrowser& browser)
+void TBookmarkList::AddFolder()
 {
-    const std::string folder = browser.CurrentFolder();
+    const std::string folder = browser_.CurrentFolder();
     RefuseLineBreak(folder);
-    AppendBookmark(bookMark, folder);
-    bookMark.setCurrentIndex(FindBookmark(bookMark, folder));
+    Append(folder);
+    bookMark_.setCurrentIndex(Find(folder));
 }
 
-void AddFileBookmark(TComboBox& bookMark, TBrowser& browser)
+void TBookmarkList::AddFile()
 {
-    const std::string path = browser.SelectedFilePath();
+    const std::string path = browser_.SelectedFilePath();
     RefuseLineBreak(path);
-    AppendBookmark(bookMark, path);
+    Append(path);
 }
 
-void RemoveBookmark(TComboBox& bookMark)
+void TBookmarkList::Remove()
 {
-    const int selected = bookMark.currentIndex();
+    const int selected = bookMark_.currentIndex();
     if (selected == 0)
         return;
     if (selected > 0)
-        bookMark.removeItem(selected);
-    bookMark.setCurrentIndex(-1);
-    bookMark.repaint();
+        bookMark_.removeItem(selected);
+    bookMark_.setCurrentIndex(-1);
+    bookMark_.repaint();
 }
 
-void JumpToBookmark(const TComboBox& bookMark, TBrowser& browser)
+void TBookmarkList::Jump()
 {
-    if (bookMark.currentIndex() == 0) {
+    if (bookMark_.currentIndex() == 0) {
         std::string wallpaper;
         if (ReadDesktopWallpaper(wallpaper))
-            browser.SelectFilePath(wallpaper);
+            browser_.SelectFilePath(wallpaper);
         return;
     }
-    const std::string target = EntryText(bookMark, bookMark.currentIndex());
+    const std::string target = Text(bookMark_.currentIndex());
     if (!FileExists(target) && !DirectoryExists(target))
         return;
     // No drive letters here: ":" is a character of a name, "/" the only delimiter.
     const std::size_t last = FindLastOf(target, "/");
     if (last != std::string::npos)
-        browser.ChangeFolder(target.substr(0, last + 1));
-    browser.SelectFilePath(target);
+        browser_.ChangeFolder(target.substr(0, last + 1));
+    browser_.SelectFilePath(target);
 }
 
 }  // namespace minateru

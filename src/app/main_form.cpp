@@ -3,6 +3,7 @@
 // definition, then the layout, texts and settings tables and the wiring.
 #include "app/main_form.h"
 
+#include "app/bookmark_list.h"
 #include "browser/browser.h"
 #include "browser/preview.h"
 #include "widgets/bevel.h"
@@ -102,6 +103,7 @@ void TMainForm::CreatePanes()
 {
     browser_ = std::make_unique<TBrowser>(*DriveComboBox, *DirectoryListBox, *FileListBox, *FilterComboBox);
     preview_ = std::make_unique<TPreviewPane>(*browser_, *Panel1, *Image1, *Label4, *DoButton, *AddFileButton);
+    bookmarks_ = std::make_unique<TBookmarkList>(*BookMark, *browser_);
 }
 
 void TMainForm::showEvent(QShowEvent* event)

@@ -22,6 +22,7 @@ class QPushButton;
 namespace minateru {
 
 class TBevel;
+class TBookmarkList;
 class TBrowser;
 class TPreviewPane;
 class TComboBox;
@@ -120,6 +121,8 @@ public:
     // has given another with SetSettingsFile (an empty path gives the default back).
     static std::string SettingsFile();
     static void SetSettingsFile(const std::string& path);
+    // The bookmark list over BookMark.
+    TBookmarkList& Bookmarks() { return *bookmarks_; }
     // The controls the Tab key visits, in order, from the tab orders of the layout.
     std::vector<QWidget*> TabChain() const;
 
@@ -143,6 +146,7 @@ private:
     // The panes, over the components they move.
     std::unique_ptr<TBrowser> browser_;
     std::unique_ptr<TPreviewPane> preview_;
+    std::unique_ptr<TBookmarkList> bookmarks_;
     // The settings as loaded, and whether a close was refused for a failed save.
     std::optional<TSettingsState> loadedSettings_;
     bool closeRefused_ = false;

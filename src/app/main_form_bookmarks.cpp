@@ -1,27 +1,24 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The window's bookmark handlers, handing over to the bookmark list's operations on
-// BookMark and the browser's controls.
+// The window's bookmark handlers and operations, handing over to the bookmark list.
 #include "app/main_form.h"
 
 #include "app/bookmark_list.h"
-#include "browser/browser.h"
-#include "widgets/combo_box.h"
 
 namespace minateru {
 
 void TMainForm::AddFolderBookmark()
 {
-    minateru::AddFolderBookmark(*BookMark, *browser_);
+    bookmarks_->AddFolder();
 }
 
 void TMainForm::AddFileBookmark()
 {
-    minateru::AddFileBookmark(*BookMark, *browser_);
+    bookmarks_->AddFile();
 }
 
 void TMainForm::RemoveBookmark()
 {
-    minateru::RemoveBookmark(*BookMark);
+    bookmarks_->Remove();
 }
 
 void TMainForm::AddFolderButtonClick()
@@ -41,7 +38,7 @@ void TMainForm::RemoveButtonClick()
 
 void TMainForm::BookMarkChange()
 {
-    JumpToBookmark(*BookMark, *browser_);
+    bookmarks_->Jump();
 }
 
 }  // namespace minateru

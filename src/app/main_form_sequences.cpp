@@ -118,7 +118,7 @@ void TMainForm::BookMarkClear()
 
 void TMainForm::BookMarkAppend(const std::string& text)
 {
-    AppendBookmark(*BookMark, text);
+    bookmarks_->Append(text);
 }
 
 void TMainForm::BookMarkDelete(int index)
@@ -134,7 +134,7 @@ int TMainForm::BookMarkCount() const
 
 std::string TMainForm::BookMarkText(int index) const
 {
-    return BookmarkText(*BookMark, index);
+    return bookmarks_->Text(index);
 }
 
 void TMainForm::SelectFilePath(const std::string& path)

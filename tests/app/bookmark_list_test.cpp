@@ -47,7 +47,7 @@ protected:
     void Append(const TList& texts)
     {
         for (const std::string& text : texts)
-            AppendBookmark(*form.BookMark, text);
+            form.Bookmarks().Append(text);
     }
     TList Entries() const
     {
@@ -130,10 +130,10 @@ TEST_F(Bookmarks, FindMatchesExactlyFirstAndIgnoresCaseOnlyForTheSameFolder)
         {dir.File("sUB") + "/", -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FindBookmark(*form.BookMark, c.text), c.index) << c.text;
+        EXPECT_EQ(form.Bookmarks().Find(c.text), c.index) << c.text;
     // Once "sub" names the same folder as "Sub", the entry of "Sub" is its entry.
     ASSERT_EQ(symlink("b", dir.File("sub").c_str()), 0);
-    EXPECT_EQ(FindBookmark(*form.BookMark, dir.File("sub") + "/"), 3);
+    EXPECT_EQ(form.Bookmarks().Find(dir.File("sub") + "/"), 3);
 }
 
 TEST_F(Bookmarks, ANameWithALineBreakIsRefusedWithAMessage)

@@ -88,7 +88,7 @@ TEST_F(SettingsThroughTheWindow, TheNextStartRestoresWhatTheCloseSaved)
     form->FileListBox->SelectFilePath(picture);
     QTest::mouseClick(form->AddFileButton, Qt::LeftButton);
     QTest::mouseClick(form->AddFolderButton, Qt::LeftButton);
-    AppendBookmark(*form->BookMark, "");
+    form->Bookmarks().Append("");
     form->ChangeFolder(b);
     QTest::mouseClick(form->CloseButton, Qt::LeftButton);
     ASSERT_FALSE(form->isVisible());
