@@ -7,7 +7,6 @@
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "platform/text/mbstring.h"
-#include "settings/settings_window.h"
 #include "widgets/combo_box.h"
 #include "widgets/file_list_box.h"
 #include "widgets/shown_text.h"
@@ -30,6 +29,28 @@ void RefuseLineBreak(const std::string& path)
 }  // namespace
 
 TBookmarkList::TBookmarkList(TComboBox& bookMark, TBrowser& browser) : bookMark_(bookMark), browser_(browser) {}
+
+void TBookmarkList::Fill(const std::vector<std::string>& stored)
+{
+    bookMark_.clear();
+    Append(std::string(CurrentWallpaperEntry));
+    for (const std::string& text : stored)
+        Append(text);
+}
+
+std::vector<std::string> TBookmarkList::Stored() const
+{
+    std::vector<std::string> stored;
+    for (int i = 1; i < Count(); ++i)
+        stored.push_back(Text(i));
+    return stored;
+}
+
+void TBookmarkList::RemoveFixedEntry()
+{
+    if (Count() > 0)
+        bookMark_.removeItem(0);
+}
 
 int TBookmarkList::Count() const
 {

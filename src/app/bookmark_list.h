@@ -4,17 +4,30 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace minateru {
 
 class TBrowser;
 class TComboBox;
 
+// Entry 0 of the bookmark list: it jumps to the current wallpaper and is never stored.
+inline constexpr std::string_view CurrentWallpaperEntry = "( 現在設定されている壁紙 )";
+
 class TBookmarkList {
 public:
     // The list is the entries of bookMark, with no copy beside them; the browser is
     // what the operations read and a jump moves.
     TBookmarkList(TComboBox& bookMark, TBrowser& browser);
+
+    // Empties the list, then appends the fixed entry and the stored bookmarks in
+    // their order; no entry is selected.
+    void Fill(const std::vector<std::string>& stored);
+    // The entries below the fixed one, as the settings file stores them.
+    std::vector<std::string> Stored() const;
+    // Once the bookmarks are stored: the fixed entry leaves the list.
+    void RemoveFixedEntry();
 
     int Count() const;
     // The entry's text as it was appended, byte for byte.

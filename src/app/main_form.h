@@ -4,7 +4,6 @@
 #pragma once
 
 #include "settings/settings_file.h"
-#include "settings/settings_window.h"
 
 #include <QWidget>
 
@@ -36,7 +35,7 @@ class TSplitter;
 class TStaticText;
 class TStatusBar;
 
-class TMainForm : public QWidget, public TSettingsWindow {
+class TMainForm : public QWidget {
     Q_OBJECT
 public:
     // Builds every control from the layout table, wires them and runs FormCreate.
@@ -103,16 +102,9 @@ public:
     void ShowProgress(const std::string& text);
     void LoadSettings();
     void SaveSettings();
-    std::string CurrentFolder() override;
-    void ChangeFolder(const std::string& path) override;
-    void SelectFilePath(const std::string& path) override;
-
-    // The bookmark list, as the settings file reads and writes it.
-    void BookMarkClear() override;
-    void BookMarkAppend(const std::string& text) override;
-    void BookMarkDelete(int index) override;
-    int BookMarkCount() const override;
-    std::string BookMarkText(int index) const override;
+    std::string CurrentFolder();
+    void ChangeFolder(const std::string& path);
+    void SelectFilePath(const std::string& path);
 
     // The path the help command opens: readme.txt beside the executable, or that of
     // an installed copy; in English readme_en.txt, where there is one.
@@ -142,6 +134,8 @@ private:
     void ApplyAccessibleNames();
     void ApplySettings();
     void Wire();
+    // What a save would store now.
+    TSettingsState SettingsState();
 
     // The panes, over the components they move.
     std::unique_ptr<TBrowser> browser_;

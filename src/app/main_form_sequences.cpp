@@ -4,18 +4,18 @@
 #include "app/main_form.h"
 
 #include "app/bookmark_list.h"
-#include "browser/dropped_files.h"
 #include "browser/browser.h"
+#include "browser/dropped_files.h"
 #include "browser/preview.h"
 #include "desktop/desktop_style.h"
 #include "desktop/windows_directory.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
+#include "platform/files/module_path.h"
 #include "platform/process/shell_open.h"
+#include "platform/text/mbstring.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_name.h"
-#include "platform/text/mbstring.h"
-#include "platform/files/module_path.h"
 #include "widgets/application.h"
 #include "widgets/byte_text.h"
 #include "widgets/combo_box.h"
@@ -88,11 +88,22 @@ void TMainForm::SetSettingsFile(const std::string& path)
     SettingsFileOverride() = path;
 }
 
+TSettingsState TMainForm::SettingsState()
+{
+    return {bookmarks_->Stored(), StorableFolder(CurrentFolder())};
+}
+
 void TMainForm::LoadSettings()
 {
     loadedSettings_.reset();
-    minateru::LoadSettings(*this, SettingsFile());
-    loadedSettings_ = CurrentSettings(*this);
+    const TSettingsState stored = ReadSettingsFile(SettingsFile());
+    bookmarks_->Fill(stored.BookMarks);
+    // The folder shown last: a file is selected, a folder shown, anything else skipped.
+    if (FileExists(stored.LastShow))
+        SelectFilePath(stored.LastShow);
+    else if (DirectoryExists(stored.LastShow))
+        ChangeFolder(stored.LastShow);
+    loadedSettings_ = SettingsState();
 }
 
 void TMainForm::SaveSettings()
@@ -108,33 +119,11 @@ void TMainForm::SaveSettings()
         repaint();
         FlushWindowSystem();
     };
-    minateru::SaveSettings(*this, SettingsFile(), loadedSettings_ ? &*loadedSettings_ : nullptr, waiting);
-}
-
-void TMainForm::BookMarkClear()
-{
-    BookMark->clear();
-}
-
-void TMainForm::BookMarkAppend(const std::string& text)
-{
-    bookmarks_->Append(text);
-}
-
-void TMainForm::BookMarkDelete(int index)
-{
-    if (index >= 0 && index < BookMark->count())
-        BookMark->removeItem(index);
-}
-
-int TMainForm::BookMarkCount() const
-{
-    return BookMark->count();
-}
-
-std::string TMainForm::BookMarkText(int index) const
-{
-    return bookmarks_->Text(index);
+    WriteSettingsFile(SettingsFile(), SettingsState(), loadedSettings_ ? &*loadedSettings_ : nullptr, waiting);
+    // The fixed entry leaves the list only once every value is in the file: after a
+    // failed save the window stays open with the list as it was, and the next close
+    // stores every bookmark again.
+    bookmarks_->RemoveFixedEntry();
 }
 
 void TMainForm::SelectFilePath(const std::string& path)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The close and help commands: a close that cannot write the settings file keeps
 // the window open with the error box, the next one closes it; help reports nothing.
+#include "app/bookmark_list.h"
 #include "app/main_form.h"
 #include "platform/files/files.h"
 #include "support/temp_dir.h"
@@ -36,7 +37,7 @@ TEST(Close, AFailedSaveKeepsTheWindowOpenAndTheNextCloseSaves)
     TMainForm form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.BookMarkAppend("/pictures/sea.jpg");
+    form.Bookmarks().Append("/pictures/sea.jpg");
 
     // A folder in the file's place: nothing can be written there.
     std::filesystem::create_directory(settings.Path());
