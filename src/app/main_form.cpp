@@ -26,6 +26,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <utility>
+
 namespace minateru {
 
 namespace {
@@ -47,7 +49,7 @@ QFont FormFont()
     return font;
 }
 
-TMainForm::TMainForm()
+TMainForm::TMainForm(std::string settingsFile) : settingsFile_(std::move(settingsFile))
 {
     setObjectName(QStringLiteral("MainForm"));
     InstallHints();

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +40,9 @@ class TMainForm : public QWidget {
     Q_OBJECT
 public:
     // Builds every control from the layout table, wires them and runs FormCreate.
-    TMainForm();
+    // LoadSettings and SaveSettings use settingsFile, or SettingsFileName() when it
+    // is empty.
+    explicit TMainForm(std::string settingsFile = {});
     ~TMainForm() override;
 
     // The components, by the names the form definition gives them, in its order.
@@ -109,10 +112,8 @@ public:
     // The path the help command opens: readme.txt beside the executable, or that of
     // an installed copy; in English readme_en.txt, where there is one.
     static std::string HelpFilePath();
-    // The file LoadSettings and SaveSettings use: SettingsFileName(), unless a test
-    // has given another with SetSettingsFile (an empty path gives the default back).
-    static std::string SettingsFile();
-    static void SetSettingsFile(const std::string& path);
+    // The file LoadSettings and SaveSettings use.
+    std::string SettingsFile() const;
     // The bookmark list over BookMark.
     TBookmarkList& Bookmarks() { return *bookmarks_; }
     // The controls the Tab key visits, in order, from the tab orders of the layout.
@@ -141,9 +142,13 @@ private:
     std::unique_ptr<TBrowser> browser_;
     std::unique_ptr<TPreviewPane> preview_;
     std::unique_ptr<TBookmarkList> bookmarks_;
-    // The settings as loaded, and whether a close was refused for a failed save.
+    // The settings file given, the settings as loaded, and whether a close was
+    // refused for a failed save.
+    std::string settingsFile_;
     std::optional<TSettingsState> loadedSettings_;
     bool closeRefused_ = false;
+    // When ShowProgress last repainted the window.
+    std::chrono::steady_clock::time_point lastRepaint_;
 };
 
 // The window's font: the family list at 12 pixels.

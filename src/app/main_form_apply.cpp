@@ -38,7 +38,6 @@ namespace {
 // what the progress costs, however fast the resampler reports; a text not yet
 // painted is shown by the next repaint, or when the event loop runs again.
 constexpr auto RepaintInterval = std::chrono::milliseconds(16);
-std::chrono::steady_clock::time_point lastRepaint;
 }  // namespace
 
 void TMainForm::ShowProgress(const std::string& text)
@@ -50,9 +49,9 @@ void TMainForm::ShowProgress(const std::string& text)
     // The last text stays on screen while the file is written and the desktop told,
     // so it is painted however soon it follows the one before.
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastRepaint < RepaintInterval && text != ResampleDoneText)
+    if (now - lastRepaint_ < RepaintInterval && text != ResampleDoneText)
         return;
-    lastRepaint = now;
+    lastRepaint_ = now;
     repaint();
     FlushWindowSystem();
 }

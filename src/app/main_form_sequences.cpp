@@ -70,22 +70,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-namespace {
-std::string& SettingsFileOverride()
+std::string TMainForm::SettingsFile() const
 {
-    static std::string path;
-    return path;
-}
-}  // namespace
-
-std::string TMainForm::SettingsFile()
-{
-    return SettingsFileOverride().empty() ? SettingsFileName() : SettingsFileOverride();
-}
-
-void TMainForm::SetSettingsFile(const std::string& path)
-{
-    SettingsFileOverride() = path;
+    return settingsFile_.empty() ? SettingsFileName() : settingsFile_;
 }
 
 TSettingsState TMainForm::SettingsState()

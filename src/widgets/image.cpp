@@ -98,15 +98,15 @@ void TImage::ReportLater(std::exception_ptr error)
 {
     // A modal box opened inside a paint would run the event loop in the middle
     // of the window's repaint, so the report waits for the paint to end.
-    QTimer::singleShot(0, this, [error] {
+    QTimer::singleShot(0, this, [this, error] {
         // One box at a time: the window repaints under an open box.
-        static bool showing = false;
-        if (showing)
+        if (reporting_)
             return;
-        struct TShowing {
-            TShowing() { showing = true; }
-            ~TShowing() { showing = false; }
-        } scope;
+        struct TReporting {
+            bool& on;
+            explicit TReporting(bool& flag) : on(flag) { on = true; }
+            ~TReporting() { on = false; }
+        } scope(reporting_);
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {

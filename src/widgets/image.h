@@ -53,6 +53,8 @@ private:
     // The last failure reported. The preview loads its file again on every resize,
     // and the same damaged file must not raise one error box per resize.
     TFailure reported_;
+    // True while the error box of a decode error is open.
+    bool reporting_ = false;
     QImage drawing_;
 };
 

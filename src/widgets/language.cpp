@@ -53,8 +53,8 @@ struct TTranslators {
 
 TTranslators& Translators()
 {
-    static TTranslators translators;
-    return translators;
+    static TTranslators gTranslators;
+    return gTranslators;
 }
 
 }  // namespace
@@ -138,8 +138,8 @@ QString TrIn(TLanguage language, const char* context, const char* source)
     if (language == ProgramLanguage())
         return Tr(context, source);
     // Loaded once: a name is looked up in both languages for each style.
-    static std::unique_ptr<QTranslator> others[3];
-    std::unique_ptr<QTranslator>& other = others[static_cast<int>(language)];
+    static std::unique_ptr<QTranslator> gOtherTranslators[3];
+    std::unique_ptr<QTranslator>& other = gOtherTranslators[static_cast<int>(language)];
     const char* file = ProgramTranslation(language);
     if (!other && file) {
         other = std::make_unique<QTranslator>();

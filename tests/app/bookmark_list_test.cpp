@@ -23,12 +23,6 @@ namespace {
 using TList = std::vector<std::string>;
 const std::string Fixed = "( 現在設定されている壁紙 )";
 
-class TOwnSettingsFile {
-public:
-    explicit TOwnSettingsFile(const std::string& path) { TMainForm::SetSettingsFile(path); }
-    ~TOwnSettingsFile() { TMainForm::SetSettingsFile(""); }
-};
-
 class Bookmarks : public ::testing::Test {
 protected:
     void SetUp() override
@@ -74,13 +68,12 @@ protected:
     std::string Selected() { return form.FileListBox->SelectedFilePath(); }
 
     TTempDir dir;
-    // The window starts from a settings file of its own, which does not exist.
-    TOwnSettingsFile settings{dir.File("minateru.ini")};
     const std::string a = dir.MakeDir("a") + "/";
     const std::string b = dir.MakeDir("b") + "/";
     const std::string sub = dir.MakeDir("b/sub") + "/";
     TMessageBoxRecorder boxes;
-    TMainForm form;
+    // The window starts from a settings file of its own, which does not exist.
+    TMainForm form{dir.File("minateru.ini")};
 };
 }  // namespace
 

@@ -27,8 +27,7 @@ protected:
     void SetUp() override
     {
         before = CurrentDirectory();
-        TMainForm::SetSettingsFile(dir.File("minateru.ini"));
-        form = std::make_unique<TMainForm>();
+        form = std::make_unique<TMainForm>(dir.File("minateru.ini"));
         dir.MakeDir("pics");
         // An entry for each letter in the file list and the bookmarks, so that a
         // letter that reached them would move their selection by the search as you type.
@@ -48,7 +47,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        TMainForm::SetSettingsFile("");
         ASSERT_EQ(chdir(before.c_str()), 0);
     }
 

@@ -20,8 +20,7 @@ namespace {
 // The settings file of the test, in a temporary folder.
 class TSettingsFileScope {
 public:
-    TSettingsFileScope() : path_(dir_.File("settings.ini")) { TMainForm::SetSettingsFile(path_); }
-    ~TSettingsFileScope() { TMainForm::SetSettingsFile(""); }
+    TSettingsFileScope() : path_(dir_.File("settings.ini")) {}
     const std::string& Path() const { return path_; }
 
 private:
@@ -34,7 +33,7 @@ TEST(Close, AFailedSaveKeepsTheWindowOpenAndTheNextCloseSaves)
 {
     TSettingsFileScope settings;
     TMessageBoxRecorder boxes;
-    TMainForm form;
+    TMainForm form(settings.Path());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.Bookmarks().Append("/pictures/sea.jpg");

@@ -75,8 +75,7 @@ protected:
         SetScreenSizeOverride(320, 240);
         RemoveHive();
         settings = dir.File("minateru.ini");
-        TMainForm::SetSettingsFile(settings);
-        form = std::make_unique<TMainForm>();
+        form = std::make_unique<TMainForm>(settings);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         destination = dir.File("wall.bmp");
@@ -85,7 +84,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        TMainForm::SetSettingsFile("");
         SetScreenSizeOverride(0, 0);
     }
     void LoadPicture(int width, int height)
@@ -153,7 +151,7 @@ TEST_F(FaultTest, DiskFullWhileTheSettingsAreSaved)
     const std::string old = "[BookMarks]\r\nCount=1\r\n0=" + pictures.Path() + "/\r\n[Other]\r\nPadding=" +
                             std::string(8000, 'x') + "\r\n";
     dir.Write("minateru.ini", old);
-    form = std::make_unique<TMainForm>();
+    form = std::make_unique<TMainForm>(settings);
     form->show();
     ASSERT_EQ(form->Bookmarks().Count(), 2);
     // A change, or a close that cannot write would lose nothing and just close.
@@ -178,7 +176,7 @@ TEST_F(FaultTest, SettingsFileLockedForEverByAnotherProgram)
 {
     const std::string old = "[BookMarks]\r\nCount=1\r\n0=" + pictures.Path() + "/\r\n";
     dir.Write("minateru.ini", old);
-    form = std::make_unique<TMainForm>();
+    form = std::make_unique<TMainForm>(settings);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->Bookmarks().Append(pictures.Path() + "/added/");
@@ -258,7 +256,7 @@ TEST_F(FaultTest, SettingsFileOrHiveThatIsAFolder)
 {
     fs::create_directories(settings);
     fs::create_directories(HivePath());
-    form = std::make_unique<TMainForm>();
+    form = std::make_unique<TMainForm>(settings);
     form->show();
     EXPECT_EQ(form->Bookmarks().Count(), 1) << Box();
     boxes.Clear();
@@ -287,7 +285,7 @@ TEST_F(FaultTest, DamagedHiveIsLeftAloneWithoutABox)
     WriteHive("\"TileWallpaper\"=\"1\"\r\n\"Wallpaper\"=\"/unterminated.bmp");
     const std::string hive = ReadFileBytes(HivePath());
     boxes.Clear();
-    form = std::make_unique<TMainForm>();
+    form = std::make_unique<TMainForm>(settings);
     form->show();
     EXPECT_TRUE(boxes.Records().empty()) << Box();
     EXPECT_EQ(form->ShowType->currentIndex(), 0);
@@ -346,7 +344,7 @@ TEST_F(FaultTest, NamesThatAreNotUtf8KeepTheirBytes)
     EXPECT_NE(stored.find("0=" + path + "\r\n"), std::string::npos) << stored;
     EXPECT_NE(stored.find("Lastshow=" + folder + "/"), std::string::npos) << stored;
 
-    form = std::make_unique<TMainForm>();
+    form = std::make_unique<TMainForm>(settings);
     form->show();
     ASSERT_EQ(form->Bookmarks().Count(), 3);
     EXPECT_EQ(form->Bookmarks().Text(1), path);
@@ -436,7 +434,7 @@ TEST_F(FaultTest, PathsLongerThanTheSystemTakes)
     EXPECT_TRUE(form->close());
     const std::string stored = ReadFileBytes(settings);
     EXPECT_NE(stored.find(file), std::string::npos) << "a bookmark is kept as it was";
-    form = std::make_unique<TMainForm>();
+    form = std::make_unique<TMainForm>(settings);
     form->show();
     // The settings file gives back at most 2047 bytes of a value.
     ASSERT_EQ(form->Bookmarks().Count(), 2);

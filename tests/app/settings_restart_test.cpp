@@ -61,13 +61,11 @@ protected:
         QImage image(4, 3, QImage::Format_RGB32);
         image.fill(qRgb(200, 100, 0));
         ASSERT_TRUE(image.save(QString::fromStdString(picture), "BMP"));
-        TMainForm::SetSettingsFile(settings);
     }
-    void TearDown() override { TMainForm::SetSettingsFile(""); }
 
     std::unique_ptr<TMainForm> Start()
     {
-        auto form = std::make_unique<TMainForm>();
+        auto form = std::make_unique<TMainForm>(settings);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return form;
