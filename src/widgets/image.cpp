@@ -69,15 +69,7 @@ void TImage::paintEvent(QPaintEvent*)
         if (!failed_)
             reported_ = {};
     } catch (const std::exception& error) {
-        // A repeated failure of the same picture stays silent: it was reported.
-        if (!failed_) {
-            failed_ = true;
-            TFailure failure{error.what(), graphic->Width(), graphic->Height()};
-            if (!(failure == reported_)) {
-                reported_ = std::move(failure);
-                ReportLater(std::current_exception());
-            }
-        }
+        DecodeFailed(error, *graphic);
         // A graphic keeps what it decoded up to a fatal error; show that.
         try {
             image = Drawing(size);
@@ -92,6 +84,19 @@ void TImage::paintEvent(QPaintEvent*)
     } else {
         painter.drawImage(QPoint(0, 0), image);
     }
+}
+
+void TImage::DecodeFailed(const std::exception& error, const TGraphic& graphic)
+{
+    // A repeated failure of the same picture stays silent: it was reported.
+    if (failed_)
+        return;
+    failed_ = true;
+    TFailure failure{error.what(), graphic.Width(), graphic.Height()};
+    if (failure == reported_)
+        return;
+    reported_ = std::move(failure);
+    ReportLater(std::current_exception());
 }
 
 void TImage::ReportLater(std::exception_ptr error)

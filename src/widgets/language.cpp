@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace minateru {
@@ -26,6 +27,21 @@ bool IsPlainLocale(std::string_view locale)
 std::string_view LanguagePart(std::string_view locale)
 {
     return locale.substr(0, locale.find_first_of("_.@"));
+}
+
+// The first language of the program in a LANGUAGE list ("fr:en_GB:ja"), if any.
+std::optional<TLanguage> FirstListedLanguage(std::string_view list)
+{
+    while (!list.empty()) {
+        const std::size_t colon = list.find(':');
+        const std::string_view entry = LanguagePart(list.substr(0, colon));
+        if (entry == "ja")
+            return TLanguage::Japanese;
+        if (entry == "en")
+            return TLanguage::English;
+        list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    }
+    return std::nullopt;
 }
 
 const char* ProgramTranslation(TLanguage language)
@@ -64,18 +80,8 @@ TLanguage LanguageOfLocale(const char* lcAll, const char* lcMessages, const char
     const char* locale = Set(lcAll) ? lcAll : Set(lcMessages) ? lcMessages : Set(lang) ? lang : "C";
     if (IsPlainLocale(locale))
         return TLanguage::AsWritten;
-    if (Set(language)) {
-        std::string_view list = language;
-        while (!list.empty()) {
-            const std::size_t colon = list.find(':');
-            const std::string_view entry = LanguagePart(list.substr(0, colon));
-            if (entry == "ja")
-                return TLanguage::Japanese;
-            if (entry == "en")
-                return TLanguage::English;
-            list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
-        }
-    }
+    if (const std::optional<TLanguage> listed = FirstListedLanguage(Set(language) ? language : ""))
+        return *listed;
     return LanguagePart(locale) == "ja" ? TLanguage::Japanese : TLanguage::English;
 }
 
