@@ -108,6 +108,7 @@ public:
     std::string CurrentFolder();
     void ChangeFolder(const std::string& path);
     void SelectFilePath(const std::string& path);
+    std::string SelectedFilePath();
 
     // The path the help command opens: readme.txt beside the executable, or that of
     // an installed copy; in English readme_en.txt, where there is one.

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The start-up and close sequences, the help and close commands, and the handlers
-// that hand over to the browser, preview and bookmark operations.
+// The start-up and close sequences with the settings file, and the help and close
+// commands.
 #include "app/main_form.h"
 
 #include "app/bookmark_list.h"
 #include "browser/browser.h"
-#include "browser/dropped_files.h"
-#include "browser/preview.h"
 #include "desktop/desktop_style.h"
 #include "desktop/windows_directory.h"
 #include "platform/core/errors.h"
@@ -24,14 +22,10 @@
 #include "widgets/window_flush.h"
 
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QLineEdit>
-#include <QMimeData>
 
 #include <filesystem>
 #include <utility>
-#include <unistd.h>
 
 namespace minateru {
 
@@ -111,92 +105,6 @@ void TMainForm::SaveSettings()
     // failed save the window stays open with the list as it was, and the next close
     // stores every bookmark again.
     bookmarks_->RemoveFixedEntry();
-}
-
-void TMainForm::SelectFilePath(const std::string& path)
-{
-    browser_->SelectFilePath(path);
-}
-
-std::string TMainForm::CurrentFolder()
-{
-    return browser_->CurrentFolder();
-}
-
-void TMainForm::ChangeFolder(const std::string& path)
-{
-    browser_->ChangeFolder(path);
-}
-
-void TMainForm::UpdatePreview()
-{
-    preview_->Update();
-}
-
-void TMainForm::FileListBoxChange()
-{
-    UpdatePreview();
-}
-
-void TMainForm::Panel1Resize()
-{
-    FileListBoxChange();
-}
-
-void TMainForm::RefreshLists()
-{
-    browser_->Refresh();
-}
-
-void TMainForm::Explore1Click()
-{
-    browser_->Explore();
-}
-
-void TMainForm::WMDropFiles(const std::vector<std::string>& paths)
-{
-    browser_->DropFiles(paths);
-}
-
-void TMainForm::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void TMainForm::AcceptDroppedFiles()
-{
-    setAcceptDrops(true);
-    // Children that take drops of their own (the edit box takes text) would keep a
-    // dropped file as text: they hand file drops on to the window.
-    for (QWidget* child : findChildren<QWidget*>())
-        if (child->acceptDrops())
-            child->installEventFilter(this);
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
-        auto* drop = static_cast<QDropEvent*>(event);
-        if (!DroppedFilePaths(*drop->mimeData()).empty()) {
-            if (type == QEvent::Drop)
-                dropEvent(drop);
-            else
-                drop->acceptProposedAction();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TMainForm::dropEvent(QDropEvent* event)
-{
-    const std::vector<std::string> paths = DroppedFilePaths(*event->mimeData());
-    if (paths.empty())
-        return;
-    event->acceptProposedAction();
-    Application::Guarded([&] { WMDropFiles(paths); });
 }
 
 std::string TMainForm::HelpFilePath()
