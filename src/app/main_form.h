@@ -24,7 +24,6 @@ namespace minateru {
 class TBevel;
 class TBookmarkList;
 class TBrowser;
-class TPreviewPane;
 class TComboBox;
 class TDirectoryListBox;
 class TDriveComboBox;
@@ -32,6 +31,7 @@ class TFileListBox;
 class TFilterComboBox;
 class TImage;
 class TPanel;
+class TPreviewPane;
 class TSplitter;
 class TStaticText;
 class TStatusBar;

@@ -16,8 +16,7 @@ namespace {
 constexpr std::size_t kMaxDroppedPath = 255;
 }  // namespace
 
-TBrowser::TBrowser(TDriveComboBox& drives, TDirectoryListBox& dirList, TFileListBox& fileList,
-                   TFilterComboBox& filter)
+TBrowser::TBrowser(TDriveComboBox& drives, TDirectoryListBox& dirList, TFileListBox& fileList, TFilterComboBox& filter)
     : drives_(drives), dirList_(dirList), fileList_(fileList), filter_(filter)
 {
 }

@@ -30,8 +30,8 @@ TSettingsState ReadSettingsFile(const std::string& fileName);
 // not raised. While another program holds the lock, waiting is told; one that
 // holds it for the whole wait is a failed write, which says that another program
 // is using the file.
-void WriteSettingsFile(const std::string& fileName, const TSettingsState& state,
-                       const TSettingsState* loaded = nullptr, const TLockWaitHook& waiting = {});
+void WriteSettingsFile(const std::string& fileName, const TSettingsState& state, const TSettingsState* loaded = nullptr,
+                       const TLockWaitHook& waiting = {});
 
 // The folder, or when its path holds a line break (which no settings line can) the
 // nearest folder above it that can be stored.
