@@ -47,7 +47,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     if (type == QtFatalMsg)
         Refuse(NoDisplayText());
     gHeldMessages.push_back({type, context.file ? context.file : "", context.function ? context.function : "",
-                            context.category ? context.category : "", context.line, text});
+                             context.category ? context.category : "", context.line, text});
 }
 
 }  // namespace

@@ -141,10 +141,9 @@ bool Match(std::string_view pattern, std::size_t p, std::string_view text, std::
         if (kind == 'd')
             return MatchNumber(pattern, p, text, t, args);
         // "%%" stands for one "%", every other byte for itself.
-        const bool percent = kind == '%';
         if (t >= text.size() || text[t] != pattern[p])
             return false;
-        p += percent ? 2 : 1;
+        p += kind == '%' ? 2 : 1;
         ++t;
     }
     return t == text.size();
