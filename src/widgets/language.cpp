@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace minateru {
@@ -26,6 +27,21 @@ bool IsPlainLocale(std::string_view locale)
 std::string_view LanguagePart(std::string_view locale)
 {
     return locale.substr(0, locale.find_first_of("_.@"));
+}
+
+// The first language of the program in a LANGUAGE list ("fr:en_GB:ja"), if any.
+std::optional<TLanguage> FirstListedLanguage(std::string_view list)
+{
+    while (!list.empty()) {
+        const std::size_t colon = list.find(':');
+        const std::string_view entry = LanguagePart(list.substr(0, colon));
+        if (entry == "ja")
+            return TLanguage::Japanese;
+        if (entry == "en")
+            return TLanguage::English;
+        list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    }
+    return std::nullopt;
 }
 
 const char* ProgramTranslation(TLanguage language)
@@ -66,12 +82,12 @@ void Load(TTranslators& t, TLanguage language)
 
 TTranslators& Translators()
 {
-    static TTranslators translators = [] {
+    static TTranslators gTranslators = [] {
         TTranslators t;
         Load(t, TLanguage::Japanese);
         return t;
     }();
-    return translators;
+    return gTranslators;
 }
 
 }  // namespace
@@ -81,18 +97,8 @@ TLanguage LanguageOfLocale(const char* lcAll, const char* lcMessages, const char
     const char* locale = Set(lcAll) ? lcAll : Set(lcMessages) ? lcMessages : Set(lang) ? lang : "C";
     if (IsPlainLocale(locale))
         return TLanguage::Japanese;
-    if (Set(language)) {
-        std::string_view list = language;
-        while (!list.empty()) {
-            const std::size_t colon = list.find(':');
-            const std::string_view entry = LanguagePart(list.substr(0, colon));
-            if (entry == "ja")
-                return TLanguage::Japanese;
-            if (entry == "en")
-                return TLanguage::English;
-            list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
-        }
-    }
+    if (const std::optional<TLanguage> listed = FirstListedLanguage(Set(language) ? language : ""))
+        return *listed;
     return LanguagePart(locale) == "ja" ? TLanguage::Japanese : TLanguage::English;
 }
 
@@ -143,12 +149,12 @@ QString TrIn(TLanguage language, const char* context, const char* source)
     if (language == ProgramLanguage())
         return Tr(context, source);
     // Loaded once: a name is looked up in both languages for each style.
-    static std::unique_ptr<QTranslator> others[2];
-    static bool loaded[2] = {};
+    static std::unique_ptr<QTranslator> gOtherTranslators[2];
+    static bool gOtherLoaded[2] = {};
     const int index = static_cast<int>(language);
-    std::unique_ptr<QTranslator>& other = others[index];
-    if (!loaded[index]) {
-        loaded[index] = true;
+    std::unique_ptr<QTranslator>& other = gOtherTranslators[index];
+    if (!gOtherLoaded[index]) {
+        gOtherLoaded[index] = true;
         other = std::make_unique<QTranslator>();
         if (!other->load(QString::fromLatin1(ProgramTranslation(language))))
             other.reset();

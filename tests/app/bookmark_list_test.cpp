@@ -27,12 +27,6 @@ namespace {
 using TList = std::vector<std::string>;
 const std::string Fixed = "( 現在設定されている壁紙 )";
 
-class TOwnSettingsFile {
-public:
-    explicit TOwnSettingsFile(const std::string& path) { TMainForm::SetSettingsFile(path); }
-    ~TOwnSettingsFile() { TMainForm::SetSettingsFile(""); }
-};
-
 class Bookmarks : public ::testing::Test {
 protected:
     void SetUp() override
@@ -51,7 +45,7 @@ protected:
     void Append(const TList& texts)
     {
         for (const std::string& text : texts)
-            AppendBookmark(*form.BookMark, text);
+            form.Bookmarks().Append(text);
     }
     TList Entries() const
     {
@@ -78,13 +72,12 @@ protected:
     std::string Selected() { return form.FileListBox->SelectedFilePath(); }
 
     TTempDir dir;
-    // The window starts from a settings file of its own, which does not exist.
-    TOwnSettingsFile settings{dir.File("minateru.ini")};
     const std::string a = dir.MakeDir("a") + "/";
     const std::string b = dir.MakeDir("b") + "/";
     const std::string sub = dir.MakeDir("b/sub") + "/";
     TMessageBoxRecorder boxes;
-    TMainForm form;
+    // The window starts from a settings file of its own, which does not exist.
+    TMainForm form{dir.File("minateru.ini")};
 };
 }  // namespace
 
@@ -134,10 +127,10 @@ TEST_F(Bookmarks, FindMatchesExactlyFirstAndIgnoresCaseOnlyForTheSameFolder)
         {dir.File("sUB") + "/", -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FindBookmark(*form.BookMark, c.text), c.index) << c.text;
+        EXPECT_EQ(form.Bookmarks().Find(c.text), c.index) << c.text;
     // Once "sub" names the same folder as "Sub", the entry of "Sub" is its entry.
     ASSERT_EQ(symlink("b", dir.File("sub").c_str()), 0);
-    EXPECT_EQ(FindBookmark(*form.BookMark, dir.File("sub") + "/"), 3);
+    EXPECT_EQ(form.Bookmarks().Find(dir.File("sub") + "/"), 3);
 }
 
 TEST_F(Bookmarks, ANameWithALineBreakIsRefusedWithAMessage)
@@ -167,7 +160,7 @@ TEST_F(Bookmarks, AddingAFileAppendsItsPathAndKeepsTheSelection)
     form.BookMark->setCurrentIndex(0);
     form.FileListBox->SetItemIndex(-1);
     // Nothing selected in the file list: the operation tests nothing and adds "".
-    AddFileBookmark(*form.BookMark, *form.FileListBox);
+    form.AddFileBookmark();
     EXPECT_EQ(Entries(), (TList{Fixed, a + "two.bmp", ""}));
     EXPECT_EQ(form.BookMark->currentIndex(), 0);
 }

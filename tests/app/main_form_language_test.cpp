@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window in both languages: every caption, hint and item as written, or in
 // English; what it keeps (the bookmark list's entry, the status text) stays as written.
+#include "app/bookmark_list.h"
 #include "app/main_form.h"
 #include "support/temp_dir.h"
 #include "widgets/combo_box.h"
@@ -117,7 +118,7 @@ TEST_F(WindowLanguage, EveryCaptionHintAndItemIsJapaneseOrEnglish)
         EXPECT_EQ(form.FileListBox->Mask(), "*.bmp;*.jpeg;*.jpg");
         // The fixed bookmark shows in the language; its text, as the list keeps it, does not change.
         EXPECT_EQ(form.BookMark->itemText(0), QString::fromUtf8(english ? "( Current wallpaper )" : "( 現在設定されている壁紙 )"));
-        EXPECT_EQ(form.BookMarkText(0), "( 現在設定されている壁紙 )");
+        EXPECT_EQ(form.Bookmarks().Text(0), "( 現在設定されている壁紙 )");
         // The status line shows the text in the language and keeps it as written.
         form.StatusBar1->SetSimpleText("線形補完処理中 50 %");
         EXPECT_EQ(form.StatusBar1->ShownText(), QString::fromUtf8(english ? "Resampling 50 %" : "線形補完処理中 50 %"));

@@ -3,6 +3,7 @@
 // shows, the buttons, the invalid-picture message and the nested runs it causes.
 #include "browser/preview.h"
 
+#include "browser/browser.h"
 #include "platform/files/drives.h"
 #include "graphics/display/display.h"
 #include "graphics/readers/qt_decode.h"
@@ -119,14 +120,15 @@ protected:
         image = new TImage(panel.get());
         image->SetStretch(true);
         image->setGeometry(3, 2, 116, 69);
-        controls = std::make_unique<TPreviewControls>(TPreviewControls{
-            *fileList, *filter, *panel, *image, label, doButton, addFileButton, [this](std::string_view text) {
+        browser = std::make_unique<TBrowser>(*drives, *dirList, *fileList, *filter);
+        preview = std::make_unique<TPreviewPane>(
+            *browser, *panel, *image, label, doButton, addFileButton, [this](std::string_view text) {
                 minateru::MessageBox(text);
                 messages.emplace_back(text);
                 if (duringMessage)
                     duringMessage();
-            }});
-        QObject::connect(fileList.get(), &TFileListBox::Change, [this] { UpdatePreview(*controls); });
+            });
+        QObject::connect(fileList.get(), &TFileListBox::Change, [this] { preview->Update(); });
 
         dirList->SetDirectory(pics);
         // The start-up filter step, then the list's first reading.
@@ -137,7 +139,8 @@ protected:
 
     void TearDown() override
     {
-        controls.reset();
+        preview.reset();
+        browser.reset();
         panel.reset();
         filter.reset();
         dirList.reset();
@@ -178,7 +181,7 @@ protected:
     void Panel1Resize(int width, int height)
     {
         panel->resize(width, height);
-        UpdatePreview(*controls);
+        preview->Update();
     }
 
     bool ButtonsEnabled() const { return doButton.isEnabled() && addFileButton.isEnabled(); }
@@ -195,7 +198,8 @@ protected:
     TImage* image = nullptr;
     QLabel label;
     QPushButton doButton, addFileButton;
-    std::unique_ptr<TPreviewControls> controls;
+    std::unique_ptr<TBrowser> browser;
+    std::unique_ptr<TPreviewPane> preview;
     TMessageBoxRecorder boxes;
     std::vector<std::string> messages;
     std::function<void()> duringMessage;
