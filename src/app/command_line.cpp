@@ -4,7 +4,7 @@
 #include "app/command_line.h"
 
 #include "app/wallpaper_apply.h"
-#include "backends/backend.h"
+#include "desktop/desktop_apply.h"
 #include "desktop/desktop_style.h"
 #include "desktop/desktop_wallpaper.h"
 #include "desktop/windows_directory.h"
@@ -109,9 +109,8 @@ int ShowUsageError(const std::string& why)
 
 // The window stays silent when the desktop did not take the picture; a command
 // line says so, with the back ends' reason.
-void WarnWhenNotShown()
+void WarnWhenNotShown(const TShowReport& report)
 {
-    const TShowReport report = LastShowReport();
     if (!report.Shown)
         Write(stderr, "minateru: warning: the desktop did not show the wallpaper (" + report.Reason + ")\n");
 }
@@ -122,6 +121,7 @@ int SetWallpaper(const TCommandLine& command, char* program)
     int qtArgc = 1;
     char* qtArgv[] = {program, nullptr};
     TApplication app(qtArgc, qtArgv);
+    TDesktopReport report;
     try {
         RefuseWhatIsNoFile(command.File);
         TPicture picture;
@@ -138,15 +138,15 @@ int SetWallpaper(const TCommandLine& command, char* program)
             }
         }
         const std::string destination = command.Destination ? *command.Destination : DefaultDestination();
-        const TDesktopReport report = ApplyWallpaperFile(command.File, picture.Graphic(), style, destination,
-                                                         [](const std::string&) {}, [](bool) {});
+        report = ApplyWallpaperFile(command.File, picture.Graphic(), style, destination, [](const std::string&) {},
+                                    [](bool) {});
         if (!report.NotRecorded.empty())
             Write(stderr, "minateru: warning: the desktop values were not recorded (" + report.NotRecorded + ")\n");
     } catch (const std::exception& error) {
         Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
         return 1;
     }
-    WarnWhenNotShown();
+    WarnWhenNotShown(report.Show);
     return 0;
 }
 
@@ -157,6 +157,7 @@ int Restore()
     // only undo a change made there since.
     if (SessionKeepsWallpaper(session))
         return 0;
+    TDesktopReport report;
     try {
         const TApplyLock lock;
         std::string path;
@@ -165,12 +166,13 @@ int Restore()
                 Write(stderr, "minateru: warning: nothing to restore (" + fault + ")\n");
             return 0;
         }
-        SetDesktopWallpaper(path);
+        // As the activation call does it: recorded again, shown in the recorded style.
+        report = ApplyDesktopWallpaper(path, std::nullopt);
     } catch (const std::exception& error) {
         Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
         return 1;
     }
-    WarnWhenNotShown();
+    WarnWhenNotShown(report.Show);
     return 0;
 }
 

@@ -32,8 +32,10 @@ bool SchemaHasKey(const char* schema, const char* key)
 
 }  // namespace
 
-bool TGSettingsBackend::Apply(const std::string& file, TWallpaperMode mode)
+bool TGSettingsBackend::Show(const TShowRequest& request)
 {
+    const std::string& file = request.Picture.File;
+    const TWallpaperMode mode = request.Picture.Mode;
     // A path (not a URI) goes into a text setting, which takes UTF-8 only.
     const TFreshCopy copy = FreshWallpaperCopy(file, uri_ ? TPathRule::Bytes : TPathRule::Utf8);
     if (copy.Path.empty())

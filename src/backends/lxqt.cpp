@@ -151,8 +151,10 @@ bool WriteSettings(const std::vector<std::string>& files, const TShownFile& show
 
 }  // namespace
 
-bool TLxqtBackend::Apply(const std::string& file, TWallpaperMode mode)
+bool TLxqtBackend::Show(const TShowRequest& request)
 {
+    const std::string& file = request.Picture.File;
+    const TWallpaperMode mode = request.Picture.Mode;
     const std::vector<std::string> files = SettingsFiles();
     const TShownFile shown = ShownFile(file, mode, files);
     if (shown.Path.empty())
@@ -164,8 +166,10 @@ bool TLxqtBackend::Apply(const std::string& file, TWallpaperMode mode)
     return ok;
 }
 
-bool TLxqtBackend::Record(const std::string& file, TWallpaperMode mode)
+bool TLxqtBackend::Keep(const TShowRequest& request)
 {
+    const std::string& file = request.Picture.File;
+    const TWallpaperMode mode = request.Picture.Mode;
     const std::vector<std::string> files = SettingsFiles();
     const TShownFile shown = ShownFile(file, mode, files);
     if (shown.Path.empty())

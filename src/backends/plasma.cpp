@@ -54,8 +54,10 @@ constexpr const char* kImageGroup = "d.currentConfigGroup = [\"Wallpaper\", \"or
 
 }  // namespace
 
-bool TPlasmaBackend::Apply(const std::string& file, TWallpaperMode mode)
+bool TPlasmaBackend::Show(const TShowRequest& request)
 {
+    const std::string& file = request.Picture.File;
+    const TWallpaperMode mode = request.Picture.Mode;
     const std::string copy = FreshWallpaperCopy(file);
     if (copy.empty())
         return false;

@@ -17,8 +17,10 @@ bool TSwayBackend::Running()
     return socket && *socket && RunDesktopTool({"swaymsg", "-t", "get_version"}) == 0;
 }
 
-bool TSwayBackend::Apply(const std::string& file, TWallpaperMode mode)
+bool TSwayBackend::Show(const TShowRequest& request)
 {
+    const std::string& file = request.Picture.File;
+    const TWallpaperMode mode = request.Picture.Mode;
     // A new path each time: swaybg is started afresh for it and reads the new content.
     // sway runs the path through its own parser and a shell's word expansion, so it is
     // only ever handed a path that neither can change.
@@ -33,8 +35,9 @@ bool TSwayBackend::Apply(const std::string& file, TWallpaperMode mode)
     return true;
 }
 
-bool TPortalBackend::Apply(const std::string& file, TWallpaperMode)
+bool TPortalBackend::Show(const TShowRequest& request)
 {
+    const std::string& file = request.Picture.File;
     const std::string copy = FreshWallpaperCopy(file);
     if (copy.empty())
         return false;

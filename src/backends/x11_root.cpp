@@ -107,8 +107,10 @@ bool TX11RootBackend::Running()
     return true;
 }
 
-bool TX11RootBackend::Apply(const std::string& file, TWallpaperMode mode)
+bool TX11RootBackend::Show(const TShowRequest& request)
 {
+    const std::string& file = request.Picture.File;
+    const TWallpaperMode mode = request.Picture.Mode;
     TWallpaperFile picture;
     if (!picture.Open(file))
         return false;

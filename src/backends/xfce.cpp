@@ -21,8 +21,10 @@ constexpr std::string_view kImage = "/last-image";
 
 }  // namespace
 
-bool TXfceBackend::Apply(const std::string& file, TWallpaperMode mode)
+bool TXfceBackend::Show(const TShowRequest& request)
 {
+    const std::string& file = request.Picture.File;
+    const TWallpaperMode mode = request.Picture.Mode;
     // xfconf keeps text, which takes UTF-8 only.
     const TFreshCopy fresh = FreshWallpaperCopy(file, TPathRule::Utf8);
     if (fresh.Path.empty())

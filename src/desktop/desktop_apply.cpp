@@ -39,7 +39,7 @@ std::string ValueOrEmpty(const TDesktopKey& key, const char* name)
     }
 }
 
-// Styles 0 and 4 record what style 1 records, so three modes remain.
+// Styles 0 and 4 record what style 1 records, so the values give three modes.
 TWallpaperMode ModeOfStyle(TDisplayStyle style)
 {
     return style == dsTile      ? TWallpaperMode::Tile
@@ -49,11 +49,18 @@ TWallpaperMode ModeOfStyle(TDisplayStyle style)
 
 }  // namespace
 
-TDesktopReport ApplyDesktopWallpaper(const std::string& file, std::optional<TDisplayStyle> style, bool record)
+TMonitorPicture PictureOfStyle(const std::string& file, TDisplayStyle style)
+{
+    return {file, ModeOfStyle(style), style == dsFitCenter || style == dsFitCenterHQ};
+}
+
+TDesktopReport ApplyDesktopWallpaper(const TDesktopRequest& request)
 {
     TDesktopReport report;
-    const std::string path = AbsolutePath(file);
-    TWallpaperMode mode = style ? ModeOfStyle(*style) : TWallpaperMode::Center;
+    const std::optional<TDisplayStyle>& style = request.Style;
+    const bool record = request.Record;
+    const std::string path = AbsolutePath(request.Destination);
+    TMonitorPicture picture = PictureOfStyle(path, style.value_or(dsCenter));
     {
         TDesktopKey key;
         if (record)
@@ -75,13 +82,18 @@ TDesktopReport ApplyDesktopWallpaper(const std::string& file, std::optional<TDis
             key = OpenDesktopKey(KEY_QUERY_VALUE);
         }
         if (!style && key.Opened())
-            mode = ModeOfStyle(StyleOfValues([&](const char* name) { return ValueOrEmpty(key, name); }));
+            picture.Mode = ModeOfStyle(StyleOfValues([&](const char* name) { return ValueOrEmpty(key, name); }));
     }
     if (path.empty()) {
         report.Show.Reason = "no file to show";
         return report;
     }
-    report.Show = ShowWallpaper(TDesktopSession::FromEnvironment(), path, mode);
+    TShowRequest show;
+    show.Picture = picture;
+    show.Layout = request.Layout;
+    for (const auto& [name, own] : request.Monitors)
+        show.Monitors[name] = PictureOfStyle(AbsolutePath(own.File), own.Style);
+    report.Show = ShowWallpaper(TDesktopSession::FromEnvironment(), show);
     return report;
 }
 
