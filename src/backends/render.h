@@ -84,6 +84,17 @@ void RenderWallpaperBand(const TWallpaperRows& picture, TWallpaperMode mode, int
                          const std::vector<TScreenArea>& areas, int first, int last, uint32_t* pixels,
                          std::size_t stride, uint32_t background = 0);
 
+// What one area shows: a picture, which must outlive the rendering, in a mode.
+struct TAreaPicture {
+    TScreenArea Area;
+    const TWallpaperRows* Picture = nullptr;
+    TWallpaperMode Mode = TWallpaperMode::Center;
+};
+
+// As RenderWallpaperBand, each area showing its own picture in its own mode.
+void RenderAreasBand(const std::vector<TAreaPicture>& areas, int width, int height, int first, int last,
+                     uint32_t* pixels, std::size_t stride, uint32_t background = 0);
+
 // Runs rows(first, last) over [0, count) in bands on the row split's threads
 // (graphics/row_pool.h; one band when count × cost is small); returns when every
 // band is done.

@@ -19,5 +19,8 @@ namespace minateru {
 bool WriteScreenBmp(const TWallpaperRows& picture, TWallpaperMode mode, int width, int height,
                     const std::vector<TScreenArea>& areas, uint32_t background,
                     const std::function<bool(const char* data, std::size_t size)>& write);
+// The same with each area showing its own picture in its own mode.
+bool WriteScreenBmp(const std::vector<TAreaPicture>& areas, int width, int height, uint32_t background,
+                    const std::function<bool(const char* data, std::size_t size)>& write);
 
 }  // namespace minateru

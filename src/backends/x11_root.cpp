@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace minateru {
@@ -109,11 +110,17 @@ bool TX11RootBackend::Running()
 
 bool TX11RootBackend::Show(const TShowRequest& request)
 {
-    const std::string& file = request.Picture.File;
-    const TWallpaperMode mode = request.Picture.Mode;
-    TWallpaperFile picture;
-    if (!picture.Open(file))
-        return false;
+    // Each file once, however many monitors show it.
+    const std::vector<std::string> files = request.Files();
+    std::vector<std::unique_ptr<TWallpaperFile>> pictures;
+    std::vector<TWallpaperRows> rows;
+    for (const std::string& file : files) {
+        pictures.push_back(std::make_unique<TWallpaperFile>());
+        if (!pictures.back()->Open(file))
+            return Refuse("the file " + file + " cannot be read");
+    }
+    for (const auto& picture : pictures)
+        rows.push_back(picture->Rows());
 
     // A connection of our own: the pixmap must outlive it, which RetainPermanent
     // allows, and the toolkit's connection must never be left in that mode.
@@ -142,11 +149,15 @@ bool TX11RootBackend::Show(const TShowRequest& request)
         XCloseDisplay(dpy);
         return false;
     }
-    const std::vector<TScreenArea> monitors = X11MonitorAreas(dpy, screen);
+    std::vector<TAreaPicture> monitors;
+    for (const TMonitor& monitor : X11Monitors(dpy, screen)) {
+        const TMonitorPicture& shown = request.For(monitor.Name);
+        const auto file = std::find(files.begin(), files.end(), shown.File);
+        monitors.push_back({monitor.Area, &rows[static_cast<std::size_t>(file - files.begin())], shown.Mode});
+    }
     const Pixmap pixmap =
         XCreatePixmap(dpy, root, static_cast<unsigned>(width), static_cast<unsigned>(height), static_cast<unsigned>(depth));
     GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
-    const TWallpaperRows rows = picture.Rows();
     // The screen's own pixel words are rendered straight into the image; any other
     // layout through a band of pixels that is then packed.
     const bool direct = DirectPixelLayout(image, visual);
@@ -157,14 +168,14 @@ bool TX11RootBackend::Show(const TShowRequest& request)
     for (int first = 0; first < height; first += bandRows) {
         const int count = std::min(bandRows, height - first);
         image->height = count;
-        RenderWallpaperBand(rows, mode, width, height, monitors, first, first + count, band, stride);
+        RenderAreasBand(monitors, width, height, first, first + count, band, stride);
         if (!direct)
             PackWallpaperRows(band, stride, image, visual);
         XPutImage(dpy, pixmap, gc, image, 0, 0, 0, first, static_cast<unsigned>(width), static_cast<unsigned>(count));
     }
     XFreeGC(dpy, gc);
     XDestroyImage(image);
-    if (!picture.RowsRead()) {
+    if (!std::all_of(pictures.begin(), pictures.end(), [](const auto& picture) { return picture->RowsRead(); })) {
         XFreePixmap(dpy, pixmap);
         XCloseDisplay(dpy);
         return false;
