@@ -21,18 +21,26 @@ _minateru()
             _filedir bmp
             return
             ;;
+        --monitor)
+            COMPREPLY=($(compgen -W "$(minateru --list-monitors 2>/dev/null | cut -d' ' -f1)" -- "$cur"))
+            return
+            ;;
     esac
     $split && return
 
-    # --help, --version and --restore go alone.
+    # --help, --version and --list-monitors go alone; --restore takes --watch only.
     local word
     for word in "${words[@]:1:cword-1}"; do
         case $word in
-            -h | --help | --version | --restore) return ;;
+            -h | --help | --version | --list-monitors) return ;;
+            --restore)
+                [[ $cur == -* ]] && COMPREPLY=($(compgen -W '--watch' -- "$cur"))
+                return
+                ;;
         esac
     done
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--set --style --destination --restore --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W '--set --style --destination --monitor --list-monitors --restore --watch --help --version' -- "$cur"))
     fi
 } &&
     complete -F _minateru minateru

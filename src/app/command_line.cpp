@@ -3,6 +3,7 @@
 // as the preview loads it: the same composer, BMP writer, desktop values and back end.
 #include "app/command_line.h"
 
+#include "app/command_line_monitors.h"
 #include "app/wallpaper_apply.h"
 #include "desktop/desktop_apply.h"
 #include "desktop/desktop_style.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -25,7 +27,8 @@ namespace minateru {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: minateru [--help | --version | --restore | --set FILE [--style 0-4] [--destination BMP]]\n"
+    "Usage: minateru [--help | --version | --list-monitors | --restore [--watch] |\n"
+    "                 --set FILE [--style 0-4] [--destination BMP | --monitor NAME]]\n"
     "\n"
     "Without options the window opens.\n"
     "  --set FILE          compose FILE as the window's apply does, write it to the\n"
@@ -33,8 +36,12 @@ constexpr std::string_view kUsage =
     "  --style 0-4         0 fit (halftone), 1 centre, 2 tile, 3 stretch, 4 fit (high\n"
     "                      quality); default: the style the desktop values record\n"
     "  --destination BMP   the wallpaper file; default: the window's default destination\n"
+    "  --monitor NAME      show FILE on that monitor alone, the others keeping theirs\n"
+    "  --list-monitors     the monitors' names (for --monitor), sizes and places\n"
     "  --restore           show the recorded wallpaper again on desktops that do not\n"
     "                      keep their own (for a window manager's start-up)\n"
+    "  --watch             with --restore: stay, and restore again whenever a monitor\n"
+    "                      is added, removed or resized (X servers and sway)\n"
     "  --help              this text\n"
     "  --version           the program's version\n";
 
@@ -138,8 +145,12 @@ int SetWallpaper(const TCommandLine& command, char* program)
             }
         }
         const std::string destination = command.Destination ? *command.Destination : DefaultDestination();
-        report = ApplyWallpaperFile(command.File, picture.Graphic(), style, destination, [](const std::string&) {},
-                                    [](bool) {});
+        if (command.Monitor)
+            report = ApplyMonitorWallpaperFile(command.File, picture.Graphic(), style, *command.Monitor,
+                                               [](const std::string&) {}, [](bool) {});
+        else
+            report = ApplyWallpaperFile(command.File, picture.Graphic(), style, destination,
+                                        [](const std::string&) {}, [](bool) {});
         if (!report.NotRecorded.empty())
             Write(stderr, "minateru: warning: the desktop values were not recorded (" + report.NotRecorded + ")\n");
     } catch (const std::exception& error) {
@@ -150,7 +161,7 @@ int SetWallpaper(const TCommandLine& command, char* program)
     return 0;
 }
 
-int Restore()
+int Restore(char* program)
 {
     const TDesktopSession session = TDesktopSession::FromEnvironment();
     // Desktops that keep their own wallpaper show it already; setting it again would
@@ -166,8 +177,13 @@ int Restore()
                 Write(stderr, "minateru: warning: nothing to restore (" + fault + ")\n");
             return 0;
         }
-        // As the activation call does it: recorded again, shown in the recorded style.
-        report = ApplyDesktopWallpaper(path, std::nullopt);
+        // Each monitor as the program's own values say; without them, as the
+        // activation call does it: recorded again, shown in the recorded style.
+        TMonitorValues values = ReadMonitorValues();
+        std::optional<TApplication> app;
+        int qtArgc = 1;
+        char* qtArgv[] = {program, nullptr};
+        report = ShowRecordedWallpapers(path, values, CurrentLayout(), [&] { app.emplace(qtArgc, qtArgv); });
     } catch (const std::exception& error) {
         Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
         return 1;
@@ -200,6 +216,19 @@ TCommandLine ParseCommandLine(int argc, char** argv)
         } else if (arg == "--restore") {
             if (!only(TCommandAction::Restore))
                 return Refused("--restore goes alone");
+        } else if (arg == "--watch") {
+            if (command.Watch)
+                return Refused("--watch goes once");
+            command.Watch = true;
+        } else if (arg == "--list-monitors") {
+            if (!only(TCommandAction::ListMonitors))
+                return Refused("--list-monitors goes alone");
+        } else if (OptionValue(arg, "--monitor", i, argc, argv, value, missing)) {
+            if (missing || value.empty())
+                return Refused("--monitor needs a monitor's name (--list-monitors gives them)");
+            if (command.Monitor)
+                return Refused("--monitor goes once");
+            command.Monitor = value;
         } else if (OptionValue(arg, "--set", i, argc, argv, value, missing)) {
             if (missing || value.empty())
                 return Refused("--set needs a picture file");
@@ -224,6 +253,12 @@ TCommandLine ParseCommandLine(int argc, char** argv)
     }
     if ((command.Style || command.Destination) && command.Action != TCommandAction::Set)
         return Refused("--style and --destination go with --set");
+    if (command.Monitor && command.Action != TCommandAction::Set)
+        return Refused("--monitor goes with --set");
+    if (command.Monitor && command.Destination)
+        return Refused("--monitor and --destination do not go together");
+    if (command.Watch && command.Action != TCommandAction::Restore)
+        return Refused("--watch goes with --restore");
     return command;
 }
 
@@ -238,8 +273,14 @@ int RunCommandLine(const TCommandLine& command, int argc, char** argv)
         return ShowUsageError(command.Error);
     case TCommandAction::Set:
         return SetWallpaper(command, argc > 0 ? argv[0] : const_cast<char*>("minateru"));
-    case TCommandAction::Restore:
-        return Restore();
+    case TCommandAction::Restore: {
+        char* program = argc > 0 ? argv[0] : const_cast<char*>("minateru");
+        if (command.Watch)
+            return RestoreWhenMonitorsChange([program] { return Restore(program); });
+        return Restore(program);
+    }
+    case TCommandAction::ListMonitors:
+        return ListMonitors();
     case TCommandAction::Window:
         break;
     }

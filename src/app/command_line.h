@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The command line: --help, --version, --restore, and --set, which composes and
-// applies a picture exactly as the window's apply does, without opening the window.
+// The command line: --help, --version, --restore, --list-monitors, and --set, which
+// composes and applies a picture exactly as the window's apply does, without opening
+// the window, or for one monitor alone.
 #pragma once
 
 #include "types/display_style.h"
@@ -10,13 +11,15 @@
 
 namespace minateru {
 
-enum class TCommandAction { Window, Help, Version, Restore, Set, Usage };
+enum class TCommandAction { Window, Help, Version, Restore, Set, ListMonitors, Usage };
 
 struct TCommandLine {
     TCommandAction Action = TCommandAction::Window;
     std::string File;                        // --set
     std::optional<TDisplayStyle> Style;      // --style, else the recorded one
     std::optional<std::string> Destination;  // --destination, else the default
+    std::optional<std::string> Monitor;      // --monitor: --set on that monitor alone
+    bool Watch = false;                      // --watch: --restore whenever the monitors change
     std::string Error;                       // why the arguments are refused (Usage)
 };
 

@@ -14,11 +14,7 @@ namespace minateru {
 
 using namespace win32;
 
-namespace {
-
-// The desktop resolves nothing against our working folder, so it gets a full path;
-// the recorded one must name the same file later, from any folder.
-std::string AbsolutePath(const std::string& path)
+std::string FullWallpaperPath(const std::string& path)
 {
     if (path.empty() || path.front() == '/')
         return path;
@@ -29,6 +25,8 @@ std::string AbsolutePath(const std::string& path)
     std::free(real);
     return absolute;
 }
+
+namespace {
 
 std::string ValueOrEmpty(const TDesktopKey& key, const char* name)
 {
@@ -59,7 +57,7 @@ TDesktopReport ApplyDesktopWallpaper(const TDesktopRequest& request)
     TDesktopReport report;
     const std::optional<TDisplayStyle>& style = request.Style;
     const bool record = request.Record;
-    const std::string path = AbsolutePath(request.Destination);
+    const std::string path = FullWallpaperPath(request.Destination);
     TMonitorPicture picture = PictureOfStyle(path, style.value_or(dsCenter));
     {
         TDesktopKey key;
@@ -92,7 +90,7 @@ TDesktopReport ApplyDesktopWallpaper(const TDesktopRequest& request)
     show.Picture = picture;
     show.Layout = request.Layout;
     for (const auto& [name, own] : request.Monitors)
-        show.Monitors[name] = PictureOfStyle(AbsolutePath(own.File), own.Style);
+        show.Monitors[name] = PictureOfStyle(FullWallpaperPath(own.File), own.Style);
     report.Show = ShowWallpaper(TDesktopSession::FromEnvironment(), show);
     return report;
 }

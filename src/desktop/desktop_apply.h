@@ -53,6 +53,11 @@ inline TDesktopReport ApplyDesktopWallpaper(const std::string& file, std::option
     return ApplyDesktopWallpaper(TDesktopRequest{file, style, {}, {}, record});
 }
 
+// The desktop resolves nothing against our working folder, so it gets a full path;
+// the recorded one must name the same file later, from any folder. A path that does
+// not resolve stays as it is.
+std::string FullWallpaperPath(const std::string& path);
+
 // How a desktop shows a file composed in the style.
 TMonitorPicture PictureOfStyle(const std::string& file, TDisplayStyle style);
 
