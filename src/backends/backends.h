@@ -5,6 +5,7 @@
 #pragma once
 
 #include "backends/backend.h"
+#include "backends/fresh_copy.h"
 #include "backends/tool.h"
 
 namespace minateru {
@@ -16,6 +17,8 @@ public:
     bool Show(const TShowRequest& request) override;
     // The setting is kept whether or not the desktop runs.
     bool Keep(const TShowRequest& request) override { return Show(request); }
+    // Not where it shows a picture made for the layout of the time.
+    bool KeepsSetting() const override;
 
 protected:
     TGSettingsBackend(const char* schema, const char* pictureKey, bool uri, const char* darkKey)
@@ -24,6 +27,9 @@ protected:
     }
 
 private:
+    // One picture over the whole layout, each monitor's part placed in it.
+    TFreshCopy SpanningPicture(const TShowRequest& request, TPathRule rule) const;
+
     const char* schema_;
     const char* pictureKey_;
     bool uri_;            // the key takes a file URI, not a path

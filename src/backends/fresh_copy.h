@@ -87,5 +87,7 @@ bool IsMonitorPicturePath(const std::string& path);
 
 // file:// and the path with every byte outside the unreserved set percent-encoded.
 std::string FileUri(const std::string& path);
+// Every %XX of text as its byte; a "%" without two hex digits stays as it is.
+std::string PercentDecoded(const std::string& text);
 
 }  // namespace minateru
