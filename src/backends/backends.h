@@ -28,7 +28,7 @@ protected:
 
 private:
     // One picture over the whole layout, each monitor's part placed in it.
-    TFreshCopy SpanningPicture(const TShowRequest& request, TPathRule rule) const;
+    TFreshCopy SpanningPicture(const TShowRequest& request, TFreshCopies& copies) const;
 
     const char* schema_;
     const char* pictureKey_;

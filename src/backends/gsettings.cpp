@@ -54,20 +54,32 @@ std::string Get(const char* schema, const char* key)
     return value;
 }
 
-// The colour the desktop draws where no picture is: its primary colour, "'#rrggbb'".
+// The colour the desktop draws where no picture is: its primary colour, "'#rrggbb'"
+// or, as some versions write it, "'#rrrrggggbbbb'".
 uint32_t Background(const char* schema)
 {
-    const std::string value = Get(schema, "primary-color");
-    if (value.size() != 10 || value.compare(0, 2, "'#") != 0 || value.back() != '\'')
+    const std::optional<TGVariant> value = ParseGVariantText(Get(schema, "primary-color"));
+    if (!value || value->Kind != TGVariant::TKind::String)
+        return 0;
+    const std::string& text = value->Text;
+    const std::size_t digits = text.size() == 7 ? 2 : text.size() == 13 ? 4 : 0;
+    if (digits == 0 || text[0] != '#')
         return 0;
     uint32_t colour = 0;
-    for (std::size_t i = 2; i < 8; ++i) {
-        const char c = value[i];
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (digit < 0)
-            return 0;
-        colour = colour << 4 | static_cast<uint32_t>(digit);
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        // The high byte of each channel.
+        int byte = 0;
+        for (std::size_t i = 0; i < 2; ++i) {
+            const char c = text[1 + channel * digits + i];
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0)
+                return 0;
+            byte = byte * 16 + digit;
+        }
+        colour = colour << 8 | static_cast<uint32_t>(byte);
     }
     return colour;
 }
@@ -92,20 +104,23 @@ bool TGSettingsBackend::Show(const TShowRequest& request)
 {
     // A path (not a URI) goes into a text setting, which takes UTF-8 only.
     const TPathRule rule = uri_ ? TPathRule::Bytes : TPathRule::Utf8;
+    // The copies before go only once the desktop is handed the new one: until then it
+    // may still read the old.
+    TFreshCopies copies(rule);
     TFreshCopy copy;
     std::string options = PictureOptions(request.Picture.Mode);
     if (NeedsOnePictureOverAll(request) && OneScale(request.Layout)) {
-        copy = SpanningPicture(request, rule);
+        copy = SpanningPicture(request, copies);
         options = "spanned";
     } else if (NeedsOnePictureOverAll(request)) {
         // Monitors at several scales: no one picture is drawn one to one on each, so
         // each monitor shows the file fitted to it, a composition at the primary's size.
         qCInfo(lcBackends) << "monitors of several scales: each shows the picture fitted to it";
-        copy = FreshWallpaperCopy(request.Picture.File, rule);
+        copy = copies.Copy(request.Picture.File);
         if (request.Picture.Fitted)
             options = "scaled";
     } else {
-        copy = FreshWallpaperCopy(request.Picture.File, rule);
+        copy = copies.Copy(request.Picture.File);
     }
     if (copy.Path.empty())
         return Refuse(copy.Reason);
@@ -118,7 +133,7 @@ bool TGSettingsBackend::Show(const TShowRequest& request)
     return ok;
 }
 
-TFreshCopy TGSettingsBackend::SpanningPicture(const TShowRequest& request, TPathRule rule) const
+TFreshCopy TGSettingsBackend::SpanningPicture(const TShowRequest& request, TFreshCopies& copies) const
 {
     const TScreenArea bounds = LayoutBounds(request.Layout);
     const std::vector<std::string> files = request.Files();
@@ -140,13 +155,13 @@ TFreshCopy TGSettingsBackend::SpanningPicture(const TShowRequest& request, TPath
                          &rows[static_cast<std::size_t>(file - files.begin())], shown.Mode});
     }
     const uint32_t background = Background(schema_);
-    const TFreshCopy spanning = FreshWallpaperFile(
+    const TFreshCopy spanning = copies.Write(
         [&](TSafeFile& out) {
             return WriteScreenBmp(areas, bounds.Width, bounds.Height, background,
                                   [&](const char* data, std::size_t size) { return out.Write(data, size); }) &&
                    std::all_of(pictures.begin(), pictures.end(), [](const auto& p) { return p->RowsRead(); });
         },
-        request.Picture.File, rule);
+        request.Picture.File);
     if (spanning.Path.empty())
         return {"", "no picture over all monitors could be written: " + spanning.Reason};
     return spanning;

@@ -109,11 +109,11 @@ TEST_P(AfterTheApply, RestoreShowsThePictureThere)
     TDesktop before = c.Desktop;
     before.Monitors.resize(c.MonitorsBefore);
     ApplyPicture(session, picture, c.Style, destination);
-    ExpectShown(session, before, destination, c.Style, "applied");
+    ExpectShown(session, before, picture, c.Style, "applied");
     const std::string why = c.Change(session);
     ASSERT_EQ(why, "");
     EXPECT_EQ(RestoreAsALoginDoes(session), "");
-    ExpectShown(session, c.Desktop, destination, c.Style, "restored");
+    ExpectShown(session, c.Desktop, picture, c.Style, "restored");
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, AfterTheApply, ::testing::ValuesIn(Cases()),

@@ -4,11 +4,14 @@
 
 #include "backends/render.h"
 #include "backends/wallpaper_pixels.h"
+#include "composition/composer.h"
+#include "graphics/picture.h"
 #include "support/bmp_files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,23 +88,33 @@ bool Expected(const TWallpaperImage& bmp, TPlacement placement, TTileGrid tiles,
     return false;
 }
 
-// What the screen shows against the BMP placed on each monitor: probes on a grid,
-// away from colour edges (desktops filter when they scale), from the picture's edge
-// when centred and from the panels. "" when all match, else the first difference.
-std::string Compare(const TScreenShot& shot, const TWallpaperImage& bmp, TPlacement placement, const TDesktop& desktop)
+// What the screen shows against each monitor's picture placed there: probes on a
+// grid, away from colour edges (desktops filter when they scale), from the picture's
+// edge when centred and from the panels. "" when all match, else the first difference.
+std::string Compare(const TScreenShot& shot, const std::vector<TWallpaperImage>& pictures,
+                    const std::vector<TPlacement>& placements, TTileGrid tiles, const TDesktop& desktop)
 {
     if (shot.Width <= 0)
         return "no screen shot";
     int probes = 0;
     for (std::size_t i = 0; i < desktop.Monitors.size(); ++i) {
         const TMonitorRect& m = desktop.Monitors[i];
+        const TWallpaperImage& bmp = pictures[i];
         auto expected = [&](int x, int y, uint32_t& colour) {
-            return Expected(bmp, placement, desktop.Tiles, m, x, y, colour);
+            return Expected(bmp, placements[i], tiles, m, x, y, colour);
         };
+        // The grid over the monitor, or over the centred picture where it is smaller.
+        int left = 0, top = 0, width = m.Width, height = m.Height;
+        if (placements[i] == TPlacement::Centre) {
+            left = std::max(0, (m.Width - bmp.Width) / 2);
+            top = std::max(0, (m.Height - bmp.Height) / 2);
+            width = std::min(m.Width, bmp.Width);
+            height = std::min(m.Height, bmp.Height);
+        }
         for (int gy = 0; gy < 24; ++gy)
             for (int gx = 0; gx < 32; ++gx) {
-                const int x = (2 * gx + 1) * m.Width / 64;
-                const int y = (2 * gy + 1) * m.Height / 48;
+                const int x = left + (2 * gx + 1) * width / 64;
+                const int y = top + (2 * gy + 1) * height / 48;
                 if (i == 0 && (y < desktop.PanelTop || y >= m.Height - desktop.PanelBottom))
                     continue;
                 uint32_t want = 0;
@@ -128,7 +141,7 @@ std::string Compare(const TScreenShot& shot, const TWallpaperImage& bmp, TPlacem
                 }
             }
     }
-    return probes < 16 ? "too few probes" : "";
+    return probes < 16 * static_cast<int>(desktop.Monitors.size()) ? "too few probes" : "";
 }
 
 bool ReadBmp(const std::string& path, TWallpaperImage& image)
@@ -186,10 +199,17 @@ bool DrawnOver(TTestDesktop& s)
     const TScreenShot shot = s.Capture();
     if (shot.Width <= 0)
         return false;
-    for (int gy = 0; gy < 4; ++gy)
-        for (int gx = 0; gx < 8; ++gx)
-            if (shot.At((2 * gx + 1) * shot.Width / 16, (2 * gy + 1) * shot.Height / 8) == 0)
-                return false;
+    // Each monitor: what none covers of a layout of several sizes stays black.
+    std::vector<TMonitorRect> monitors = s.Shown();
+    if (monitors.empty())
+        monitors = {{0, 0, shot.Width, shot.Height}};
+    for (const TMonitorRect& m : monitors)
+        for (int gy = 0; gy < 4; ++gy)
+            for (int gx = 0; gx < 8; ++gx) {
+                const int x = m.X + (2 * gx + 1) * m.Width / 16, y = m.Y + (2 * gy + 1) * m.Height / 8;
+                if (x >= shot.Width || y >= shot.Height || shot.At(x, y) == 0)
+                    return false;
+            }
     return true;
 }
 
@@ -303,6 +323,26 @@ std::string StartLxqt(TTestDesktop& s, const std::vector<TMonitorRect>& monitors
 
 namespace {
 
+// GNOME and Cinnamon lay out the dummy outputs in their largest mode unless their
+// display configuration says otherwise, as the display settings write it.
+void WriteGnomeMonitors(TTestDesktop& s, int scale, const std::string& file = "monitors.xml")
+{
+    std::ostringstream xml;
+    xml << "<monitors version=\"2\"><configuration>";
+    for (std::size_t i = 0; i < s.Outputs().size(); ++i) {
+        const TMonitorRect& m = s.Outputs()[i];
+        char rate[32];
+        std::snprintf(rate, sizeof rate, "%.3f", DummyRefresh(m.Width, m.Height));
+        xml << "<logicalmonitor><x>" << m.X << "</x><y>" << m.Y << "</y><scale>" << scale << "</scale>"
+            << (i == 0 ? "<primary>yes</primary>" : "") << "<monitor><monitorspec><connector>DUMMY" << i
+            << "</connector><vendor>unknown</vendor><product>unknown</product><serial>unknown</serial>"
+            << "</monitorspec><mode><width>" << m.Width << "</width><height>" << m.Height << "</height><rate>"
+            << rate << "</rate></mode></monitor></logicalmonitor>";
+    }
+    xml << "</configuration></monitors>\n";
+    std::ofstream(s.ConfigHome() + "/" + file) << xml.str();
+}
+
 std::string StartCaja(TTestDesktop& s)
 {
     return StartProgram(
@@ -335,6 +375,8 @@ std::string StartCinnamon(TTestDesktop& s, const std::vector<TMonitorRect>& moni
         return why;
     if (auto why = s.StartSystemBus(); !why.empty())
         return why;
+    if (!s.Outputs().empty())
+        WriteGnomeMonitors(s, 1, "cinnamon-monitors.xml");
     // nemo refuses to run as root otherwise; its icons would cover parts of the picture.
     s.Run({"gsettings", "set", "org.nemo.preferences", "treat-root-as-normal", "true"}, 10000);
     s.Run({"gsettings", "set", "org.nemo.desktop", "show-desktop-icons", "false"}, 10000);
@@ -378,6 +420,8 @@ std::string StartGnome(TTestDesktop& s, const std::vector<TMonitorRect>& monitor
     s.SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
     if (auto why = StartSession(s, monitors, {"gnome-shell", "dbus-daemon", "gsettings"}); !why.empty())
         return why;
+    if (!s.Outputs().empty())
+        WriteGnomeMonitors(s, 1);
     // Without a system bus the shell's background code fails and nothing is drawn.
     if (auto why = s.StartSystemBus(); !why.empty())
         return why;
@@ -418,55 +462,72 @@ std::string StartPlasma(TTestDesktop& s, const std::vector<TMonitorRect>& monito
 std::vector<TDesktop> Desktops()
 {
     std::vector<TDesktop> all;
-    all.push_back(TDesktop{"BareX11TwoMonitors", "", kTwo,
-                   [](TTestDesktop& s) { return s.StartX(1280, 480, kTwo); },
-                   [](TTestDesktop& s) { return LoginAgain(s, {"xsetroot", "-solid", "#204060"}); }});
-    for (const auto& monitors : {kOne, kTwo}) {
+    for (const auto& monitors : {kTwo, kMixed}) {
         const bool two = monitors.size() == 2;
-        all.push_back(TDesktop{two ? "XfceTwoMonitors" : "Xfce", "XFCE", monitors,
+        all.push_back(TDesktop{two ? "BareX11TwoMonitors" : "BareX11MixedMonitors", "", monitors,
+                               [monitors](TTestDesktop& s) {
+                                   int width = 0, height = 0;
+                                   for (const TMonitorRect& m : monitors) {
+                                       width = std::max(width, m.X + m.Width);
+                                       height = std::max(height, m.Y + m.Height);
+                                   }
+                                   return s.StartX(width, height, monitors);
+                               },
+                               [](TTestDesktop& s) { return LoginAgain(s, {"xsetroot", "-solid", "#204060"}); }});
+    }
+    for (const auto& monitors : {kOne, kTwo, kMixed}) {
+        const std::string layout = monitors.size() == 1 ? "" : monitors.size() == 2 ? "TwoMonitors" : "MixedMonitors";
+        auto name = [&](const char* desktop) { return desktop + layout; };
+        all.push_back(TDesktop{name("Xfce"), "XFCE", monitors,
                        [monitors](TTestDesktop& s) { return StartXfce(s, monitors); },
                        [](TTestDesktop& s) { return Restart(s, StartXfdesktop); }});
-        TDesktop mate{two ? "MateTwoMonitors" : "Mate", "MATE", monitors,
+        TDesktop mate{name("Mate"), "MATE", monitors,
                       [monitors](TTestDesktop& s) { return StartMate(s, monitors); },
                       [](TTestDesktop& s) { return Restart(s, StartCaja); }};
         // caja draws one background over the whole screen.
         mate.Tiles = TTileGrid::ScreenCorner;
+        mate.OnePicture = true;
         all.push_back(mate);
-        TDesktop cinnamon{two ? "CinnamonTwoMonitors" : "Cinnamon", "X-Cinnamon", monitors,
+        TDesktop cinnamon{name("Cinnamon"), "X-Cinnamon", monitors,
                           [monitors](TTestDesktop& s) { return StartCinnamon(s, monitors); },
                           [](TTestDesktop& s) { return Restart(s, StartCinnamonSession); }};
         cinnamon.PanelBottom = 48;
         // So does the Cinnamon shell.
         cinnamon.Tiles = TTileGrid::ScreenCorner;
+        cinnamon.OnePicture = true;
         all.push_back(cinnamon);
-        TDesktop gnome{two ? "GnomeTwoMonitors" : "Gnome", "GNOME", monitors,
+        TDesktop gnome{name("Gnome"), "GNOME", monitors,
                        [monitors](TTestDesktop& s) { return StartGnome(s, monitors); },
                        [](TTestDesktop& s) { return Restart(s, StartGnomeShell); }};
         gnome.PanelTop = 40;
+        gnome.OnePicture = true;
         gnome.OwnLayout[2] = "GNOME Shell 43 draws tiles enlarged under software rendering, also with a picture "
                               "set by hand (its own drawing)";
         all.push_back(gnome);
-        TDesktop plasma{two ? "PlasmaTwoMonitors" : "Plasma", "KDE", monitors,
+        TDesktop plasma{name("Plasma"), "KDE", monitors,
                         [monitors](TTestDesktop& s) { return StartPlasma(s, monitors); },
                         [](TTestDesktop& s) { return Restart(s, StartPlasmashell); }};
         plasma.PanelBottom = 52;
         plasma.Tiles = TTileGrid::MonitorCentre;
         all.push_back(plasma);
-        TDesktop lxqt{two ? "LxqtTwoMonitors" : "Lxqt", "LXQt", monitors,
+        TDesktop lxqt{name("Lxqt"), "LXQt", monitors,
                       // A profile where the user once chose the centred style: pcmanfm-qt
                       // starts each run in it whatever it is told while it runs.
                       [monitors](TTestDesktop& s) { return StartLxqt(s, monitors, SIZE_MAX, "center"); },
                       [](TTestDesktop& s) { return Restart(s, StartPcmanfmQt); }};
         all.push_back(lxqt);
     }
-    all.push_back(TDesktop{"SwayTwoOutputs", "sway", kTwo,
-                   [](TTestDesktop& s) {
-                       if (auto why = Missing({"sway", "swaymsg", "swaybg", "grim"}); !why.empty())
-                           return why;
-                       return s.StartSway(kTwo);
-                   },
-                   // sway keeps no wallpaper over a login without a line in its configuration.
-                   [](TTestDesktop& s) { return LoginAgain(s, {"swaymsg", "output * bg #204060 solid_color"}); }});
+    for (const auto& monitors : {kTwo, kMixed})
+        all.push_back(TDesktop{monitors.size() == 2 ? "SwayTwoOutputs" : "SwayMixedOutputs", "sway", monitors,
+                               [monitors](TTestDesktop& s) {
+                                   if (auto why = Missing({"sway", "swaymsg", "swaybg", "grim"}); !why.empty())
+                                       return why;
+                                   return s.StartSway(monitors);
+                               },
+                               // sway keeps no wallpaper over a login without a line in its configuration.
+                               [](TTestDesktop& s) {
+                                   return LoginAgain(s, {"swaymsg", "output * bg #204060 solid_color"});
+                               }});
     return all;
 }
 
@@ -489,17 +550,62 @@ std::string RestoreAsALoginDoes(TTestDesktop& s)
     return status == 0 && err.empty() ? std::string() : "--restore failed: " + err;
 }
 
-void ExpectShown(TTestDesktop& s, const TDesktop& desktop, const std::string& destination, int style,
+namespace {
+
+// The program's own composition of the picture in the style for a monitor of w × h.
+TWallpaperImage ComposedFor(TTestDesktop& s, const TShownPicture& shown, int w, int h)
+{
+    const std::string file = s.Root() + "/expected-" + std::to_string(w) + "x" + std::to_string(h) + ".bmp";
+    TWallpaperImage image;
+    try {
+        TPicture picture;
+        picture.LoadFromFile(shown.Picture);
+        ComposeWallpaper(picture.Graphic(), shown.Style, w, h, file, {}, {});
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << shown.Picture << " cannot be composed: " << error.what();
+        return image;
+    }
+    EXPECT_TRUE(ReadBmp(file, image)) << file;
+    return image;
+}
+
+}  // namespace
+
+std::string MonitorName(const TTestDesktop& s, std::size_t i)
+{
+    if (s.Wayland())
+        return "HEADLESS-" + std::to_string(i + 1);
+    if (!s.Outputs().empty())
+        return "DUMMY" + std::to_string(i);
+    return "monitor" + std::to_string(i + 1);
+}
+
+void ExpectShown(TTestDesktop& s, const TDesktop& desktop, const std::string& picture, int style,
                  const std::string& label)
 {
-    TWallpaperImage bmp;
-    ASSERT_TRUE(ReadBmp(destination, bmp)) << label;
+    ExpectShown(s, desktop, std::vector<TShownPicture>(desktop.Monitors.size(), TShownPicture{picture, style}), label);
+}
+
+void ExpectShown(TTestDesktop& s, const TDesktop& desktop, const std::vector<TShownPicture>& monitors,
+                 const std::string& label)
+{
+    ASSERT_EQ(monitors.size(), desktop.Monitors.size()) << label;
+    std::vector<TWallpaperImage> pictures;
+    std::vector<TPlacement> placements;
+    bool differ = false;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        pictures.push_back(ComposedFor(s, monitors[i], desktop.Monitors[i].Width, desktop.Monitors[i].Height));
+        placements.push_back(PlacementOfStyle(monitors[i].Style));
+        differ = differ || monitors[i].Picture != monitors[0].Picture || monitors[i].Style != monitors[0].Style;
+        ASSERT_GT(pictures.back().Width, 0) << label;
+    }
+    const TTileGrid tiles = desktop.OnePicture && differ ? TTileGrid::MonitorCorner : desktop.Tiles;
     std::string last;
     TScreenShot shot;
     const bool matched = TTestDesktop::WaitFor(
         [&] {
             shot = s.Capture();
-            last = Compare(shot, bmp, PlacementOfStyle(style), desktop);
+            last = Compare(shot, pictures, placements, tiles, desktop);
             return last.empty();
         },
         30000, 250);
