@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The layout watch. On X, a connection of its own selects RandR's screen, output,
-// CRTC and monitor notices; on sway, "swaymsg -t subscribe" prints one line per
-// output event. Either way only the fact of a change is taken, never its text.
+// The layout watch. On X, a connection of its own selects RandR's screen, output
+// and CRTC notices; on sway, "swaymsg -t subscribe" prints each output event. A sway
+// before 1.8 has no output events: there its workspace events (a monitor plugged in
+// or out moves workspaces) wake the watch, and it looks every few seconds besides,
+// for a monitor resized. Only the fact of a change is taken, never its text.
 #include "backends/layout_watch.h"
 
 #include "backends/log.h"
+#include "backends/tool.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -27,6 +33,7 @@ struct TLayoutWatch::TState {
     Display* Dpy = nullptr;
     pid_t Subscriber = -1;
     int Fd = -1;  // what to wait on: the X connection or the subscriber's output
+    int LookMs = -1;  // how often to look without a notice; -1: never
 
     ~TState()
     {
@@ -74,8 +81,8 @@ struct TLayoutWatch::TState {
 
 namespace {
 
-// swaymsg with its output on a pipe of ours: one line per output event.
-bool StartSubscriber(pid_t& pid, int& fd)
+// swaymsg with its output on a pipe of ours, subscribed to the events.
+bool StartSubscriber(const char* events, pid_t& pid, int& fd)
 {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -86,8 +93,7 @@ bool StartSubscriber(pid_t& pid, int& fd)
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     char* argv[] = {const_cast<char*>("swaymsg"), const_cast<char*>("-r"), const_cast<char*>("-m"),
-                    const_cast<char*>("-t"), const_cast<char*>("subscribe"), const_cast<char*>("[\"output\"]"),
-                    nullptr};
+                    const_cast<char*>("-t"), const_cast<char*>("subscribe"), const_cast<char*>(events), nullptr};
     const int error = posix_spawnp(&pid, "swaymsg", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
@@ -99,12 +105,32 @@ bool StartSubscriber(pid_t& pid, int& fd)
     return true;
 }
 
+// sway 1.8 was the first to send output events.
+bool SwaySendsOutputEvents()
+{
+    std::string json;
+    if (RunDesktopTool({"swaymsg", "-r", "-t", "get_version"}, &json) != 0)
+        return false;
+    const QJsonObject version =
+        QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size()))).object();
+    const int major = version.value(QStringLiteral("major")).toInt();
+    return major > 1 || (major == 1 && version.value(QStringLiteral("minor")).toInt() >= 8);
+}
+
 }  // namespace
+
+bool TLayoutWatch::SubscribeToSway(TState& state)
+{
+    const bool outputEvents = SwaySendsOutputEvents();
+    if (!outputEvents)
+        state.LookMs = 3000;
+    return StartSubscriber(outputEvents ? "[\"output\"]" : "[\"workspace\"]", state.Subscriber, state.Fd);
+}
 
 TLayoutWatch::TLayoutWatch(const TDesktopSession& session) : state_(std::make_unique<TState>())
 {
     if (session.Wayland()) {
-        if (std::getenv("SWAYSOCK") && !StartSubscriber(state_->Subscriber, state_->Fd))
+        if (std::getenv("SWAYSOCK") && !SubscribeToSway(*state_))
             qCInfo(lcBackends) << "swaymsg could not be started to follow the outputs";
         return;
     }
@@ -138,10 +164,10 @@ bool TLayoutWatch::Wait(int settleMs)
     // Xlib may hold events it read already.
     if (!(state_->Dpy && XPending(state_->Dpy) > 0 && state_->Take()))
         for (;;) {
-            const int got = state_->Poll(-1);
+            const int got = state_->Poll(state_->LookMs);
             if (got < 0)
                 return false;
-            if (got > 0)
+            if (got > 0 || state_->LookMs >= 0)
                 break;
         }
     for (;;) {

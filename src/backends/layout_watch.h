@@ -19,12 +19,13 @@ public:
     // False when this session cannot be watched: a Wayland compositor other than
     // sway, or no display to reach.
     bool Watching() const;
-    // Returns once something changed and then nothing more for settleMs (a plug-in
-    // sends several notices); false when the display or sway went away.
+    // Returns once something may have changed and then nothing more for settleMs (a
+    // plug-in sends several notices); false when the display or sway went away.
     bool Wait(int settleMs = 500);
 
 private:
     struct TState;
+    static bool SubscribeToSway(TState& state);
     std::unique_ptr<TState> state_;
 };
 

@@ -368,6 +368,16 @@ std::string StartCinnamonSession(TTestDesktop& s)
         60000);
 }
 
+// Cinnamon's own logout: on a SIGTERM of the session its launcher may see the shell
+// die of the signal and start its fallback with a crash notice over the screen.
+std::string LogOutOfCinnamon(TTestDesktop& s)
+{
+    s.Run({"cinnamon-session-quit", "--logout", "--force", "--no-prompt"}, 10000);
+    if (!TTestDesktop::WaitFor([&] { return !s.Running(gDesktopPid); }, 20000, 100))
+        return "the Cinnamon session did not log out";
+    return Restart(s, StartCinnamonSession);
+}
+
 std::string StartCinnamon(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
 {
     if (auto why = StartSession(s, monitors, {"cinnamon-session", "cinnamon", "dbus-daemon", "gsettings"});
@@ -490,7 +500,7 @@ std::vector<TDesktop> Desktops()
         all.push_back(mate);
         TDesktop cinnamon{name("Cinnamon"), "X-Cinnamon", monitors,
                           [monitors](TTestDesktop& s) { return StartCinnamon(s, monitors); },
-                          [](TTestDesktop& s) { return Restart(s, StartCinnamonSession); }};
+                          LogOutOfCinnamon};
         cinnamon.PanelBottom = 48;
         // So does the Cinnamon shell.
         cinnamon.Tiles = TTileGrid::ScreenCorner;
