@@ -233,20 +233,22 @@ std::string LoginAgain(TTestDesktop& s, const std::vector<std::string>& plainBac
 
 // An X server for the desktop: Xvfb for one monitor, Xorg's dummy driver for two
 // (GTK and Qt see Xvfb's RandR monitors as one).
-std::string StartDisplay(TTestDesktop& s, const std::vector<TMonitorRect>& monitors, std::size_t connected)
+std::string StartDisplay(TTestDesktop& s, const std::vector<TMonitorRect>& monitors, std::size_t connected,
+                         bool outputs = false)
 {
-    if (monitors.size() == 1)
+    if (monitors.size() == 1 && !outputs)
         return s.StartX(monitors[0].Width, monitors[0].Height);
     return s.StartXorg(monitors, connected);
 }
 
 // What every desktop below needs first: its programs, an X server and a session bus.
 std::string StartSession(TTestDesktop& s, const std::vector<TMonitorRect>& monitors,
-                         std::initializer_list<const char*> programs, std::size_t connected = SIZE_MAX)
+                         std::initializer_list<const char*> programs, std::size_t connected = SIZE_MAX,
+                         bool outputs = false)
 {
     if (auto why = Missing(programs); !why.empty())
         return why;
-    if (auto why = StartDisplay(s, monitors, connected); !why.empty())
+    if (auto why = StartDisplay(s, monitors, connected, outputs); !why.empty())
         return why;
     return s.StartSessionBus();
 }
@@ -425,13 +427,18 @@ std::string StartGnomeShell(TTestDesktop& s)
     return {};
 }
 
-std::string StartGnome(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
+// At a scale other than 1, on the dummy driver's outputs, as GNOME's display
+// settings set it: the interface's scaling factor and each monitor's scale.
+std::string StartGnome(TTestDesktop& s, const std::vector<TMonitorRect>& monitors, int scale = 1)
 {
     s.SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
-    if (auto why = StartSession(s, monitors, {"gnome-shell", "dbus-daemon", "gsettings"}); !why.empty())
+    if (auto why = StartSession(s, monitors, {"gnome-shell", "dbus-daemon", "gsettings"}, SIZE_MAX, scale != 1);
+        !why.empty())
         return why;
     if (!s.Outputs().empty())
-        WriteGnomeMonitors(s, 1);
+        WriteGnomeMonitors(s, scale);
+    if (scale != 1)
+        s.Run({"gsettings", "set", "org.gnome.desktop.interface", "scaling-factor", std::to_string(scale)}, 10000);
     // Without a system bus the shell's background code fails and nothing is drawn.
     if (auto why = s.StartSystemBus(); !why.empty())
         return why;
@@ -527,6 +534,13 @@ std::vector<TDesktop> Desktops()
                       [](TTestDesktop& s) { return Restart(s, StartPcmanfmQt); }};
         all.push_back(lxqt);
     }
+    // GNOME at scale 2, where it draws a centred picture at another size and tiles
+    // enlarged: the program hands it one picture over the layout in each style.
+    TDesktop gnome2{"GnomeScale2", "GNOME", kLarge, [](TTestDesktop& s) { return StartGnome(s, kLarge, 2); },
+                    [](TTestDesktop& s) { return Restart(s, StartGnomeShell); }};
+    gnome2.PanelTop = 80;
+    gnome2.OnePicture = true;
+    all.push_back(gnome2);
     for (const auto& monitors : {kTwo, kMixed})
         all.push_back(TDesktop{monitors.size() == 2 ? "SwayTwoOutputs" : "SwayMixedOutputs", "sway", monitors,
                                [monitors](TTestDesktop& s) {

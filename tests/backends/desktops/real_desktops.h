@@ -45,6 +45,8 @@ inline const std::vector<TMonitorRect> kTwo = {{0, 0, 640, 480}, {640, 0, 640, 4
 // The usual desk of monitors of other sizes: beside the primary one, a larger one
 // and one turned upright.
 inline const std::vector<TMonitorRect> kMixed = {{0, 0, 1920, 1080}, {1920, 0, 2560, 1440}, {4480, 0, 1080, 1920}};
+// A monitor desktops draw at scale 2.
+inline const std::vector<TMonitorRect> kLarge = {{0, 0, 3840, 2160}};
 
 // The name the session gives monitor i: sway's headless outputs, the dummy driver's
 // outputs, or the RandR monitors StartX makes.
