@@ -7,6 +7,7 @@
 #include "backends/fresh_copy.h"
 #include "backends/log.h"
 #include "backends/monitors.h"
+#include "graphics/display.h"
 #include "graphics/picture.h"
 #include "platform/core/errors.h"
 
@@ -96,6 +97,15 @@ private:
 std::vector<TMonitor> CurrentLayout()
 {
     return SessionMonitors(TDesktopSession::FromEnvironment());
+}
+
+std::pair<int, int> PrimaryScreenSize(const std::vector<TMonitor>& layout)
+{
+    if (TDesktopSession::FromEnvironment().Wayland())
+        for (const TMonitor& m : layout)
+            if (m.Primary)
+                return {m.Area.Width, m.Area.Height};
+    return {ScreenWidth(), ScreenHeight()};
 }
 
 void ComposeForLayout(const TGraphic* picture, TRecordedPicture& record, const std::vector<TMonitor>& layout,

@@ -11,12 +11,19 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace minateru {
 
 // The running session's monitors.
 std::vector<TMonitor> CurrentLayout();
+
+// The primary screen's size in device pixels: Qt's (ScreenWidth, ScreenHeight), but
+// in a Wayland session whose compositor names a primary monitor, the compositor's
+// own figure, as Qt counts the scale twice where the compositor places its monitors
+// in device pixels (GNOME's default).
+std::pair<int, int> PrimaryScreenSize(const std::vector<TMonitor>& layout);
 
 // Composes picture in the record's style at the size of each monitor of layout that
 // has no composition of its size yet (the fit styles), into a new monitor picture; a

@@ -61,11 +61,11 @@ TDesktopReport ApplyWallpaperFile(const std::string& source, const TGraphic* pic
     if (SameFile(source, destination))
         throw EFCreateError(FormatText(DestinationIsSourceText, {destination}));
     const TApplyLock lock(cursor);
-    const int width = ScreenWidth(), height = ScreenHeight();
+    const std::vector<TMonitor> layout = CurrentLayout();
+    const auto [width, height] = PrimaryScreenSize(layout);
     ComposeWallpaper(picture, style, width, height, destination, onProgress, cursor);
     // Monitors of other sizes get the picture composed for their own; a picture set
     // for one monitor alone gives way to this one.
-    const std::vector<TMonitor> layout = CurrentLayout();
     TMonitorValues values;
     values.Destination = FullWallpaperPath(destination);
     values.Wallpaper.Source = FullWallpaperPath(source);

@@ -480,6 +480,15 @@ std::string TTestDesktop::StartSway(const std::vector<TMonitorRect>& outputs, co
     return {};
 }
 
+bool TTestDesktop::UseWaylandSocket()
+{
+    const std::string socket = FirstMatch(Root() + "/run", "wayland-", ".lock");
+    if (socket.empty())
+        return false;
+    env_["WAYLAND_DISPLAY"] = socket;
+    return true;
+}
+
 void TTestDesktop::EndLeftovers()
 {
     const std::string marker = "XDG_RUNTIME_DIR=" + Root() + "/run";
@@ -524,7 +533,7 @@ TScreenShot TTestDesktop::Capture()
     TScreenShot shot;
     if (Wayland()) {
         std::string ppm;
-        if (Run({"grim", "-t", "ppm", "-"}, 10000, &ppm) != 0)
+        if (Run(capture_, 30000, &ppm) != 0)
             return shot;
         // P6, width, height, maxval, one white-space byte, then RGB triples.
         std::istringstream header(ppm);

@@ -102,6 +102,12 @@ public:
 
     // The whole screen as the X server or compositor shows it; empty on failure.
     TScreenShot Capture();
+    // A Wayland compositor's screen is read by argv, which writes it as a binary PPM
+    // (grim's form) to standard output.
+    void SetCaptureCommand(std::vector<std::string> argv) { capture_ = std::move(argv); }
+    // The compositor's socket in the session's runtime folder, for its clients; false
+    // when it has none.
+    bool UseWaylandSocket();
 
 private:
     pid_t Spawn(const std::vector<std::string>& argv, int outFd, int errFd, int keepFd = -1);
@@ -122,6 +128,7 @@ private:
     std::vector<TMonitorRect> shown_;
     bool userNamespace_ = false;
     int logCount_ = 0;
+    std::vector<std::string> capture_ = {"grim", "-t", "ppm", "-"};
 };
 
 }  // namespace minateru

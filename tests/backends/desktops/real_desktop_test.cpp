@@ -47,6 +47,7 @@ TEST_P(RealDesktop, ShowsTheStyleOnEveryMonitor)
 
     auto shows = [&](const std::string& picture, int applied, const std::string& when) {
         ApplyPicture(session, picture, applied, destination);
+        ExpectPrimarysComposition(session, desktop, destination, {picture, applied}, styleName + " " + when);
         ExpectShown(session, desktop, picture, applied, styleName + " " + when);
     };
     // Another style that the desktop draws otherwise, and back: some desktop programs

@@ -2,6 +2,7 @@
 // The real desktops the tests start, and the comparison of what they show.
 #include "backends/desktops/real_desktops.h"
 
+#include "backends/gvariant_text.h"
 #include "backends/render.h"
 #include "backends/wallpaper_pixels.h"
 #include "composition/composer.h"
@@ -409,6 +410,8 @@ std::string OverviewActive(TTestDesktop& s)
 // The shell is up once it answers on the bus; it then opens its overview over the
 // desktop, which is closed. Under load a restarted shell once opened none in a minute:
 // then it is taken as it is.
+std::string CloseOverview(TTestDesktop& s);
+
 std::string StartGnomeShell(TTestDesktop& s)
 {
     if (auto why = StartProgram(
@@ -416,6 +419,11 @@ std::string StartGnomeShell(TTestDesktop& s)
             60000);
         !why.empty())
         return why;
+    return CloseOverview(s);
+}
+
+std::string CloseOverview(TTestDesktop& s)
+{
     if (!TTestDesktop::WaitFor([&] { return OverviewActive(s) == "true"; }, 15000, 200))
         return {};
     s.Run({"dbus-send", "--session", "--print-reply", "--dest=org.gnome.Shell", "/org/gnome/Shell",
@@ -446,6 +454,78 @@ std::string StartGnome(TTestDesktop& s, const std::vector<TMonitorRect>& monitor
     s.Run({"gsettings", "set", "org.gnome.desktop.notifications", "show-banners", "false"}, 10000);
     s.Run({"gsettings", "set", "org.gnome.desktop.screensaver", "lock-enabled", "false"}, 10000);
     return StartGnomeShell(s);
+}
+
+// The headless shell's one virtual monitor at the scale, as the display settings set
+// it: GNOME's display configuration applied for the session.
+std::string ScaleGnomeMonitor(TTestDesktop& s, int scale)
+{
+    const std::vector<std::string> call = {"gdbus", "call", "--session", "--dest", "org.gnome.Mutter.DisplayConfig",
+                                           "--object-path", "/org/gnome/Mutter/DisplayConfig", "--method"};
+    auto state = [&] {
+        std::vector<std::string> argv = call;
+        argv.push_back("org.gnome.Mutter.DisplayConfig.GetCurrentState");
+        std::string reply;
+        s.Run(argv, 10000, &reply);
+        return ParseGVariantText(reply);
+    };
+    const std::optional<TGVariant> now = state();
+    if (!now)
+        return "GNOME did not tell its monitors";
+    std::string mode;
+    for (const TGVariant& m : (*now)[1][0][1].Items)
+        if (const TGVariant* current = m[6].Find("is-current"); current && current->Number != 0)
+            mode = m[0].Text;
+    std::vector<std::string> apply = call;
+    apply.insert(apply.end(), {"org.gnome.Mutter.DisplayConfig.ApplyMonitorsConfig",
+                               std::to_string(static_cast<long long>((*now)[0].Number)), "1",
+                               "[(0, 0, " + std::to_string(scale) + ".0, uint32 0, true, [('" + (*now)[1][0][0][0].Text +
+                                   "', '" + mode + "', @a{sv} {})])]",
+                               "@a{sv} {}"});
+    if (s.Run(apply, 10000) != 0)
+        return "GNOME did not take the scale";
+    return TTestDesktop::WaitFor(
+               [&] {
+                   const std::optional<TGVariant> later = state();
+                   return later && (*later)[2][0][2].Number == scale;
+               },
+               10000, 200)
+               ? ""
+               : "GNOME did not scale its monitor";
+}
+
+std::string StartGnomeShellOnWayland(TTestDesktop& s, const TMonitorRect& m, int scale)
+{
+    if (auto why = StartProgram(s,
+                                {"gnome-shell", "--wayland", "--headless", "--no-x11", "--virtual-monitor",
+                                 std::to_string(m.Width) + "x" + std::to_string(m.Height)},
+                                [&] { return !OverviewActive(s).empty(); }, "gnome-shell on Wayland", 60000);
+        !why.empty())
+        return why;
+    if (!s.UseWaylandSocket())
+        return "gnome-shell on Wayland made no socket";
+    if (auto why = ScaleGnomeMonitor(s, scale); !why.empty())
+        return why;
+    return CloseOverview(s);
+}
+
+// GNOME on Wayland, headless, with one virtual monitor: its screen read through the
+// shell's own screen shot.
+std::string StartGnomeWayland(TTestDesktop& s, const TMonitorRect& m, int scale)
+{
+    s.SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
+    s.SetEnv("XDG_SESSION_TYPE", "wayland");
+    s.SetEnv("QT_QPA_PLATFORM", "wayland");
+    if (auto why = Missing({"gnome-shell", "dbus-daemon", "gsettings", "gdbus"}); !why.empty())
+        return why;
+    if (auto why = s.StartSessionBus(); !why.empty())
+        return why;
+    if (auto why = s.StartSystemBus(); !why.empty())
+        return why;
+    s.Run({"gsettings", "set", "org.gnome.desktop.notifications", "show-banners", "false"}, 10000);
+    s.Run({"gsettings", "set", "org.gnome.desktop.screensaver", "lock-enabled", "false"}, 10000);
+    s.SetCaptureCommand({MINATERU_HELPER_GNOME_SCREENSHOT});
+    return StartGnomeShellOnWayland(s, m, scale);
 }
 
 bool PlasmaHasDesktops(TTestDesktop& s)
@@ -541,6 +621,14 @@ std::vector<TDesktop> Desktops()
     gnome2.PanelTop = 80;
     gnome2.OnePicture = true;
     all.push_back(gnome2);
+    TDesktop wayland{"GnomeWaylandScale2", "GNOME", kLarge,
+                     [](TTestDesktop& s) { return StartGnomeWayland(s, kLarge[0], 2); },
+                     [](TTestDesktop& s) {
+                         return Restart(s, [](TTestDesktop& t) { return StartGnomeShellOnWayland(t, kLarge[0], 2); });
+                     }};
+    wayland.PanelTop = 80;
+    wayland.OnePicture = true;
+    all.push_back(wayland);
     for (const auto& monitors : {kTwo, kMixed})
         all.push_back(TDesktop{monitors.size() == 2 ? "SwayTwoOutputs" : "SwayMixedOutputs", "sway", monitors,
                                [monitors](TTestDesktop& s) {
@@ -594,6 +682,21 @@ TWallpaperImage ComposedFor(TTestDesktop& s, const TShownPicture& shown, int w, 
 }
 
 }  // namespace
+
+void ExpectPrimarysComposition(TTestDesktop& s, const TDesktop& desktop, const std::string& destination,
+                               const TShownPicture& shown, const std::string& label)
+{
+    const TMonitorRect& primary = desktop.Monitors.front();
+    ComposedFor(s, shown, primary.Width, primary.Height);
+    const std::string composed =
+        s.Root() + "/expected-" + std::to_string(primary.Width) + "x" + std::to_string(primary.Height) + ".bmp";
+    std::ifstream a(destination, std::ios::binary), b(composed, std::ios::binary);
+    const std::string made((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+    const std::string expected((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(made == expected) << desktop.Name << ", " << label << ": the destination (" << made.size()
+                                  << " bytes) is not the composition for the primary monitor (" << expected.size()
+                                  << " bytes)";
+}
 
 std::string MonitorName(const TTestDesktop& s, std::size_t i)
 {

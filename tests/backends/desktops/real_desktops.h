@@ -125,6 +125,10 @@ struct TShownPicture {
 // under MINATERU_TEST_SHOTS.
 void ExpectShown(TTestDesktop& s, const TDesktop& desktop, const std::vector<TShownPicture>& monitors,
                  const std::string& label);
+// The destination holds the program's own composition of the picture in the style
+// for the primary monitor, the first of the desktop's, byte for byte.
+void ExpectPrimarysComposition(TTestDesktop& s, const TDesktop& desktop, const std::string& destination,
+                               const TShownPicture& shown, const std::string& label);
 // Every monitor the same picture.
 void ExpectShown(TTestDesktop& s, const TDesktop& desktop, const std::string& picture, int style,
                  const std::string& label);
