@@ -629,6 +629,14 @@ std::vector<TDesktop> Desktops()
     wayland.PanelTop = 80;
     wayland.OnePicture = true;
     all.push_back(wayland);
+    // swaybg draws at the output's device pixels, whatever its scale.
+    all.push_back(TDesktop{"SwayScale2", "sway", kLarge,
+                           [](TTestDesktop& s) {
+                               if (auto why = Missing({"sway", "swaymsg", "swaybg", "grim"}); !why.empty())
+                                   return why;
+                               return s.StartSway(kLarge, "output HEADLESS-1 scale 2\n");
+                           },
+                           [](TTestDesktop& s) { return LoginAgain(s, {"swaymsg", "output * bg #204060 solid_color"}); }});
     for (const auto& monitors : {kTwo, kMixed})
         all.push_back(TDesktop{monitors.size() == 2 ? "SwayTwoOutputs" : "SwayMixedOutputs", "sway", monitors,
                                [monitors](TTestDesktop& s) {
