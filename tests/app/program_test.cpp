@@ -149,6 +149,16 @@ TEST_F(ProgramTest, CommandLineAnswersWithoutAWindow)
         {{"--style", "1"}, 2, "", "--style and --destination go with --set"},
         {{"--help", "--version"}, 2, "", "goes alone"},
         {{"--restore", "--set", "a.bmp"}, 2, "", "--set goes once"},
+        {{"--set", "a.bmp", "--monitor"}, 2, "", "--monitor needs a monitor's name"},
+        {{"--set", "a.bmp", "--monitor", "A", "--monitor=B"}, 2, "", "--monitor goes once"},
+        {{"--monitor", "A"}, 2, "", "--monitor goes with --set"},
+        {{"--set", "a.bmp", "--monitor", "A", "--destination", "b.bmp"}, 2, "", "do not go together"},
+        {{"--watch"}, 2, "", "--watch goes with --restore"},
+        {{"--set", "a.bmp", "--watch"}, 2, "", "--watch goes with --restore"},
+        {{"--restore", "--watch", "--watch"}, 2, "", "--watch goes once"},
+        {{"--list-monitors", "--restore"}, 2, "", "goes alone"},
+        // The test's X server has one monitor, Xvfb's own output.
+        {{"--list-monitors"}, 0, "screen ", ""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {BuiltProgramPath()};
