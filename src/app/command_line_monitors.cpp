@@ -7,7 +7,6 @@
 #include "backends/monitors.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>

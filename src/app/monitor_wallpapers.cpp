@@ -59,8 +59,8 @@ class TSourceLoader {
 public:
     explicit TSourceLoader(const TBeforeLoadHook& beforeLoad) : beforeLoad_(beforeLoad) {}
 
-    // Composes what the layout's monitors need of record (only those named, when
-    // given); false when the picture file cannot be read.
+    // Composes what the monitors need of record and have not; nothing when the
+    // picture file cannot be read (they show what they can).
     void Compose(TRecordedPicture& record, const std::vector<TMonitor>& monitors)
     {
         std::vector<const TMonitor*> missing;
@@ -137,7 +137,10 @@ TDesktopReport ShowRecordedWallpapers(const std::string& path, TMonitorValues& v
         if (const auto own = values.Monitors.find(monitor.Name); own != values.Monitors.end()) {
             loader.Compose(own->second, {monitor});
             if (const TComposedPicture* c = Shown(own->second, monitor)) {
-                request.Monitors[monitor.Name] = {c->File, own->second.Style};
+                const std::string file = c->File;
+                request.Monitors[monitor.Name] = {file, own->second.Style};
+                // What it showed at a size it no longer has goes.
+                std::erase_if(own->second.Composed, [&](const TComposedPicture& k) { return k.File != file; });
                 continue;
             }
         }
@@ -159,7 +162,8 @@ TDesktopReport ShowRecordedWallpapers(const std::string& path, TMonitorValues& v
                 shown.insert(c->File);
         std::erase_if(values.Wallpaper.Composed, [&](const TComposedPicture& c) { return !shown.count(c.File); });
     }
-    WriteMonitorValues(values);
+    if (!values.Destination.empty() || !values.Monitors.empty())
+        WriteMonitorValues(values);
     TDesktopReport report = ApplyDesktopWallpaper(request);
     KeepMonitorPictures(values.Files());
     return report;
