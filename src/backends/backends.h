@@ -17,7 +17,7 @@ public:
     bool Show(const TShowRequest& request) override;
     // The setting is kept whether or not the desktop runs.
     bool Keep(const TShowRequest& request) override { return Show(request); }
-    // Not where it shows a picture made for the layout of the time.
+    // Not while it shows the program's picture, made for the layout of the time.
     bool KeepsSetting() const override;
 
 protected:

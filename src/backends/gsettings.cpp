@@ -169,10 +169,9 @@ TFreshCopy TGSettingsBackend::SpanningPicture(const TShowRequest& request, TFres
 
 bool TGSettingsBackend::KeepsSetting() const
 {
-    // A picture made for the layout must be made again for a layout changed since;
-    // one the user chose there is theirs.
-    if (Get(schema_, "picture-options") != "'spanned'")
-        return true;
+    // The program's picture is made again for the layout of now, which may have
+    // changed since (a monitor that came shows it composed for its size); one the
+    // user chose there is theirs.
     const std::optional<TGVariant> value = ParseGVariantText(Get(schema_, pictureKey_));
     if (!value || value->Kind != TGVariant::TKind::String)
         return true;

@@ -95,6 +95,13 @@ std::vector<TLaterCase> Cases()
                    TDesktop{"XfceMonitorOfAnotherSizePluggedIn", "XFCE", kPlugged,
                             [](TTestDesktop& s) { return StartXfce(s, kPlugged, 1); }, nullptr},
                    {kPlugged[0]}, 4, PlugIn(1)});
+    // GNOME keeps its own picture over a login, but the program's made for one monitor
+    // is made again for the monitors of now.
+    TDesktop gnome{"GnomeMonitorOfAnotherSizePluggedIn", "GNOME", kPlugged,
+                   [](TTestDesktop& s) { return StartGnome(s, kPlugged, 1, 1); }, nullptr};
+    gnome.PanelTop = 40;
+    gnome.OnePicture = true;
+    all.push_back({"GnomeMonitorOfAnotherSizePluggedIn", gnome, {kPlugged[0]}, 4, PlugIn(1, false)});
     TDesktop lxqt{"LxqtMonitorPluggedIn", "LXQt", kTwo,
                   [](TTestDesktop& s) { return StartLxqt(s, kTwo, 1, "stretch"); }, nullptr};
     all.push_back({"LxqtMonitorPluggedIn", lxqt, {kTwo[0]}, 2, PlugIn(1)});

@@ -330,19 +330,25 @@ namespace {
 // display configuration says otherwise, as the display settings write it.
 void WriteGnomeMonitors(TTestDesktop& s, int scale, const std::string& file = "monitors.xml")
 {
+    // One configuration for the first output alone, the first two, and so on: for each
+    // set of monitors plugged in.
     std::ostringstream xml;
-    xml << "<monitors version=\"2\"><configuration>";
-    for (std::size_t i = 0; i < s.Outputs().size(); ++i) {
-        const TMonitorRect& m = s.Outputs()[i];
-        char rate[32];
-        std::snprintf(rate, sizeof rate, "%.3f", DummyRefresh(m.Width, m.Height));
-        xml << "<logicalmonitor><x>" << m.X << "</x><y>" << m.Y << "</y><scale>" << scale << "</scale>"
-            << (i == 0 ? "<primary>yes</primary>" : "") << "<monitor><monitorspec><connector>DUMMY" << i
-            << "</connector><vendor>unknown</vendor><product>unknown</product><serial>unknown</serial>"
-            << "</monitorspec><mode><width>" << m.Width << "</width><height>" << m.Height << "</height><rate>"
-            << rate << "</rate></mode></monitor></logicalmonitor>";
+    xml << "<monitors version=\"2\">";
+    for (std::size_t n = 1; n <= s.Outputs().size(); ++n) {
+        xml << "<configuration>";
+        for (std::size_t i = 0; i < n; ++i) {
+            const TMonitorRect& m = s.Outputs()[i];
+            char rate[32];
+            std::snprintf(rate, sizeof rate, "%.3f", DummyRefresh(m.Width, m.Height));
+            xml << "<logicalmonitor><x>" << m.X << "</x><y>" << m.Y << "</y><scale>" << scale << "</scale>"
+                << (i == 0 ? "<primary>yes</primary>" : "") << "<monitor><monitorspec><connector>DUMMY" << i
+                << "</connector><vendor>unknown</vendor><product>unknown</product><serial>unknown</serial>"
+                << "</monitorspec><mode><width>" << m.Width << "</width><height>" << m.Height << "</height><rate>"
+                << rate << "</rate></mode></monitor></logicalmonitor>";
+        }
+        xml << "</configuration>";
     }
-    xml << "</configuration></monitors>\n";
+    xml << "</monitors>\n";
     std::ofstream(s.ConfigHome() + "/" + file) << xml.str();
 }
 
@@ -435,12 +441,13 @@ std::string CloseOverview(TTestDesktop& s)
     return {};
 }
 
-// At a scale other than 1, on the dummy driver's outputs, as GNOME's display
-// settings set it: the interface's scaling factor and each monitor's scale.
-std::string StartGnome(TTestDesktop& s, const std::vector<TMonitorRect>& monitors, int scale = 1)
+}  // namespace
+
+std::string StartGnome(TTestDesktop& s, const std::vector<TMonitorRect>& monitors, int scale,
+                       std::size_t connected)
 {
     s.SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
-    if (auto why = StartSession(s, monitors, {"gnome-shell", "dbus-daemon", "gsettings"}, SIZE_MAX, scale != 1);
+    if (auto why = StartSession(s, monitors, {"gnome-shell", "dbus-daemon", "gsettings"}, connected, scale != 1);
         !why.empty())
         return why;
     if (!s.Outputs().empty())
@@ -455,6 +462,8 @@ std::string StartGnome(TTestDesktop& s, const std::vector<TMonitorRect>& monitor
     s.Run({"gsettings", "set", "org.gnome.desktop.screensaver", "lock-enabled", "false"}, 10000);
     return StartGnomeShell(s);
 }
+
+namespace {
 
 // The headless shell's one virtual monitor at the scale, as the display settings set
 // it: GNOME's display configuration applied for the session.

@@ -101,6 +101,10 @@ std::string StartLxqt(TTestDesktop& s, const std::vector<TMonitorRect>& monitors
                       const char* profileStyle);
 std::string StartPcmanfmQt(TTestDesktop& s);
 std::string StartPlasma(TTestDesktop& s, const std::vector<TMonitorRect>& monitors);
+// At a scale other than 1 on the dummy driver's outputs, as GNOME's display settings
+// set it: the interface's scaling factor and each monitor's scale.
+std::string StartGnome(TTestDesktop& s, const std::vector<TMonitorRect>& monitors, int scale = 1,
+                       std::size_t connected = SIZE_MAX);
 
 // Ends the desktop's program as a logout does (SIGTERM, as a session manager sends it,
 // on which several save their settings) and starts it again.
