@@ -9,7 +9,7 @@
 //   apply_peak [JPEG]          JPEG: a large baseline picture (default
 //                              build/bench-pictures/large.jpg, scripts/make-bench-pictures)
 #include "composition/composer.h"
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
 #include "support/process_status.h"
 
@@ -111,7 +111,6 @@ int RunOne(const std::string& kind, const std::string& path, int style, const st
 {
     const long before = ProcessStatus("VmRSS");
     TPicture picture;
-    std::string data;
     if (kind == "transparent") {
         // A picture with transparency at a photograph's size, as a metafile gives one.
         QImage image(6000, 4000, QImage::Format_ARGB32_Premultiplied);
@@ -122,9 +121,7 @@ int RunOne(const std::string& kind, const std::string& path, int style, const st
         }
         picture.SetGraphic(std::make_unique<TImageGraphic>(std::move(image)));
     } else {
-        std::ifstream in(path, std::ios::binary);
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        picture.LoadFromData(path, std::move(data));
+        picture.LoadFromFile(path);
     }
     const long loadPeak = ProcessStatus("VmHWM");
     ResetPeak();

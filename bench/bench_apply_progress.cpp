@@ -3,8 +3,8 @@
 // apply with the window hidden, where a repaint costs nothing; the repaints should
 // add less than 10 % to the apply.
 #include "app/main_form.h"
-#include "graphics/display.h"
-#include "graphics/graphic.h"
+#include "graphics/display/display.h"
+#include "graphics/picture/graphic.h"
 #include "widgets/application.h"
 #include "widgets/combo_box.h"
 #include "widgets/image.h"

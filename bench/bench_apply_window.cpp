@@ -12,7 +12,7 @@
 #include "app/main_form.h"
 #include "desktop/desktop_style.h"
 #include "desktop/desktop_wallpaper.h"
-#include "graphics/display.h"
+#include "graphics/display/display.h"
 #include "support/process_status.h"
 #include "widgets/application.h"
 #include "widgets/combo_box.h"

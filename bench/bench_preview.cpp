@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // One preview update of a 6000 × 4000 JPEG plus one paint of the preview, against
 // reading the file and one libjpeg decode of it at 1/8 scale; within 2 times the peer.
+// The first preview of a new selection (two pictures selected in turn, so each update
+// decodes) against libjpeg's reduced decode and Qt's scaled read of the same file.
 #include "bench_timing.h"
 #include "browser/preview.h"
 #include "platform/files/files.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QWindow>
@@ -33,10 +36,10 @@ constexpr int kRuns = 15;
 
 // A photo-like picture: smooth colour with fine noise, so the file has the size and
 // entropy of a real photograph rather than of a flat area.
-std::string MakePicture(const std::string& folder)
+std::string MakePicture(const std::string& folder, const char* name = "big.jpg", uint32_t seed = 12345)
 {
     QImage image(6000, 4000, QImage::Format_RGB32);
-    uint32_t s = 12345;
+    uint32_t s = seed;
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -45,7 +48,7 @@ std::string MakePicture(const std::string& folder)
             row[x] = qRgb((x / 24 + n) & 0xFF, (y / 16 + n) & 0xFF, ((x + y) / 40 + n) & 0xFF);
         }
     }
-    const std::string path = folder + "/big.jpg";
+    const std::string path = folder + "/" + name;
     if (!image.save(QString::fromStdString(path), "JPEG", 90)) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         std::exit(2);
@@ -53,8 +56,8 @@ std::string MakePicture(const std::string& folder)
     return path;
 }
 
-// The peer: the file read whole, then libjpeg's own decode at 1/8 with its defaults.
-void DecodeEighth(const std::string& path)
+// The peer: the file read whole, then libjpeg's own decode at 1/denom with its defaults.
+void DecodeScaled(const std::string& path, int denom)
 {
     std::string data;
     if (!ReadWholeFile(path, data))
@@ -66,7 +69,7 @@ void DecodeEighth(const std::string& path)
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.data()), data.size());
     jpeg_read_header(&cinfo, TRUE);
     cinfo.scale_num = 1;
-    cinfo.scale_denom = 8;
+    cinfo.scale_denom = unsigned(denom);
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
     std::vector<unsigned char> pixels(std::size_t(cinfo.output_width) * 3 * cinfo.output_height);
@@ -76,6 +79,25 @@ void DecodeEighth(const std::string& path)
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+}
+
+// The reduction libjpeg offers that still covers size: 1/8, 1/4, 1/2 or none.
+int ScaleDenominator(QSize picture, QSize size)
+{
+    for (int denom = 8; denom > 1; denom /= 2)
+        if ((picture.width() + denom - 1) / denom >= size.width() &&
+            (picture.height() + denom - 1) / denom >= size.height())
+            return denom;
+    return 1;
+}
+
+// The other peer: Qt's JPEG reader asked for the picture at size.
+void QtScaledRead(const std::string& path, QSize size)
+{
+    QImageReader reader(QString::fromStdString(path));
+    reader.setScaledSize(size);
+    if (reader.read().isNull())
+        std::exit(2);
 }
 
 }  // namespace
@@ -89,6 +111,8 @@ int main(int argc, char** argv)
     if (!mkdtemp(folder.data()))
         return 2;
     const std::string path = MakePicture(folder);
+    // Other bytes, so that selecting it after the first one decodes again.
+    const std::string other = MakePicture(folder, "big2.jpg", 54321);
 
     TDirectoryListBox dirList;
     TFileListBox fileList;
@@ -117,7 +141,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const double peer = MedianMs(kRuns, [&] { DecodeEighth(path); });
+    const double peer = MedianMs(kRuns, [&] { DecodeScaled(path, 8); });
     std::printf("6000 x 4000 JPEG of %ju bytes; median of %d runs\n", std::uintmax_t(std::filesystem::file_size(path)),
                 kRuns);
     std::printf("%-36s %10s %8s\n", "run", "ms", "ratio");
@@ -144,6 +168,40 @@ int main(int argc, char** argv)
     // A repaint alone, as when the window is uncovered: the kept drawing.
     const double repaint = MedianMs(kRuns, [&] { image->repaint(); });
     std::printf("%-36s %10.2f %8.2f\n", "repaint alone", repaint, repaint / peer);
+
+    // The first preview of a new selection: the two pictures selected in turn, so no
+    // update finds the bytes it decoded last. The peers read and decode the file they
+    // are given each run, in the same turn.
+    std::printf("\nfirst preview: a new selection each run (two 6000 x 4000 JPEGs in turn)\n");
+    std::printf("%-36s %10s %8s %8s\n", "run", "ms", "/ jpeg", "/ Qt");
+    const std::string pictures[] = {path, other};
+    for (const QSize frame : frames) {
+        panel.resize(frame);
+        // Each case its own turn: the preview must never find its last picture again.
+        int turns[3] = {0, 0, 0};
+        const auto next = [&](int k) { return pictures[++turns[k] % 2]; };
+        // The size the preview fits the picture to in this frame, for the peers.
+        fileList.SelectFilePath(next(0));
+        UpdatePreview(controls);
+        const QSize fitted = image->size();
+        const int denom = ScaleDenominator({6000, 4000}, fitted);
+        const auto preview = [&] {
+            fileList.SelectFilePath(next(0));
+            UpdatePreview(controls);
+            image->repaint();
+        };
+        const auto jpegPeer = [&] { DecodeScaled(next(1), denom); };
+        const auto qtPeer = [&] { QtScaledRead(next(2), fitted); };
+        const std::vector<double> ms = MediansInTurn(kRuns, {preview, jpegPeer, qtPeer});
+        const double first = ms[0], jpeg = ms[1], qt = ms[2];
+        char name[64];
+        std::snprintf(name, sizeof name, "read + libjpeg at 1/%d", denom);
+        std::printf("%-36s %10.2f %8s\n", name, jpeg, "1.00");
+        std::snprintf(name, sizeof name, "Qt scaled read to %d x %d", fitted.width(), fitted.height());
+        std::printf("%-36s %10.2f %8.2f %8s\n", name, qt, qt / jpeg, "1.00");
+        std::snprintf(name, sizeof name, "first preview, frame %d x %d", frame.width(), frame.height());
+        std::printf("%-36s %10.2f %8.2f %8.2f\n", name, first, first / jpeg, first / qt);
+    }
 
     // Resize steps with a 6000 x 4000 BMP selected (72 MB): each step reads the file
     // and scales the kept picture to a new frame; the decode happened once.

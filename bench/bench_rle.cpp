@@ -5,7 +5,7 @@
 // 2 million pixels of runs of which 4096 are inside the picture (work a decoder
 // should not do for the rest).
 #include "bench_timing.h"
-#include "graphics/bmp_reader.h"
+#include "graphics/readers/bmp_reader.h"
 
 #include <QImage>
 #include <cstdio>

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // One composition as a whole process, for timing the program beside other tools:
 // compose_one STYLE SCREEN_WIDTH SCREEN_HEIGHT PICTURE OUT.bmp
-// reads and loads the picture as the preview does, composes it in the style (0 to 4) for that
+// opens and loads the picture as the preview does, composes it in the style (0 to 4) for that
 // screen and writes the BMP as the apply does. Exit 0 on success, 1 with the error.
-#include "browser/preview_file.h"
 #include "composition/composer.h"
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 
 using namespace minateru;
@@ -27,15 +27,14 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        // Read as the preview reads the selected file.
-        TPreviewFile file;
-        std::string data;
-        if (!file.Open(argv[4]) || !file.ReadAll(data)) {
+        // Opened and loaded as the preview loads the selected file.
+        auto file = std::make_shared<TFileReader>();
+        if (!file->Open(argv[4])) {
             std::perror(argv[4]);
             return 1;
         }
         TPicture picture;
-        picture.LoadFromData(argv[4], std::move(data));
+        picture.LoadFromFile(argv[4], std::move(file));
         ComposeWallpaper(picture.Graphic(), static_cast<TDisplayStyle>(style), std::atoi(argv[2]), std::atoi(argv[3]),
                          argv[5], nullptr, nullptr);
     } catch (const Exception& e) {

@@ -11,7 +11,7 @@
 //                              build/bench-pictures/large.jpg, scripts/make-bench-pictures)
 #include "app/monitor_wallpapers.h"
 #include "composition/composer.h"
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
 #include "support/process_status.h"
 

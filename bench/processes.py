@@ -127,7 +127,8 @@ def main():
     os.rmdir(out)
 
 
-if len(sys.argv) > 1 and sys.argv[1] == "--make":
-    make_picture(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5] == "1")
-else:
-    main()
+if __name__ == "__main__":
+    if len(sys.argv) > 1 and sys.argv[1] == "--make":
+        make_picture(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5] == "1")
+    else:
+        main()

@@ -6,8 +6,8 @@
 
 #include "composition/bmp_writer.h"
 #include "composition/composer.h"
-#include "graphics/jpeg.h"
-#include "graphics/stretch.h"
+#include "graphics/jpeg/jpeg.h"
+#include "graphics/stretch/stretch.h"
 #include "imaging/geometry.h"
 #include "imaging/pixels.h"
 #include "imaging/resample.h"

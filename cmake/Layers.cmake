@@ -63,6 +63,10 @@ function(minateru_layer name)
   endif()
 endfunction()
 
+# The locale every test runs in, whatever the developer's is: the program's texts as
+# written. A test of another language asks for it itself.
+set(MINATERU_TEST_LOCALE "LC_ALL=C.UTF-8;LANGUAGE=")
+
 # One test executable per layer: every tests/<layer>/*.cpp, with the shared
 # fixtures of tests/support/. Tests may reach any layer they need to set up.
 function(minateru_layer_tests name)
@@ -78,6 +82,6 @@ function(minateru_layer_tests name)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "MINATERU_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "MINATERU_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;QT_QPA_PLATFORM=offscreen;${MINATERU_TEST_LOCALE}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

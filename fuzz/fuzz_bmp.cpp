@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target of the BMP reader: a whole .bmp file.
 // A refusal is an EInvalidGraphic; anything else that escapes is a fault. The row
-// reader must refuse what the whole decode refuses and give the same rows.
+// reader and the reader of a file by pieces must refuse what the whole decode refuses
+// and give the same rows.
 #include "fuzz_support.h"
-#include "graphics/bmp_reader.h"
+#include "graphics/picture/picture_file.h"
+#include "graphics/readers/bmp_reader.h"
 #include "picture_reader_check.h"
 
 #include <cstdlib>
@@ -24,21 +26,42 @@ void CheckRowsAgainstWholeDecode(std::string_view data)
         return;
     }
     try {
-        const TBmpRows rows(data);
+        const TBmpRows rows{TPictureFile(std::string(data))};
         if (!rows.ReadsRows())
             return;
         if (image.isNull() || rows.Width() != image.width() || rows.Height() != image.height())
             std::abort();
-        std::vector<uint32_t> row(static_cast<std::size_t>(rows.Width()));
+        std::vector<TPixel> scratch(static_cast<std::size_t>(rows.Width()));
         for (int y = 0; y < rows.Height(); ++y) {
-            rows.Row(y, row.data());
-            if (std::memcmp(row.data(), image.constScanLine(y), row.size() * 4) != 0)
+            if (std::memcmp(rows.Row(y, scratch.data()), image.constScanLine(y), scratch.size() * 4) != 0)
                 std::abort();
         }
     } catch (const EInvalidGraphic&) {
         if (!image.isNull())
             std::abort();
     }
+}
+
+void CheckPiecesAgainstWholeDecode(std::string_view data)
+{
+    QImage whole, pieces;
+    bool wholeRefused = false, piecesRefused = false;
+    try {
+        whole = ReadBmp(data);
+    } catch (const EInvalidGraphic&) {
+        wholeRefused = true;
+    } catch (const EOutOfMemory&) {
+        return;
+    }
+    try {
+        pieces = ReadBmp(TPictureFile(std::string(data)));
+    } catch (const EInvalidGraphic&) {
+        piecesRefused = true;
+    } catch (const EOutOfMemory&) {
+        return;
+    }
+    if (wholeRefused != piecesRefused || pieces != whole)
+        std::abort();
 }
 
 }  // namespace
@@ -48,5 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     EnsureGuiApplication();
     CheckPictureReader([&] { return ReadBmp(Bytes(data, size)); });
     CheckRowsAgainstWholeDecode(Bytes(data, size));
+    CheckPiecesAgainstWholeDecode(Bytes(data, size));
     return 0;
 }

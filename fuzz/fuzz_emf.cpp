@@ -5,7 +5,7 @@
 // anything else that escapes is a fault.
 #include "emf_records.h"
 #include "fuzz_support.h"
-#include "graphics/emf_reader.h"
+#include "graphics/metafile/emf_reader.h"
 #include "picture_reader_check.h"
 
 using namespace minateru;

@@ -2,7 +2,7 @@
 // Fuzz target of the icon reader: a whole .ico file.
 // A refusal is an EInvalidGraphic; anything else that escapes is a fault.
 #include "fuzz_support.h"
-#include "graphics/icon_reader.h"
+#include "graphics/readers/icon_reader.h"
 #include "picture_reader_check.h"
 
 using namespace minateru;

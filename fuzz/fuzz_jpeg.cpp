@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target of the JPEG picture: the header read at load, then the full decode
-// and a reduced preview decode. libjpeg's fatal errors must come back as EJPEG.
+// and a reduced preview decode. libjpeg's fatal errors must come back as EJPEG, and
+// the file read as the decoder asks gives what its bytes in memory give.
 #include "fuzz_support.h"
-#include "graphics/jpeg.h"
+#include "graphics/jpeg/jpeg.h"
 #include "platform/core/errors.h"
 
 #include <cstring>
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // theirs is one the whole decode meets too.
     bool rowsFailed = false;
     std::vector<uint32_t> rows;
-    if (std::unique_ptr<TPictureRows> stream = jpeg.Rows()) {
+    if (std::unique_ptr<TForwardRows> stream = jpeg.Rows()) {
         try {
             for (int y = 0; y < stream->Height(); ++y) {
                 const uint32_t* row = stream->Row(y);
@@ -63,6 +64,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)jpeg.FullImage();
         (void)jpeg.FullImage();  // a second call gives what the first decoded
     } catch (const EJPEG&) {
+    } catch (const EOutOfMemory&) {
+    }
+    // Two more full decodes: kept to small pictures, so the run stays on the parsing.
+    if (std::int64_t(jpeg.Width()) * jpeg.Height() > 512 * 512)
+        return 0;
+    const std::string path = ScratchFolder() + "/picture.jpg";
+    WriteScratchFile(path, Bytes(data, size));
+    TJPEGImage fromBytes, fromFile;
+    fromBytes.LoadFromData(std::string(Bytes(data, size)));
+    fromFile.LoadFromFile(path);
+    auto firstDecode = [](const TJPEGImage& picture) -> std::string {
+        try {
+            (void)picture.FullImage();
+            return "decoded";
+        } catch (const EJPEG& e) {
+            return e.Message();
+        }
+    };
+    try {
+        if (firstDecode(fromFile) != firstDecode(fromBytes) || fromFile.FullImage() != fromBytes.FullImage())
+            __builtin_trap();
     } catch (const EOutOfMemory&) {
     }
     return 0;

@@ -2,7 +2,7 @@
 // Fuzz target of the picture's file loading: the first byte picks the extension, the
 // rest is the file. A failed load must keep the picture held before it.
 #include "fuzz_support.h"
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
 
 #include <cstdlib>
@@ -10,7 +10,8 @@
 using namespace minateru;
 
 namespace {
-const char* const kExtensions[] = {"bmp", "ico", "emf", "wmf", "jpeg", "JPG", "txt"};
+const char* const kExtensions[] = {"bmp", "ico", "emf", "wmf",  "jpeg", "JPG", "txt", "png",
+                                   "gif", "webp", "tif", "svg", "heic", "avif"};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -2,7 +2,7 @@
 // Fuzz target of the Windows metafile reader: a .wmf file, checked and then rendered.
 // A refusal is an EInvalidGraphic; anything else that escapes is a fault.
 #include "fuzz_support.h"
-#include "graphics/wmf_reader.h"
+#include "graphics/metafile/wmf_reader.h"
 #include "picture_reader_check.h"
 
 using namespace minateru;

@@ -3,15 +3,20 @@
 #include "app/command_line.h"
 #include "app/main_form.h"
 #include "widgets/application.h"
+#include "widgets/language.h"
 
 #include <QIcon>
 
 int main(int argc, char** argv)
 {
+    // Before anything is said: a refused argument and a display that cannot be
+    // opened are told in the user's language too.
+    minateru::SetProgramLanguage(minateru::UserLanguage());
     const minateru::TCommandLine command = minateru::ParseCommandLine(argc, argv);
     if (command.Action != minateru::TCommandAction::Window)
         return minateru::RunCommandLine(command, argc, argv);
-    minateru::TApplication app(argc, argv);
+    minateru::TQtArguments qt(argc > 0 ? argv[0] : "minateru", command.QtArguments);
+    minateru::TApplication app(qt.Count(), qt.Values());
     minateru::Application::Initialize();
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/minateru.svg"), QSize(32, 32));
@@ -19,6 +24,9 @@ int main(int argc, char** argv)
     app.setWindowIcon(icon);
     // The application object owns the main window: it goes when main returns.
     minateru::TMainForm MainForm;
+    // A picture named on the command line is selected as a dropped one is.
+    if (!command.Files.empty())
+        minateru::Application::Guarded([&] { MainForm.WMDropFiles(command.Files); });
     MainForm.show();
     return app.exec();
 }

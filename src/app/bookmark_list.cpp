@@ -7,9 +7,11 @@
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "platform/text/mbstring.h"
+#include "settings/settings_window.h"
 #include "widgets/combo_box.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"
+#include "widgets/shown_text.h"
 
 #include <QFile>
 
@@ -43,9 +45,11 @@ void AppendBookmark(TComboBox& bookMark, const std::string& text)
     // Qt selects the first entry put into an empty box.
     const int selected = bookMark.currentIndex();
     // A file name need not be UTF-8: the entry shows it as well as it can and keeps
-    // its bytes beside, for the jump and the settings file.
+    // its bytes beside, for the jump and the settings file. The fixed entry keeps
+    // its own bytes too and shows in the user's language.
     const QByteArray bytes = QByteArray::fromStdString(text);
-    bookMark.addItem(QFile::decodeName(bytes), bytes);
+    bookMark.addItem(text == CurrentWallpaperEntry ? QString::fromStdString(ShownText(text)) : QFile::decodeName(bytes),
+                     bytes);
     if (bookMark.currentIndex() != selected)
         bookMark.setCurrentIndex(selected);
 }

@@ -3,54 +3,54 @@
 // as the preview loads it: the same composer, BMP writer, desktop values and back end.
 #include "app/command_line.h"
 
+#include "app/applied_style.h"
 #include "app/command_line_monitors.h"
+#include "app/command_line_texts.h"
+#include "app/style_names.h"
 #include "app/wallpaper_apply.h"
 #include "desktop/desktop_apply.h"
-#include "desktop/desktop_style.h"
 #include "desktop/desktop_wallpaper.h"
 #include "desktop/windows_directory.h"
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
 #include "platform/registry/registry.h"
 #include "widgets/application.h"
+#include "widgets/shown_text.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace minateru {
 
-namespace {
+using namespace CommandLineText;
 
-constexpr std::string_view kUsage =
-    "Usage: minateru [--help | --version | --list-monitors | --restore [--watch] |\n"
-    "                 --set FILE [--style 0-4] [--destination BMP | --monitor NAME]]\n"
-    "\n"
-    "Without options the window opens.\n"
-    "  --set FILE          compose FILE as the window's apply does, write it to the\n"
-    "                      destination and show it on the desktop\n"
-    "  --style 0-4         0 fit (halftone), 1 centre, 2 tile, 3 stretch, 4 fit (high\n"
-    "                      quality); default: the style the desktop values record\n"
-    "  --destination BMP   the wallpaper file; default: the window's default destination\n"
-    "  --monitor NAME      show FILE on that monitor alone, the others keeping theirs\n"
-    "  --list-monitors     the monitors' names (for --monitor), sizes and places\n"
-    "  --restore           show the recorded wallpaper again on desktops that do not\n"
-    "                      keep their own (for a window manager's start-up)\n"
-    "  --watch             with --restore: stay, and restore again whenever a monitor\n"
-    "                      is added, removed or resized (X servers and sway)\n"
-    "  --help              this text\n"
-    "  --version           the program's version\n";
+namespace {
 
 constexpr std::string_view kVersion = "minateru 1.2\n";
 
 // A --set file that is no file: %s the path, then what it is.
 constexpr std::string_view NoPictureFileText = "%s は画像ファイルではなく%sです";
 
+// Qt's own options (QGuiApplication's and QApplication's): those that take the next
+// argument as their value, and those that stand alone or carry it after "=".
+constexpr std::string_view kQtOptionsWithValue[] = {
+    "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry", "-qwindowicon",
+    "-qwindowtitle", "-session", "-display", "-geometry", "-style", "-stylesheet",
+};
+constexpr std::string_view kQtFlags[] = {"-reverse", "-widgetcount"};
+constexpr std::string_view kQtOptionsWithEquals[] = {"-style=", "-stylesheet=", "-qmljsdebugger="};
+
 void Write(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+// A line on standard error, after the program's name.
+void Say(const std::string& text) { Write(stderr, "minateru: " + text + "\n"); }
 
 // The text on standard output, or status 1 with the reason on standard error when
 // it cannot all be written (a full disk, a closed pipe).
@@ -58,10 +58,10 @@ int WriteOutput(std::string_view text)
 {
     Write(stdout, text);
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
-        return 0;
+        return kExitDone;
     const int error = errno;
-    Write(stderr, std::string("minateru: standard output: ") + std::strerror(error) + "\n");
-    return 1;
+    Say(Said(StandardOutput, {std::strerror(error)}));
+    return kExitFailed;
 }
 
 // Raises what tells why path cannot be a picture: it is missing, or no regular file.
@@ -107,40 +107,86 @@ bool OptionValue(std::string_view arg, std::string_view name, int& i, int argc, 
     return false;
 }
 
+// Takes Qt's option at argv[i] (and its value) into qt; false when arg is none of them.
+bool QtOption(std::string_view arg, int& i, int argc, char** argv, std::vector<std::string>& qt, bool& missing)
+{
+    missing = false;
+    for (const std::string_view flag : kQtFlags)
+        if (arg == flag) {
+            qt.emplace_back(arg);
+            return true;
+        }
+    for (const std::string_view prefix : kQtOptionsWithEquals)
+        if (arg.starts_with(prefix)) {
+            qt.emplace_back(arg);
+            return true;
+        }
+    for (const std::string_view option : kQtOptionsWithValue)
+        if (arg == option) {
+            if (i + 1 >= argc) {
+                missing = true;
+                return true;
+            }
+            qt.emplace_back(arg);
+            qt.emplace_back(argv[++i]);
+            return true;
+        }
+    return false;
+}
+
+// A file named on the command line as a drop names it: by its full path.
+std::string FullPath(const std::string& path)
+{
+    if (path.starts_with('/'))
+        return path;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error)
+        return path;
+    return (folder / path).lexically_normal().string();
+}
+
 int ShowUsageError(const std::string& why)
 {
-    Write(stderr, "minateru: " + why + "\n");
-    Write(stderr, kUsage);
-    return 2;
+    Say(why);
+    Write(stderr, Said(Usage));
+    return kExitUsage;
 }
 
 // The window stays silent when the desktop did not take the picture; a command
-// line says so, with the back ends' reason.
-void WarnWhenNotShown(const TShowReport& report)
+// line says so, with the back ends' reason, and a status of its own.
+int ShownStatus(const TShowReport& report)
 {
-    if (!report.Shown)
-        Write(stderr, "minateru: warning: the desktop did not show the wallpaper (" + report.Reason + ")\n");
+    if (report.Shown)
+        return kExitDone;
+    Say(Said(NotShown, {report.Reason}));
+    return kExitNotShown;
 }
 
-int SetWallpaper(const TCommandLine& command, char* program)
+int Failed(const std::exception& error)
 {
-    // Only the program's name: Qt would take --style for its own option.
-    int qtArgc = 1;
-    char* qtArgv[] = {program, nullptr};
-    TApplication app(qtArgc, qtArgv);
+    Write(stderr, Application::ShownErrorText(error) + "\n");
+    return kExitFailed;
+}
+
+int SetWallpaper(const TCommandLine& command, const char* program)
+{
+    // Only Qt's options: Qt would take --style for its own.
+    TQtArguments qt(program, command.QtArguments);
+    TApplication app(qt.Count(), qt.Values());
     TDesktopReport report;
     try {
         RefuseWhatIsNoFile(command.File);
         TPicture picture;
         picture.LoadFromFile(command.File);
-        // As the window starts: the recorded style is the one selected, 0 when it
-        // cannot be read.
+        // As the window starts, the desktop values give the style, 0 when they cannot
+        // be read; but of the styles they record alike, the one applied last.
         TDisplayStyle style = dsFitCenter;
         if (command.Style) {
             style = *command.Style;
         } else {
             try {
-                style = ReadDesktopStyle();
+                style = StyleToRepeat();
             } catch (const std::exception&) {
             }
         }
@@ -152,51 +198,59 @@ int SetWallpaper(const TCommandLine& command, char* program)
             report = ApplyWallpaperFile(command.File, picture.Graphic(), style, destination,
                                         [](const std::string&) {}, [](bool) {});
         if (!report.NotRecorded.empty())
-            Write(stderr, "minateru: warning: the desktop values were not recorded (" + report.NotRecorded + ")\n");
+            Say(Said(NotRecorded, {ShownText(report.NotRecorded)}));
     } catch (const std::exception& error) {
-        Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
-        return 1;
+        return Failed(error);
     }
-    WarnWhenNotShown(report.Show);
-    return 0;
+    return ShownStatus(report.Show);
 }
 
-int Restore(char* program)
+// Without a window, a display is opened only for a picture to compose again (a
+// monitor of another size came since), with Qt's options.
+int Restore(const TCommandLine& command, const char* program)
 {
     const TDesktopSession session = TDesktopSession::FromEnvironment();
     // Desktops that keep their own wallpaper show it already; setting it again would
     // only undo a change made there since.
     if (SessionKeepsWallpaper(session))
-        return 0;
+        return kExitDone;
     TDesktopReport report;
     try {
         const TApplyLock lock;
         std::string path;
         if (!ReadDesktopWallpaper(path) || path.empty()) {
             if (const std::string fault = RegHiveFault(); !fault.empty())
-                Write(stderr, "minateru: warning: nothing to restore (" + fault + ")\n");
-            return 0;
+                Say(Said(NothingToRestore, {ShownText(fault)}));
+            return kExitDone;
         }
         // Each monitor as the program's own values say; without them, as the
         // activation call does it: recorded again, shown in the recorded style.
         TMonitorValues values = ReadMonitorValues();
+        TQtArguments qt(program, command.QtArguments);
         std::optional<TApplication> app;
-        int qtArgc = 1;
-        char* qtArgv[] = {program, nullptr};
-        report = ShowRecordedWallpapers(path, values, CurrentLayout(), [&] { app.emplace(qtArgc, qtArgv); });
+        report = ShowRecordedWallpapers(path, values, CurrentLayout(), [&] { app.emplace(qt.Count(), qt.Values()); });
     } catch (const std::exception& error) {
-        Write(stderr, Application::ErrorBoxText(error.what()) + "\n");
-        return 1;
+        return Failed(error);
     }
-    WarnWhenNotShown(report.Show);
-    return 0;
+    return ShownStatus(report.Show);
 }
 
 }  // namespace
 
+TQtArguments::TQtArguments(const char* program, const std::vector<std::string>& options)
+{
+    texts_.emplace_back(program);
+    texts_.insert(texts_.end(), options.begin(), options.end());
+    for (std::string& text : texts_)
+        argv_.push_back(text.data());
+    argv_.push_back(nullptr);
+    argc_ = static_cast<int>(texts_.size());
+}
+
 TCommandLine ParseCommandLine(int argc, char** argv)
 {
     TCommandLine command;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         std::string value;
@@ -207,84 +261,90 @@ TCommandLine ParseCommandLine(int argc, char** argv)
             command.Action = action;
             return true;
         };
-        if (arg == "--help" || arg == "-h") {
-            if (!only(TCommandAction::Help))
-                return Refused("--help goes alone");
-        } else if (arg == "--version") {
-            if (!only(TCommandAction::Version))
-                return Refused("--version goes alone");
-        } else if (arg == "--restore") {
-            if (!only(TCommandAction::Restore))
-                return Refused("--restore goes alone");
+        if (optionsEnded || arg == "-" || !arg.starts_with('-')) {
+            command.Files.push_back(FullPath(std::string(arg)));
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (QtOption(arg, i, argc, argv, command.QtArguments, missing)) {
+            if (missing)
+                return Refused(Said(NeedsValue, {arg}));
+        } else if (arg == "--help" || arg == "-h" || arg == "--version" || arg == "--restore") {
+            const TCommandAction action = arg == "--version"   ? TCommandAction::Version
+                                          : arg == "--restore" ? TCommandAction::Restore
+                                                               : TCommandAction::Help;
+            if (!only(action))
+                return Refused(Said(GoesAlone, {arg}));
         } else if (arg == "--watch") {
             if (command.Watch)
-                return Refused("--watch goes once");
+                return Refused(Said(WatchGoesOnce));
             command.Watch = true;
         } else if (arg == "--list-monitors") {
             if (!only(TCommandAction::ListMonitors))
-                return Refused("--list-monitors goes alone");
+                return Refused(Said(GoesAlone, {arg}));
         } else if (OptionValue(arg, "--monitor", i, argc, argv, value, missing)) {
             if (missing || value.empty())
-                return Refused("--monitor needs a monitor's name (--list-monitors gives them)");
+                return Refused(Said(MonitorNeedsName));
             if (command.Monitor)
-                return Refused("--monitor goes once");
+                return Refused(Said(MonitorGoesOnce));
             command.Monitor = value;
         } else if (OptionValue(arg, "--set", i, argc, argv, value, missing)) {
             if (missing || value.empty())
-                return Refused("--set needs a picture file");
+                return Refused(Said(SetNeedsFile));
             if (!only(TCommandAction::Set))
-                return Refused("--set goes once, without --help, --version or --restore");
+                return Refused(Said(SetGoesOnce));
             command.File = value;
         } else if (OptionValue(arg, "--style", i, argc, argv, value, missing)) {
-            if (missing || value.size() != 1 || value[0] < '0' || value[0] > '4')
-                return Refused("--style takes 0, 1, 2, 3 or 4");
+            const std::optional<TDisplayStyle> style = missing ? std::nullopt : StyleByName(value);
+            if (!style)
+                return Refused(Said(StyleTakes, {value}));
             if (command.Style)
-                return Refused("--style goes once");
-            command.Style = value[0] - '0';
+                return Refused(Said(StyleGoesOnce));
+            command.Style = style;
         } else if (OptionValue(arg, "--destination", i, argc, argv, value, missing)) {
             if (missing || value.empty())
-                return Refused("--destination needs a file name");
+                return Refused(Said(DestinationNeedsFile));
             if (command.Destination)
-                return Refused("--destination goes once");
+                return Refused(Said(DestinationGoesOnce));
             command.Destination = value;
         } else {
-            return Refused("unknown argument: " + std::string(arg));
+            return Refused(Said(UnknownArgument, {arg}));
         }
     }
     if ((command.Style || command.Destination) && command.Action != TCommandAction::Set)
-        return Refused("--style and --destination go with --set");
+        return Refused(Said(GoWithSet));
     if (command.Monitor && command.Action != TCommandAction::Set)
-        return Refused("--monitor goes with --set");
+        return Refused(Said(MonitorGoesWithSet));
     if (command.Monitor && command.Destination)
-        return Refused("--monitor and --destination do not go together");
+        return Refused(Said(MonitorWithoutDestination));
     if (command.Watch && command.Action != TCommandAction::Restore)
-        return Refused("--watch goes with --restore");
+        return Refused(Said(WatchGoesWithRestore));
+    if (!command.Files.empty() && command.Action != TCommandAction::Window)
+        return Refused(Said(FileGoesWithWindow, {command.Files.front()}));
     return command;
 }
 
 int RunCommandLine(const TCommandLine& command, int argc, char** argv)
 {
+    const char* program = argc > 0 ? argv[0] : "minateru";
     switch (command.Action) {
     case TCommandAction::Help:
-        return WriteOutput(kUsage);
+        return WriteOutput(Said(Usage));
     case TCommandAction::Version:
         return WriteOutput(kVersion);
     case TCommandAction::Usage:
         return ShowUsageError(command.Error);
     case TCommandAction::Set:
-        return SetWallpaper(command, argc > 0 ? argv[0] : const_cast<char*>("minateru"));
-    case TCommandAction::Restore: {
-        char* program = argc > 0 ? argv[0] : const_cast<char*>("minateru");
+        return SetWallpaper(command, program);
+    case TCommandAction::Restore:
         if (command.Watch)
-            return RestoreWhenMonitorsChange([program] { return Restore(program); });
-        return Restore(program);
-    }
+            return RestoreWhenMonitorsChange([&] { return Restore(command, program); });
+        return Restore(command, program);
     case TCommandAction::ListMonitors:
         return ListMonitors();
     case TCommandAction::Window:
         break;
     }
-    return ShowUsageError("no action");
+    return ShowUsageError(Said(UnknownArgument, {""}));
 }
 
 }  // namespace minateru

@@ -3,6 +3,8 @@
 // change it is told of, so a notice that changed nothing costs no restore.
 #include "app/command_line_monitors.h"
 
+#include "app/command_line_texts.h"
+
 #include "backends/layout_watch.h"
 #include "backends/monitors.h"
 
@@ -51,7 +53,7 @@ int ListMonitors()
 {
     const std::vector<TMonitor> layout = SessionMonitors(TDesktopSession::FromEnvironment());
     if (layout.empty()) {
-        Write(stderr, "minateru: this session tells nothing of its monitors\n");
+        Write(stderr, "minateru: " + CommandLineText::Said(CommandLineText::NoMonitors) + "\n");
         return 1;
     }
     std::string text;
@@ -60,7 +62,7 @@ int ListMonitors()
     Write(stdout, text);
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return 0;
-    Write(stderr, std::string("minateru: standard output: ") + std::strerror(errno) + "\n");
+    Write(stderr, "minateru: " + CommandLineText::Said(CommandLineText::StandardOutput, {std::strerror(errno)}) + "\n");
     return 1;
 }
 
@@ -69,7 +71,7 @@ int RestoreWhenMonitorsChange(const std::function<int()>& restore)
     const TDesktopSession session = TDesktopSession::FromEnvironment();
     TLayoutWatch watch(session);
     if (!watch.Watching()) {
-        Write(stderr, "minateru: --watch follows the monitors of an X server or of sway only\n");
+        Write(stderr, "minateru: " + CommandLineText::Said(CommandLineText::WatchNotFollowed) + "\n");
         return 1;
     }
     std::vector<TMonitor> layout = SessionMonitors(session);

@@ -112,7 +112,7 @@ public:
     std::string BookMarkText(int index) const override;
 
     // The path the help command opens: readme.txt beside the executable, or that of
-    // an installed copy.
+    // an installed copy; in English readme_en.txt, where there is one.
     static std::string HelpFilePath();
     // The file LoadSettings and SaveSettings use: SettingsFileName(), unless a test
     // has given another with SetSettingsFile (an empty path gives the default back).
@@ -133,6 +133,7 @@ private:
     void AcceptDroppedFiles();
     void ApplyLayout();
     void ApplyTexts();
+    void ApplyAccessibleNames();
     void ApplySettings();
     void Wire();
 

@@ -3,8 +3,10 @@
 // align, anchors and tab order; the texts and hints; the settings that matter.
 #include "app/main_form.h"
 
+#include "app/style_names.h"
 #include "widgets/access_keys.h"
 #include "widgets/align_layout.h"
+#include "widgets/application.h"
 #include "widgets/bevel.h"
 #include "widgets/combo_box.h"
 #include "widgets/directory_list_box.h"
@@ -12,7 +14,9 @@
 #include "widgets/file_list_box.h"
 #include "widgets/filter_combo_box.h"
 #include "widgets/image.h"
+#include "widgets/language.h"
 #include "widgets/panel.h"
+#include "widgets/shown_text.h"
 #include "widgets/splitter.h"
 #include "widgets/static_text.h"
 #include "widgets/status_bar.h"
@@ -25,6 +29,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace minateru {
@@ -87,37 +92,67 @@ struct TTextRow {
     const char* hint;
 };
 
+// The texts as written; each is shown in the user's language. An access key keeps
+// its letter in every language.
 const TTextRow TextTable[] = {
-    {"StaticText1", "ブックマーク(&B)", ""},
-    {"AddFolderButton", "フォルダを追加(&A)", "現在選択されているディレクトリをブックマークに登録します"},
-    {"AddFileButton", "ファイルを追加(&F)", "現在選択されているファイルをブックマークに登録します"},
-    {"RemoveButton", "削除(&D)", "現在選択されているブックマークを削除します"},
-    {"StaticText3", "保存ファイル名(&N)", ""},
-    {"Destination", "", "保存先ファイル名を指定します。通常この項目は変更する必要がありません"},
-    {"StaticText2", "表示方法(&S)", ""},
-    {"ShowType", "", "壁紙の表示スタイルを指定します"},
-    {"DoButton", "ミナテル(&R)", "ミナテルを実行します"},
-    {"HelpButton", "ヘルプ(&H)", ""},
-    {"CloseButton", "閉じる(&C)", ""},
+    {"StaticText1", QT_TRANSLATE_NOOP("TMainForm", "ブックマーク(&B)"), ""},
+    {"AddFolderButton", QT_TRANSLATE_NOOP("TMainForm", "フォルダを追加(&A)"),
+     QT_TRANSLATE_NOOP("TMainForm", "現在選択されているディレクトリをブックマークに登録します")},
+    {"AddFileButton", QT_TRANSLATE_NOOP("TMainForm", "ファイルを追加(&F)"),
+     QT_TRANSLATE_NOOP("TMainForm", "現在選択されているファイルをブックマークに登録します")},
+    {"RemoveButton", QT_TRANSLATE_NOOP("TMainForm", "削除(&D)"),
+     QT_TRANSLATE_NOOP("TMainForm", "現在選択されているブックマークを削除します")},
+    {"StaticText3", QT_TRANSLATE_NOOP("TMainForm", "保存ファイル名(&N)"), ""},
+    {"Destination", "",
+     QT_TRANSLATE_NOOP("TMainForm", "保存先ファイル名を指定します。通常この項目は変更する必要がありません")},
+    {"StaticText2", QT_TRANSLATE_NOOP("TMainForm", "表示方法(&S)"), ""},
+    {"ShowType", "", QT_TRANSLATE_NOOP("TMainForm", "壁紙の表示スタイルを指定します")},
+    {"DoButton", QT_TRANSLATE_NOOP("TMainForm", "ミナテル(&R)"), QT_TRANSLATE_NOOP("TMainForm", "ミナテルを実行します")},
+    {"HelpButton", QT_TRANSLATE_NOOP("TMainForm", "ヘルプ(&H)"), ""},
+    {"CloseButton", QT_TRANSLATE_NOOP("TMainForm", "閉じる(&C)"), ""},
+    // The designer's name, always covered by the file list.
     {"Panel3", "Panel3", ""},
-    {"FilterComboBox", "", "リストに表示するファイルの種類を指定します"},
-    {"FileListBox", "", "画像ファイルを指定します"},
-    {"DriveComboBox", "", "画像ファイルのあるドライブを指定します"},
-    {"DirectoryListBox", "", "画像ファイルのあるディレクトリを指定します"},
-    {"Panel1", "", "現在選択されているファイルのサムネイル画像を表示します"},
+    {"FilterComboBox", "", QT_TRANSLATE_NOOP("TMainForm", "リストに表示するファイルの種類を指定します")},
+    {"FileListBox", "", QT_TRANSLATE_NOOP("TMainForm", "画像ファイルを指定します")},
+    {"DriveComboBox", "", QT_TRANSLATE_NOOP("TMainForm", "画像ファイルのあるドライブを指定します")},
+    {"DirectoryListBox", "", QT_TRANSLATE_NOOP("TMainForm", "画像ファイルのあるディレクトリを指定します")},
+    {"Panel1", "", QT_TRANSLATE_NOOP("TMainForm", "現在選択されているファイルのサムネイル画像を表示します")},
 };
 
-const char* const ShowTypeItems[] = {
-    "中央に表示（アスペクト比固定で拡大）", "中央に表示", "並べて表示", "拡大して表示",
-    "中央に表示（アスペクト比固定で拡大、高画質）",
+//: Pairs of a description and its file masks, split by "|": only the descriptions
+//: are translated, the masks stay as they are.
+const char* const Filter = QT_TRANSLATE_NOOP(
+    "TMainForm", "全ての画像(*.bmp,*.jpeg)|*.bmp;*.jpeg;*.jpg|ビットマップ(*.bmp)|*.bmp|JPEG画像(*.jpeg,*jpg)|*.jpeg;*jpg");
+// After the form's three items: every kind the program reads, then each family beyond
+// the form's on its own.
+//: More pairs of a description and its file masks, after those of the form: only the
+//: descriptions are translated, the masks stay as they are.
+const char* const KindsFilter = QT_TRANSLATE_NOOP(
+    "TMainForm",
+    "読み込める全ての画像|*.bmp;*.ico;*.emf;*.wmf;*.jpeg;*.jpg;*.png;*.gif;*.webp;*.tif;*.tiff;*.svg;*.heic;*.heif;*.avif"
+    "|PNG画像(*.png)|*.png|GIF画像(*.gif)|*.gif|WebP画像(*.webp)|*.webp|TIFF画像(*.tif,*.tiff)|*.tif;*.tiff"
+    "|SVG画像(*.svg)|*.svg|HEIF画像(*.heic,*.heif)|*.heic;*.heif|AVIF画像(*.avif)|*.avif");
+
+// What a screen reader calls the controls that no caption names: the lists by what
+// they list, the preview and the splitters by what they show and move.
+struct TAccessibleRow {
+    const char* name;
+    const char* accessibleName;
 };
 
-const char* const Filter =
-    "全ての画像(*.bmp,*.jpeg)|*.bmp;*.jpeg;*.jpg|ビットマップ(*.bmp)|*.bmp|JPEG画像(*.jpeg,*jpg)|*.jpeg;*jpg";
+const TAccessibleRow AccessibleTable[] = {
+    {"FileListBox", QT_TRANSLATE_NOOP("TMainForm", "ファイル一覧")},
+    {"FilterComboBox", QT_TRANSLATE_NOOP("TMainForm", "ファイルの種類")},
+    {"DriveComboBox", QT_TRANSLATE_NOOP("TMainForm", "ドライブ")},
+    {"DirectoryListBox", QT_TRANSLATE_NOOP("TMainForm", "フォルダ一覧")},
+    {"Image1", QT_TRANSLATE_NOOP("TMainForm", "プレビュー")},
+    {"Splitter1", QT_TRANSLATE_NOOP("TMainForm", "ファイル一覧の幅")},
+    {"Splitter2", QT_TRANSLATE_NOOP("TMainForm", "フォルダ一覧の高さ")},
+};
 
-QString Text(const char* utf8)
+QString Text(const char* source)
 {
-    return QString::fromUtf8(utf8);
+    return *source ? Tr("TMainForm", source) : QString();
 }
 
 }  // namespace
@@ -173,8 +208,8 @@ std::vector<QWidget*> TMainForm::TabChain() const
 
 void TMainForm::ApplyTexts()
 {
-    setWindowTitle(Text("ナギテラ 1.2"));
-    setWindowIconText(Text("ミナテル"));
+    setWindowTitle(Text(QT_TRANSLATE_NOOP("TMainForm", "ナギテラ 1.2")));
+    setWindowIconText(QString::fromStdString(ShownText(Application::Title())));
     for (const TTextRow& row : TextTable) {
         QWidget* control = findChild<QWidget*>(QString::fromLatin1(row.name));
         const QString caption = Text(row.caption);
@@ -186,10 +221,25 @@ void TMainForm::ApplyTexts()
             panel->SetCaption(caption);
         control->setToolTip(Text(row.hint));
     }
-    Explore1->setText(Text("エクスプローラ(&E)"));
+    Explore1->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "エクスプローラ(&E)")));
     PopupMenu1->addAction(Explore1);
-    for (const char* item : ShowTypeItems)
-        ShowType->addItem(Text(item));
+    for (TDisplayStyle style = 0; style < kStyleCount; ++style)
+        ShowType->addItem(Text(StyleCaption(style)));
+    ApplyAccessibleNames();
+}
+
+void TMainForm::ApplyAccessibleNames()
+{
+    for (QPushButton* button : {DoButton, AddFileButton, AddFolderButton, RemoveButton, HelpButton, CloseButton})
+        button->setAccessibleName(CaptionWithoutAccessKey(button->text()));
+    // An edit or combo box is named by its caption, as a sighted user reads it.
+    const std::pair<TStaticText*, QWidget*> captions[] = {
+        {StaticText1, BookMark}, {StaticText2, ShowType}, {StaticText3, Destination}};
+    for (const auto& [caption, control] : captions)
+        control->setAccessibleName(CaptionWithoutAccessKey(caption->text()));
+    for (const TAccessibleRow& row : AccessibleTable)
+        findChild<QWidget*>(QString::fromLatin1(row.name))->setAccessibleName(Text(row.accessibleName));
+    Label4->setAccessibleDescription(Text(QT_TRANSLATE_NOOP("TMainForm", "選択されている画像のファイル名と大きさ")));
 }
 
 void TMainForm::ApplySettings()
@@ -233,7 +283,7 @@ void TMainForm::ApplySettings()
     DriveComboBox->SetDirList(DirectoryListBox);
     DirectoryListBox->SetFileList(FileListBox);
     FilterComboBox->SetFileList(FileListBox);
-    FilterComboBox->SetFilter(Filter);
+    FilterComboBox->SetFilter(Text(Filter).toStdString() + "|" + Text(KindsFilter).toStdString());
 
     std::vector<QWidget*> chain = TabChain();
     for (std::size_t i = 1; i < chain.size(); ++i)

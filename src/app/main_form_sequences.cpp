@@ -23,6 +23,7 @@
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
 #include "widgets/filter_combo_box.h"
+#include "widgets/language.h"
 #include "widgets/status_bar.h"
 #include "widgets/window_flush.h"
 
@@ -227,13 +228,21 @@ std::string TMainForm::HelpFilePath()
     const std::string exe = GetModuleFileName();
     const std::size_t slash = FindLastOf(exe, "/");
     const std::string folder = slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
-    const std::string beside = folder + "readme.txt";
-    if (FileExists(beside))
-        return beside;
-    // An installed copy keeps it in share/minateru beside bin/.
-    const std::string installed =
-        std::filesystem::path(folder + "../share/minateru/readme.txt").lexically_normal().string();
-    return FileExists(installed) ? installed : beside;
+    // An installed copy keeps it in share/minateru beside bin/. The English text is a
+    // file of its own beside the Japanese, which stands in for it where it is missing.
+    const auto find = [&](const char* name) {
+        const std::string beside = folder + name;
+        if (FileExists(beside))
+            return beside;
+        const std::string installed =
+            std::filesystem::path(folder + "../share/minateru/" + name).lexically_normal().string();
+        return FileExists(installed) ? installed : std::string();
+    };
+    if (ProgramLanguage() == TLanguage::English)
+        if (const std::string english = find("readme_en.txt"); !english.empty())
+            return english;
+    const std::string japanese = find("readme.txt");
+    return japanese.empty() ? folder + "readme.txt" : japanese;
 }
 
 void TMainForm::HelpButtonClick()

@@ -7,8 +7,8 @@
 #include "backends/fresh_copy.h"
 #include "backends/log.h"
 #include "backends/monitors.h"
-#include "graphics/display.h"
-#include "graphics/picture.h"
+#include "graphics/display/display.h"
+#include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
 
 #include <algorithm>

@@ -3,11 +3,12 @@
 // the user's at a time.
 #include "app/wallpaper_apply.h"
 
+#include "app/applied_style.h"
 #include "app/monitor_wallpapers.h"
 #include "backends/fresh_copy.h"
 #include "desktop/desktop_apply.h"
 #include "desktop/desktop_wallpaper.h"
-#include "graphics/display.h"
+#include "graphics/display/display.h"
 #include "platform/core/errors.h"
 #include "platform/files/user_folders.h"
 
@@ -83,6 +84,9 @@ TDesktopReport ApplyWallpaperFile(const std::string& source, const TGraphic* pic
     TDesktopReport report = ApplyDesktopWallpaper(request);
     WriteMonitorValues(values);
     KeepMonitorPictures(values.Files());
+    // Beside the values, so that a --set after it can tell the styles they record alike.
+    if (report.Recorded)
+        RecordAppliedStyle(style);
     return report;
 }
 

@@ -34,7 +34,8 @@ std::string ApplyLockPath();
 
 // Composes picture, read from the file source ("" when it has none), in style at
 // the screen's size and writes it to destination, then records the style and the
-// file in one commit and shows the file on the desktop, all under TApplyLock. A
+// file in one commit and shows the file on the desktop, all under TApplyLock; once
+// the values are recorded, the style is recorded as the one applied last. A
 // destination that is source itself, by any name or link, is refused before anything
 // is written. Raises what a step raises; the steps after it are not run.
 TDesktopReport ApplyWallpaperFile(const std::string& source, const TGraphic* picture, TDisplayStyle style,

@@ -138,26 +138,23 @@ TFreshCopy TGSettingsBackend::SpanningPicture(const TShowRequest& request, TFres
     const TScreenArea bounds = LayoutBounds(request.Layout);
     const std::vector<std::string> files = request.Files();
     std::vector<std::unique_ptr<TWallpaperFile>> pictures;
-    std::vector<TWallpaperRows> rows;
     for (const std::string& file : files) {
         pictures.push_back(std::make_unique<TWallpaperFile>());
         if (!pictures.back()->Open(file))
             return {"", "the file " + file + " cannot be read"};
     }
-    for (const auto& picture : pictures)
-        rows.push_back(picture->Rows());
     std::vector<TAreaPicture> areas;
     for (const TMonitor& monitor : request.Layout) {
         const TMonitorPicture& shown = request.For(monitor.Name);
         const auto file = std::find(files.begin(), files.end(), shown.File);
         const TScreenArea& a = monitor.Area;
         areas.push_back({{a.X - bounds.X, a.Y - bounds.Y, a.Width, a.Height},
-                         &rows[static_cast<std::size_t>(file - files.begin())], shown.Mode});
+                         &pictures[static_cast<std::size_t>(file - files.begin())]->Rows(), shown.Mode});
     }
     const uint32_t background = Background(schema_);
     const TFreshCopy spanning = copies.Write(
         [&](TSafeFile& out) {
-            return WriteScreenBmp(areas, bounds.Width, bounds.Height, background,
+            return WriteScreenBmp(areas, bounds.Width, bounds.Height, OpaquePixel(background),
                                   [&](const char* data, std::size_t size) { return out.Write(data, size); }) &&
                    std::all_of(pictures.begin(), pictures.end(), [](const auto& p) { return p->RowsRead(); });
         },

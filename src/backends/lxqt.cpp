@@ -101,14 +101,11 @@ TShownFile ShownFile(const TShowRequest& request, const std::vector<std::string>
 {
     const std::vector<std::string> files = request.Files();
     std::vector<std::unique_ptr<TWallpaperFile>> pictures;
-    std::vector<TWallpaperRows> rows;
     for (const std::string& file : files) {
         pictures.push_back(std::make_unique<TWallpaperFile>());
         if (!pictures.back()->Open(file))
             return CopyInOwnMode(request.Picture.File, request.Picture.Mode);
     }
-    for (const auto& picture : pictures)
-        rows.push_back(picture->Rows());
     std::vector<TMonitor> monitors = X11Monitors();
     if (monitors.empty())
         return CopyInOwnMode(request.Picture.File, request.Picture.Mode);
@@ -122,11 +119,11 @@ TShownFile ShownFile(const TShowRequest& request, const std::vector<std::string>
         const auto file = std::find(files.begin(), files.end(), shown.File);
         areas.push_back({{monitor.Area.X - bounds.X, monitor.Area.Y - bounds.Y, monitor.Area.Width,
                           monitor.Area.Height},
-                         &rows[static_cast<std::size_t>(file - files.begin())], shown.Mode});
+                         &pictures[static_cast<std::size_t>(file - files.begin())]->Rows(), shown.Mode});
     }
     const TFreshCopy rendered = FreshWallpaperFile(
         [&](TSafeFile& out) {
-            return WriteScreenBmp(areas, bounds.Width, bounds.Height, look.Background,
+            return WriteScreenBmp(areas, bounds.Width, bounds.Height, OpaquePixel(look.Background),
                                   [&](const char* data, std::size_t size) { return out.Write(data, size); }) &&
                    std::all_of(pictures.begin(), pictures.end(), [](const auto& p) { return p->RowsRead(); });
         },

@@ -26,8 +26,8 @@ void Put32(char* at, uint32_t value)
 
 }  // namespace
 
-bool WriteScreenBmp(const TWallpaperRows& picture, TWallpaperMode mode, int width, int height,
-                    const std::vector<TScreenArea>& areas, uint32_t background,
+bool WriteScreenBmp(const TRandomRows& picture, TWallpaperMode mode, int width, int height,
+                    const std::vector<TScreenArea>& areas, TPixel background,
                     const std::function<bool(const char* data, std::size_t size)>& write)
 {
     std::vector<TAreaPicture> shown;
@@ -36,7 +36,7 @@ bool WriteScreenBmp(const TWallpaperRows& picture, TWallpaperMode mode, int widt
     return WriteScreenBmp(shown, width, height, background, write);
 }
 
-bool WriteScreenBmp(const std::vector<TAreaPicture>& areas, int width, int height, uint32_t background,
+bool WriteScreenBmp(const std::vector<TAreaPicture>& areas, int width, int height, TPixel background,
                     const std::function<bool(const char* data, std::size_t size)>& write)
 {
     if (width <= 0 || height <= 0)
@@ -63,7 +63,7 @@ bool WriteScreenBmp(const std::vector<TAreaPicture>& areas, int width, int heigh
     if (!write(header, sizeof header))
         return false;
     const int bandRows = std::min(height, kBandRows);
-    std::vector<uint32_t> band(static_cast<std::size_t>(width) * static_cast<std::size_t>(bandRows));
+    std::vector<TPixel> band(static_cast<std::size_t>(width) * static_cast<std::size_t>(bandRows));
     std::vector<char> bytes(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(bandRows));
     // The file holds the bottom row first.
     for (int last = height; last > 0; last -= bandRows) {
@@ -71,7 +71,7 @@ bool WriteScreenBmp(const std::vector<TAreaPicture>& areas, int width, int heigh
         RenderAreasBand(areas, width, height, first, last, band.data(), static_cast<std::size_t>(width), background);
         char* out = bytes.data();
         for (int y = last - 1; y >= first; --y) {
-            const uint32_t* row = band.data() + static_cast<std::size_t>(y - first) * static_cast<std::size_t>(width);
+            const TPixel* row = band.data() + static_cast<std::size_t>(y - first) * static_cast<std::size_t>(width);
             char* p = out;
             for (int x = 0; x < width; ++x) {
                 *p++ = static_cast<char>(row[x] & 0xFF);

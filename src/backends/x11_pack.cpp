@@ -3,7 +3,7 @@
 // image, not per pixel, and whole rows go through one loop per pixel size.
 #include "backends/x11_pack.h"
 
-#include "backends/render.h"
+#include "graphics/rows/row_bands.h"
 
 #include <X11/Xutil.h>
 
@@ -44,12 +44,12 @@ bool DirectPixelLayout(const XImage* image, const Visual* visual)
            visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF;
 }
 
-void PackWallpaperRows(const uint32_t* pixels, std::size_t stride, XImage* image, const Visual* visual)
+void PackWallpaperRows(const TPixel* pixels, std::size_t stride, XImage* image, const Visual* visual)
 {
     const int width = image->width;
     const int height = image->height;
     if (DirectPixelLayout(image, visual)) {
-        ForRowBands(height, static_cast<std::size_t>(width), [&](int first, int last) {
+        ForEachRowBand(height, RowsPerBand(height, static_cast<std::size_t>(width)), [&](int first, int last) {
             for (int y = first; y < last; ++y)
                 std::memcpy(image->data + static_cast<std::size_t>(y) * image->bytes_per_line,
                             pixels + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(width) * 4);
@@ -72,9 +72,9 @@ void PackWallpaperRows(const uint32_t* pixels, std::size_t stride, XImage* image
         return;
     }
     const int bytes = bpp / 8;
-    ForRowBands(height, static_cast<std::size_t>(width), [&](int first, int last) {
+    ForEachRowBand(height, RowsPerBand(height, static_cast<std::size_t>(width)), [&](int first, int last) {
         for (int y = first; y < last; ++y) {
-            const uint32_t* source = pixels + static_cast<std::size_t>(y) * stride;
+            const TPixel* source = pixels + static_cast<std::size_t>(y) * stride;
             auto* out = reinterpret_cast<unsigned char*>(image->data + static_cast<std::size_t>(y) * image->bytes_per_line);
             for (int x = 0; x < width; ++x, out += bytes) {
                 const unsigned long v = value(source[x]);

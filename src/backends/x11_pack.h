@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Turning 0x00RRGGBB rows into an X image of the screen's visual, at memory speed:
+// Turning rows of pixels into an X image of the screen's visual, at memory speed:
 // the bytes are those XPutPixel would write, pixel by pixel.
 #pragma once
+
+#include "graphics/rows/pixel.h"
 
 #include <X11/Xlib.h>
 
@@ -10,11 +12,12 @@
 
 namespace minateru {
 
-// True when the image's pixels are 0x00RRGGBB words in this machine's byte order,
-// so a row can be rendered straight into it.
+// True when the image's pixels are the rows' own words in this machine's byte order
+// (red, green and blue where the pixel word has them), so a row can be rendered
+// straight into it.
 bool DirectPixelLayout(const XImage* image, const Visual* visual);
 
 // Every row of pixels (stride pixels apart, image->width × image->height) into image.
-void PackWallpaperRows(const uint32_t* pixels, std::size_t stride, XImage* image, const Visual* visual);
+void PackWallpaperRows(const TPixel* pixels, std::size_t stride, XImage* image, const Visual* visual);
 
 }  // namespace minateru

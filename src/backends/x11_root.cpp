@@ -97,72 +97,43 @@ bool OwnerHoldsNoWindow(Display* dpy, XID id)
     return found && windowless;
 }
 
-}  // namespace
-
-bool TX11RootBackend::Running()
+// The image a band of rows goes to the server through: the screen's width, rows
+// rows, its data ours to free with it. Null when it cannot be had.
+XImage* BandImage(Display* dpy, Visual* visual, int depth, int width, int rows)
 {
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy)
-        return false;
-    XCloseDisplay(dpy);
-    return true;
+    XImage* image = XCreateImage(dpy, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                                 static_cast<unsigned>(width), static_cast<unsigned>(rows), 32, 0);
+    if (!image)
+        return nullptr;
+    image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * rows));
+    if (!image->data) {
+        XDestroyImage(image);
+        return nullptr;
+    }
+    return image;
 }
 
-bool TX11RootBackend::Show(const TShowRequest& request)
+// Each monitor's picture rendered into a new screen-sized pixmap, a band of rows at a
+// time through one small image, so no screen-sized buffer is made. None when the
+// image cannot be had.
+Pixmap RenderScreen(Display* dpy, int screen, const std::vector<TAreaPicture>& monitors)
 {
-    // Each file once, however many monitors show it.
-    const std::vector<std::string> files = request.Files();
-    std::vector<std::unique_ptr<TWallpaperFile>> pictures;
-    std::vector<TWallpaperRows> rows;
-    for (const std::string& file : files) {
-        pictures.push_back(std::make_unique<TWallpaperFile>());
-        if (!pictures.back()->Open(file))
-            return Refuse("the file " + file + " cannot be read");
-    }
-    for (const auto& picture : pictures)
-        rows.push_back(picture->Rows());
-
-    // A connection of our own: the pixmap must outlive it, which RetainPermanent
-    // allows, and the toolkit's connection must never be left in that mode.
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy)
-        return false;
-    TErrorHandlerScope errors;
-    const int screen = DefaultScreen(dpy);
-    const Window root = RootWindow(dpy, screen);
     const int width = DisplayWidth(dpy, screen);
     const int height = DisplayHeight(dpy, screen);
     Visual* visual = DefaultVisual(dpy, screen);
     const int depth = DefaultDepth(dpy, screen);
-    // The screen goes to the server a band of rows at a time through one small image,
-    // so no screen-sized buffer is made.
     const int bandRows = std::min(height, kBandRows);
-    XImage* image = XCreateImage(dpy, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
-                                 static_cast<unsigned>(width), static_cast<unsigned>(bandRows), 32, 0);
-    if (!image) {
-        XCloseDisplay(dpy);
-        return false;
-    }
-    image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * bandRows));
-    if (!image->data) {
-        XDestroyImage(image);
-        XCloseDisplay(dpy);
-        return false;
-    }
-    std::vector<TAreaPicture> monitors;
-    for (const TMonitor& monitor : X11Monitors(dpy, screen)) {
-        const TMonitorPicture& shown = request.For(monitor.Name);
-        const auto file = std::find(files.begin(), files.end(), shown.File);
-        monitors.push_back({monitor.Area, &rows[static_cast<std::size_t>(file - files.begin())], shown.Mode});
-    }
-    const Pixmap pixmap =
-        XCreatePixmap(dpy, root, static_cast<unsigned>(width), static_cast<unsigned>(height), static_cast<unsigned>(depth));
+    XImage* image = BandImage(dpy, visual, depth, width, bandRows);
+    if (!image)
+        return None;
+    const Pixmap pixmap = XCreatePixmap(dpy, RootWindow(dpy, screen), static_cast<unsigned>(width),
+                                        static_cast<unsigned>(height), static_cast<unsigned>(depth));
     GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
     // The screen's own pixel words are rendered straight into the image; any other
     // layout through a band of pixels that is then packed.
     const bool direct = DirectPixelLayout(image, visual);
-    std::vector<uint32_t> pixels(direct ? 0 : static_cast<std::size_t>(width) * bandRows);
-    uint32_t* const band = direct ? reinterpret_cast<uint32_t*>(image->data) : pixels.data();
+    std::vector<TPixel> pixels(direct ? 0 : static_cast<std::size_t>(width) * bandRows);
+    TPixel* const band = direct ? reinterpret_cast<TPixel*>(image->data) : pixels.data();
     const std::size_t stride =
         direct ? static_cast<std::size_t>(image->bytes_per_line) / 4 : static_cast<std::size_t>(width);
     for (int first = 0; first < height; first += bandRows) {
@@ -175,12 +146,14 @@ bool TX11RootBackend::Show(const TShowRequest& request)
     }
     XFreeGC(dpy, gc);
     XDestroyImage(image);
-    if (!std::all_of(pictures.begin(), pictures.end(), [](const auto& picture) { return picture->RowsRead(); })) {
-        XFreePixmap(dpy, pixmap);
-        XCloseDisplay(dpy);
-        return false;
-    }
+    return pixmap;
+}
 
+// The pixmap made the root window's background and named by both atoms, the one a
+// setter like us left behind freed, and the connection left retained so the pixmap
+// outlives it.
+void ShowOnRoot(Display* dpy, Window root, Pixmap pixmap)
+{
     const Atom rootId = XInternAtom(dpy, "_XROOTPMAP_ID", False);
     const Atom esetrootId = XInternAtom(dpy, "ESETROOT_PMAP_ID", False);
     // From reading the old pixmap to retaining ours no other client runs: a second
@@ -204,8 +177,53 @@ bool TX11RootBackend::Show(const TShowRequest& request)
     XClearWindow(dpy, root);
     XSetCloseDownMode(dpy, RetainPermanent);
     XSync(dpy, False);
+}
+
+}  // namespace
+
+bool TX11RootBackend::Running()
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return false;
     XCloseDisplay(dpy);
     return true;
+}
+
+bool TX11RootBackend::Show(const TShowRequest& request)
+{
+    // Each file once, however many monitors show it.
+    const std::vector<std::string> files = request.Files();
+    std::vector<std::unique_ptr<TWallpaperFile>> pictures;
+    for (const std::string& file : files) {
+        pictures.push_back(std::make_unique<TWallpaperFile>());
+        if (!pictures.back()->Open(file))
+            return Refuse("the file " + file + " cannot be read");
+    }
+    // A connection of our own: the pixmap must outlive it, which RetainPermanent
+    // allows, and the toolkit's connection must never be left in that mode.
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return false;
+    TErrorHandlerScope errors;
+    const int screen = DefaultScreen(dpy);
+    std::vector<TAreaPicture> monitors;
+    for (const TMonitor& monitor : X11Monitors(dpy, screen)) {
+        const TMonitorPicture& shown = request.For(monitor.Name);
+        const auto file = std::find(files.begin(), files.end(), shown.File);
+        monitors.push_back({monitor.Area, &pictures[static_cast<std::size_t>(file - files.begin())]->Rows(), shown.Mode});
+    }
+    Pixmap pixmap = RenderScreen(dpy, screen, monitors);
+    // A file that became shorter meanwhile is not shown with black rows.
+    if (pixmap != None &&
+        !std::all_of(pictures.begin(), pictures.end(), [](const auto& picture) { return picture->RowsRead(); })) {
+        XFreePixmap(dpy, pixmap);
+        pixmap = None;
+    }
+    if (pixmap != None)
+        ShowOnRoot(dpy, RootWindow(dpy, screen), pixmap);
+    XCloseDisplay(dpy);
+    return pixmap != None;
 }
 
 }  // namespace minateru

@@ -3,10 +3,9 @@
 // the filter's mask again), fit, info line, buttons.
 #include "browser/preview.h"
 
-#include "browser/preview_file.h"
 #include "browser/preview_fit.h"
-#include "graphics/jpeg.h"
-#include "graphics/picture.h"
+#include "graphics/readers/kind_errors.h"
+#include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "widgets/align_layout.h"
@@ -35,10 +34,9 @@ public:
     ~TMessageOpen() { messageOpen = false; }
 };
 
-// The file the preview's picture was last loaded from. An update still reads the
-// file every time, but bytes that cannot have changed (the same stamp) or that are
-// the same (a JPEG keeps its bytes) are not decoded again: a resize then costs a
-// scale, not a decode.
+// The file the preview's picture was last loaded from. An update still opens the
+// file every time, but bytes that cannot have changed (the same stamp) are not
+// loaded again: a resize then costs a scale, not a decode.
 struct TLoaded {
     const TPicture* picture = nullptr;
     uint64_t generation = 0;
@@ -59,25 +57,19 @@ std::string ShownFile(const TPicture& picture)
 // load raises.
 void LoadPicture(TPicture& picture, const std::string& p)
 {
-    TPreviewFile file;
-    if (!file.Open(p))
+    auto file = std::make_shared<TFileReader>();
+    if (!file->Open(p))
         throw EFOpenError(FormatText(Msg::FOpenError, {p}));
     const std::string extension = PictureExtension(p);
     const bool held = loaded.picture == &picture && loaded.generation == picture.Generation() &&
                       picture.Graphic() && SamePictureKind(extension, loaded.extension);
-    if (held && file.Stamp() == loaded.stamp) {
-        if (!file.ReadThrough())
-            throw EFOpenError(FormatText(Msg::FOpenError, {p}));
+    if (held && file->Stamp() == loaded.stamp) {
         loaded.path = p;
         return;
     }
-    std::string data;
-    if (!file.ReadAll(data))
-        throw EFOpenError(FormatText(Msg::FOpenError, {p}));
-    const auto* jpeg = held ? dynamic_cast<const TJPEGImage*>(picture.Graphic()) : nullptr;
-    if (!jpeg || jpeg->Data() != data)
-        picture.LoadFromData(p, std::move(data));
-    loaded = {&picture, picture.Generation(), extension, file.Stamp(), p};
+    const TFileStamp stamp = file->Stamp();
+    picture.LoadFromFile(p, std::move(file));
+    loaded = {&picture, picture.Generation(), extension, stamp, p};
 }
 
 void EnableButtons(TPreviewControls& c, bool enabled)
@@ -90,9 +82,14 @@ void EnableButtons(TPreviewControls& c, bool enabled)
 
 std::string InvalidPictureText(std::string_view path)
 {
+    return FormatText("%s\r は有効な画像ファイルではありません", {path});
+}
+
+std::string MissingReaderText(std::string_view path, std::string_view reason)
+{
     std::string text(path);
     text += '\r';
-    text += " は有効な画像ファイルではありません";
+    text += reason;
     return text;
 }
 
@@ -108,13 +105,17 @@ void UpdatePreview(TPreviewControls& c)
 
     try {
         LoadPicture(c.Image1.Picture(), p);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // A kind whose reader is not installed is no damaged file: the box says what
+        // to install instead.
+        const auto* missing = dynamic_cast<const EReaderMissing*>(&error);
+        const std::string text = missing ? MissingReaderText(p, missing->Message()) : InvalidPictureText(p);
         {
             TMessageOpen open;
             if (c.MessageBox)
-                c.MessageBox(InvalidPictureText(p));
+                c.MessageBox(text);
             else
-                MessageBox(InvalidPictureText(p), TMsgIcon::None);
+                MessageBox(text, TMsgIcon::None);
         }
         c.FileListBox.SelectFilePath(c.FilterComboBox.Mask());
         // Left on the unreadable file, the list would name one file while the info

@@ -33,10 +33,13 @@ struct TPreviewControls {
 // The text of the invalid-picture message: the path, a carriage return (the
 // box's line break) and the reason.
 std::string InvalidPictureText(std::string_view path);
+// The same for a kind whose reader is not installed: the path, a carriage return and
+// the reader's error, which names the package to install.
+std::string MissingReaderText(std::string_view path, std::string_view reason);
 
 // Runs on every change of the file list and every resize of the frame. A load
-// error shows the message, then restores the filter's mask with SelectFilePath,
-// which may run the update again inside the call.
+// error shows the message (a missing reader its own), then restores the filter's
+// mask with SelectFilePath, which may run the update again inside the call.
 void UpdatePreview(TPreviewControls& controls);
 
 }  // namespace minateru

@@ -166,7 +166,7 @@ void SaveBitmapFile(const TBitmap& bitmap, const std::string& path)
     }
 }
 
-bool TBMPRowStream::Rows(const QImage& image, int first, int end)
+void TBMPRowStream::Rows(const QImage& image, int first, int end)
 {
     const int bits = image.format() == QImage::Format_RGB32 ? 32 : image.format() == QImage::Format_BGR888 ? 24 : 0;
     if (failed_ || first != done_ || bits == 0)
@@ -187,14 +187,12 @@ bool TBMPRowStream::Rows(const QImage& image, int first, int end)
     if (!file_.WriteAt(at, block_.data(), block_.size()))
         return Fail();
     done_ = end;
-    return true;
 }
 
-bool TBMPRowStream::Fail()
+void TBMPRowStream::Fail()
 {
     failed_ = true;
     file_.Discard();
-    return false;
 }
 
 bool TBMPRowStream::Finish(const TBitmap& bitmap)

@@ -4,7 +4,8 @@
 // their colour table).
 #pragma once
 
-#include "graphics/bitmap.h"
+#include "graphics/bitmap/bitmap.h"
+#include "graphics/rows/row_sink.h"
 #include "platform/files/safe_save.h"
 
 #include <cstdint>
@@ -42,18 +43,18 @@ void SaveBitmapFile(const TBitmap& bitmap, const std::string& path);
 // whole. Anything it cannot do (no temporary file, a failed write, rows out of
 // order) ends the stream; Finish then says so, and the caller saves the whole bitmap
 // as before, which raises what a save raises.
-class TBMPRowStream {
+class TBMPRowStream : public TRowSink {
 public:
     explicit TBMPRowStream(std::string path) : path_(std::move(path)) {}
     // Rows [first, end) of image (Format_RGB32 or Format_BGR888, the bitmap's final
     // size and storage) are final.
-    bool Rows(const QImage& image, int first, int end);
+    void Rows(const QImage& image, int first, int end) override;
     // Puts the file in place when every row of the bitmap went out; false, with the
     // temporary file removed, otherwise. A failed commit raises EWriteError.
     bool Finish(const TBitmap& bitmap);
 
 private:
-    bool Fail();
+    void Fail();
 
     std::string path_;
     TSafeFile file_;

@@ -4,8 +4,8 @@
 // a BMP file at the destination.
 #pragma once
 
-#include "graphics/graphic.h"
-#include "graphics/picture_rows.h"
+#include "graphics/picture/graphic.h"
+#include "graphics/rows/row_sink.h"
 #include "imaging/bitmap_ex.h"
 #include "types/display_style.h"
 
@@ -21,12 +21,12 @@ using TBusyCursorHook = std::function<void(bool busy)>;
 // Builds the composition bitmap for the style into bitmap, which must be
 // new. Raises what the composition raises; a composition without pixels raises
 // EInvalidGraphic.
-// rowsDone is told of the result's finished rows where the stretch or the resampler
+// sink is told of the result's finished rows where the stretch or the resampler
 // makes them from the picture's rows (styles 0 and 4 of a JPEG), so they can be
 // written meanwhile.
 void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplayStyle style,
                             int screenWidth, int screenHeight, const TBusyCursorHook& cursor,
-                            const TRowsDoneHook& rowsDone = {});
+                            TRowSink* sink = nullptr);
 
 // The apply operation's composition: the bitmap built, saved at destination and
 // released. On any failure the destination is left as it was.

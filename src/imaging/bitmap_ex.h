@@ -3,7 +3,7 @@
 // callback taking a text; copying a bitmap never copies the callback.
 #pragma once
 
-#include "graphics/bitmap.h"
+#include "graphics/bitmap/bitmap.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 // zero, as everywhere in the composer's arithmetic.
 #include "imaging/geometry.h"
 
-#include "graphics/bitmap.h"
+#include "graphics/bitmap/bitmap.h"
 #include "platform/core/arith.h"
 
 namespace minateru {

@@ -3,7 +3,7 @@
 // same bytes as these.
 #include "imaging/pixels.h"
 
-#include "graphics/bitmap.h"
+#include "graphics/bitmap/bitmap.h"
 
 namespace minateru {
 

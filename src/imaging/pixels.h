@@ -3,7 +3,7 @@
 // that take row access on 24-bit bitmaps and the drawing surface's otherwise.
 #pragma once
 
-#include "graphics/colors.h"
+#include "graphics/bitmap/colors.h"
 
 #include <cstdint>
 

@@ -133,8 +133,8 @@ void ResampleBitmap(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAspect)
     Report(bitmap, std::string(ResampleDoneText));
 }
 
-void ResampleBitmapFromRows(TBitmapEx& bitmap, TPictureRows& picture, int32_t W, int32_t H, bool keepAspect,
-                            const TRowsDoneHook& rowsDone)
+void ResampleBitmapFromRows(TBitmapEx& bitmap, TForwardRows& picture, int32_t W, int32_t H, bool keepAspect,
+                            TRowSink* sink)
 {
     Resize(bitmap, W, H, keepAspect, true);
     const double sx = DivFloat(static_cast<double>(picture.Width()), static_cast<double>(bitmap.Width()));
@@ -145,7 +145,7 @@ void ResampleBitmapFromRows(TBitmapEx& bitmap, TPictureRows& picture, int32_t W,
     QImage result(bitmap.Width(), height, QImage::Format_RGB32);
     if (result.isNull())
         throw EOutOfMemory(std::string(Msg::OutOfMemory));
-    TRowsDoneBands bands(rowsDone);
+    TSinkBands bands(sink);
     ResampleFastRows(picture, result, sx, sy, [&](int32_t y) {
         ReportRow(bitmap, y, height);
         bands.Finished(result, y);

@@ -3,6 +3,8 @@
 // 1/1024 pixel units, of a working copy of the old image, with progress texts.
 #pragma once
 
+#include "graphics/rows/row_sink.h"
+#include "graphics/rows/row_source.h"
 #include "imaging/bitmap_ex.h"
 #include "imaging/pixels.h"
 
@@ -24,10 +26,10 @@ void ResampleBitmap(TBitmapEx& bitmap, int32_t W, int32_t H, bool keepAspect);
 // The same for a bitmap whose picture comes as rows (32-bit device format): the
 // bitmap has the picture's size and is resized and filled as ResampleBitmap does,
 // with the same pixels, texts and failures, while the picture is never held whole.
-// rowsDone(result, first, end), when given, is told of each band of finished rows
-// from the top, on the caller's thread, before the bitmap takes the result over.
-void ResampleBitmapFromRows(TBitmapEx& bitmap, TPictureRows& picture, int32_t W, int32_t H, bool keepAspect,
-                            const TRowsDoneHook& rowsDone = {});
+// sink, when given, is told of each band of finished rows from the top, on the
+// caller's thread, before the bitmap takes the result over.
+void ResampleBitmapFromRows(TBitmapEx& bitmap, TForwardRows& picture, int32_t W, int32_t H, bool keepAspect,
+                            TRowSink* sink = nullptr);
 
 // The same, one SampleBilinear and one SetPixelRGB a pixel: the definition the
 // fast path is held to.

@@ -3,8 +3,8 @@
 // weights worked out once a column and once a row and the pixels read in place.
 #pragma once
 
-#include "graphics/bitmap.h"
-#include "graphics/picture_rows.h"
+#include "graphics/bitmap/bitmap.h"
+#include "graphics/rows/row_source.h"
 
 #include <functional>
 
@@ -22,7 +22,7 @@ void ResampleFast(const TBitmap& source, TBitmap& target, double sx, double sy,
 
 // The same from a 32-bit source handed over a row at a time into a Format_RGB32
 // image; beforeRow runs at the start of each row.
-void ResampleFastRows(TPictureRows& source, QImage& target, double sx, double sy,
+void ResampleFastRows(TForwardRows& source, QImage& target, double sx, double sy,
                       const std::function<void(int32_t row)>& beforeRow);
 
 }  // namespace minateru

@@ -9,8 +9,21 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace minateru {
+
+QString CaptionWithoutAccessKey(const QString& caption)
+{
+    // The Japanese form puts the letter in parentheses after the caption.
+    static const QRegularExpression trailingKey(QStringLiteral("\\(&[^&]\\)$"));
+    QString name = caption;
+    name.remove(trailingKey);
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (name[i] == QLatin1Char('&'))
+            name.remove(i, 1);
+    return name;
+}
 
 namespace {
 

@@ -4,9 +4,15 @@
 // well) the key would reach the control that has the focus and be typed there.
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace minateru {
+
+// The caption as a screen reader says it: without its access key, which it tells
+// apart; "Name(&N)" and "&Name" both give "Name", "&&" gives "&".
+QString CaptionWithoutAccessKey(const QString& caption);
 
 // From now on an access key of window's captions that no target takes is dropped:
 // it never reaches a control of window as text.

@@ -3,9 +3,12 @@
 // QApplication.
 #include "widgets/application.h"
 
+#include "platform/core/errors.h"
 #include "platform/text/mbstring.h"
 #include "widgets/display_check.h"
+#include "widgets/language.h"
 #include "widgets/message_box.h"
+#include "widgets/shown_text.h"
 
 #include <QCursor>
 #include <stdexcept>
@@ -15,6 +18,7 @@ namespace minateru {
 TApplication::TApplication(int& argc, char** argv) : QApplication(HoldPlatformMessages(argc), argv)
 {
     ReleasePlatformMessages();
+    InstallQtTranslation();
     RefuseUnpaintableScreen();
     Application::Initialize();
 }
@@ -55,9 +59,14 @@ std::string ErrorBoxText(std::string_view message)
     return text;
 }
 
+std::string ShownErrorText(const std::exception& error)
+{
+    return ErrorBoxText(ShownText(ErrorText(error)));
+}
+
 void ShowException(const std::exception& error)
 {
-    MessageBox(ErrorBoxText(error.what()), TMsgIcon::Stop);
+    ShowMessageBox(ShownErrorText(error), TMsgIcon::Stop);
 }
 
 namespace {

@@ -35,6 +35,10 @@ void Initialize();
 // character sorts after ".".
 std::string ErrorBoxText(std::string_view message);
 
+// What the error box and the command line show of an error: its message in the
+// user's language, then ErrorBoxText's rule.
+std::string ShownErrorText(const std::exception& error);
+
 // The error box: stop icon, OK, the title as caption.
 void ShowException(const std::exception& error);
 

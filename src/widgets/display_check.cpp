@@ -3,6 +3,10 @@
 // checked before the first window.
 #include "widgets/display_check.h"
 
+#include "platform/core/errors.h"
+#include "widgets/application.h"
+#include "widgets/shown_text.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QString>
@@ -27,7 +31,7 @@ std::vector<THeldMessage> heldMessages;
 
 [[noreturn]] void Refuse(const std::string& text)
 {
-    const std::string line = "ミナテル: " + text + "\n";
+    const std::string line = ShownText(Application::Title()) + ": " + ShownText(text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
     // Nothing has been shown or changed yet; Qt is half started, so its global
@@ -54,8 +58,7 @@ std::string NoDisplayText()
 
 std::string UnpaintableScreenText(int depth)
 {
-    return "画面の色数が " + std::to_string(depth) +
-           " ビットのため表示できません。15 ビット以上の色数の画面で起動してください。";
+    return FormatInt("画面の色数が %d ビットのため表示できません。15 ビット以上の色数の画面で起動してください。", depth);
 }
 
 bool CanPaintScreen(int depth)

@@ -4,7 +4,7 @@
 // picture's first paint (a damaged JPEG) reaches the error box once.
 #pragma once
 
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 
 #include <QImage>
 #include <QWidget>

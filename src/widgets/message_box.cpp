@@ -4,6 +4,7 @@
 #include "widgets/message_box.h"
 
 #include "widgets/application.h"
+#include "widgets/shown_text.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -47,15 +48,21 @@ QWidget* MessageBoxOwner()
 
 void MessageBox(std::string_view text, TMsgIcon icon)
 {
+    ShowMessageBox(ShownText(text), icon);
+}
+
+void ShowMessageBox(std::string_view text, TMsgIcon icon)
+{
     QWidget* owner = MessageBoxOwner();
+    const std::string caption = ShownText(Application::Title());
     if (recorder) {
-        recorder->records_.push_back({Application::Title(), std::string(text), icon, owner});
+        recorder->records_.push_back({caption, std::string(text), icon, owner});
         return;
     }
     QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(QtIcon(icon), QString::fromStdString(Application::Title()), shown, QMessageBox::Ok, owner);
+    QMessageBox box(QtIcon(icon), QString::fromStdString(caption), shown, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -13,6 +13,7 @@ namespace minateru {
 
 enum class TMsgIcon { None, Stop, Information, Warning };
 
+// What a box shows: caption and text in the user's language.
 struct TMessageBoxRecord {
     std::string Caption;
     std::string Text;
@@ -25,8 +26,11 @@ struct TMessageBoxRecord {
 QWidget* MessageBoxOwner();
 
 // One OK button, modal over MessageBoxOwner(). A single carriage return in text
-// breaks the line, as the platform's box does.
+// breaks the line, as the platform's box does. text is the program's message, shown
+// in the user's language (ShownText).
 void MessageBox(std::string_view text, TMsgIcon icon = TMsgIcon::None);
+// The same for a text already in the user's language.
+void ShowMessageBox(std::string_view shownText, TMsgIcon icon);
 
 // While one exists, boxes are recorded here instead of shown.
 class TMessageBoxRecorder {
@@ -40,7 +44,7 @@ public:
     void Clear() { records_.clear(); }
 
 private:
-    friend void MessageBox(std::string_view, TMsgIcon);
+    friend void ShowMessageBox(std::string_view, TMsgIcon);
     std::vector<TMessageBoxRecord> records_;
     TMessageBoxRecorder* previous_;
 };

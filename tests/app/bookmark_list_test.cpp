@@ -4,6 +4,7 @@
 #include "app/bookmark_list.h"
 #include "app/main_form.h"
 #include "support/hive_file.h"
+#include "support/kind_files.h"
 #include "support/temp_dir.h"
 #include "widgets/combo_box.h"
 #include "widgets/file_list_box.h"
@@ -11,9 +12,12 @@
 
 #include <QAbstractItemView>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <vector>
 
@@ -246,6 +250,23 @@ TEST_F(Bookmarks, TheFixedEntrySelectsTheDesktopsWallpaper)
     EXPECT_EQ(Folder(), b);
     EXPECT_EQ(Selected(), b + "three.bmp");
     EXPECT_EQ(form.BookMark->currentText().toStdString(), Fixed);
+}
+
+TEST_F(Bookmarks, ABookmarkAndTheFixedEntryTakeTheKindsBeyondTheForms)
+{
+    QImage image(4, 3, QImage::Format_ARGB32);
+    image.fill(qRgba(200, 0, 0, 128));
+    std::ofstream(b + "photo.png", std::ios::binary) << kindfiles::Png(image);
+    std::ofstream(b + "art.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='5'/>";
+    Append({b + "photo.png"});
+    Choose(1);
+    EXPECT_EQ(Selected(), b + "photo.png");
+    EXPECT_EQ(form.Label4->text().toStdString(), "photo.png  4 X 3");
+    WriteHive("\"Wallpaper\"=\"" + b + "art.svg\"");
+    Choose(0);
+    EXPECT_EQ(Selected(), b + "art.svg");
+    EXPECT_EQ(form.Label4->text().toStdString(), "art.svg  10 X 5");
+    EXPECT_TRUE(boxes.Records().empty());
 }
 
 TEST_F(Bookmarks, TheFixedEntryDoesNothingWithoutAKeyOrAWallpaper)

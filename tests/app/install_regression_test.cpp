@@ -3,15 +3,16 @@
 // the shells find it, the desktop entries and the metadata pass their validators, the
 // manual page and the completions know every option, and the copy runs from a folder
 // it cannot write, keeping its settings in the user's config folder.
+#include "app/style_names.h"
 #include "backends/backend.h"
 #include "process_tools.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -45,10 +46,10 @@ using TNames = std::set<std::string>;
 // The long options named in text, where a word starts with "--".
 TNames LongOptions(const std::string& text)
 {
-    static const std::regex option(R"((^|[^\w-])(--[a-z][a-z-]*))");
+    static const QRegularExpression option(QStringLiteral(R"((^|[^\w-])(--[a-z][a-z-]*))"));
     TNames names;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
-        names.insert((*it)[2]);
+    for (const QRegularExpressionMatch& m : option.globalMatch(QString::fromStdString(text)))
+        names.insert(m.captured(2).toStdString());
     return names;
 }
 
@@ -80,10 +81,12 @@ TNames EntryList(const std::string& entry, const std::string& key)
 
 TEST_F(InstallTest, FilesGoWhereTheDesktopLooks)
 {
-    for (const char* name : {"bin/minateru", "share/minateru/readme.txt", "share/icons/hicolor/16x16/apps/minateru.png",
+    for (const char* name : {"bin/minateru", "share/minateru/readme.txt", "share/minateru/readme_en.txt",
+                             "share/icons/hicolor/16x16/apps/minateru.png",
                              "share/icons/hicolor/32x32/apps/minateru.png", "share/applications/minateru.desktop",
                              "share/metainfo/minateru.metainfo.xml", "etc/xdg/autostart/minateru-restore.desktop",
-                             "share/man/man1/minateru.1", "share/bash-completion/completions/minateru",
+                             "share/man/man1/minateru.1", "share/man/ja/man1/minateru.1",
+                             "share/bash-completion/completions/minateru",
                              "share/zsh/vendor-completions/_minateru", "share/fish/vendor_completions.d/minateru.fish"})
         EXPECT_TRUE(fs::is_regular_file(Installed(name))) << name;
     EXPECT_EQ(access(Installed("bin/minateru").c_str(), X_OK), 0);
@@ -160,22 +163,32 @@ TEST_F(InstallTest, ManualAndCompletionsNameEveryOptionOfTheHelp)
     const TNames options = LongOptions(help.output);
     ASSERT_TRUE(options.count("--set") && options.count("--help")) << help.output;
 
-    // The manual renders without a warning, and each option has its entry under
-    // OPTIONS: a line indented as a tag.
-    const std::string manual = Installed("share/man/man1/minateru.1");
-    const TToolResult warnings =
-        RunTool({"sh", "-c", "man --warnings -E UTF-8 -l \"$1\" 2>&1 >/dev/null", "sh", manual}, {{"MANWIDTH", "80"}});
-    EXPECT_EQ(warnings.status, 0);
-    EXPECT_EQ(warnings.output, "");
-    const std::string page = RunTool({"man", "-E", "UTF-8", "-l", manual}, {{"MANWIDTH", "80"}}).output;
-    const std::size_t from = page.find("\nOPTIONS\n"), to = page.find("\nEXIT STATUS\n");
-    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << page;
-    static const std::regex tag(R"(\n {7}(-[^\n]*))");
-    std::string tags;
-    const std::string section = page.substr(from, to - from);
-    for (auto it = std::sregex_iterator(section.begin(), section.end(), tag); it != std::sregex_iterator(); ++it)
-        tags += (*it)[1].str() + "\n";
-    EXPECT_EQ(LongOptions(tags), options) << "the manual's entries:\n" << tags;
+    // Each manual renders without a warning, and each option has its entry under
+    // its options' heading: a line indented as a tag.
+    const struct {
+        const char *manual, *options, *exitStatus;
+    } manuals[] = {
+        {"share/man/man1/minateru.1", "OPTIONS", "EXIT STATUS"},
+        {"share/man/ja/man1/minateru.1", "オプション", "終了ステータス"},
+    };
+    for (const auto& m : manuals) {
+        SCOPED_TRACE(m.manual);
+        const std::string manual = Installed(m.manual);
+        const TToolResult warnings = RunTool(
+            {"sh", "-c", "man --warnings -E UTF-8 -l \"$1\" 2>&1 >/dev/null", "sh", manual}, {{"MANWIDTH", "80"}});
+        EXPECT_EQ(warnings.status, 0);
+        EXPECT_EQ(warnings.output, "");
+        const std::string page = RunTool({"man", "-E", "UTF-8", "-l", manual}, {{"MANWIDTH", "80"}}).output;
+        const std::size_t from = page.find("\n" + std::string(m.options) + "\n"),
+                          to = page.find("\n" + std::string(m.exitStatus) + "\n");
+        ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << page;
+        static const QRegularExpression tag(QStringLiteral(R"(\n {7}(-[^\n]*))"));
+        std::string tags;
+        const QString section = QString::fromStdString(page.substr(from, to - from));
+        for (const QRegularExpressionMatch& match : tag.globalMatch(section))
+            tags += match.captured(1).toStdString() + "\n";
+        EXPECT_EQ(LongOptions(tags), options) << "the manual's entries:\n" << tags;
+    }
 
     // What each shell offers after "minateru --".
     TTempDir home;
@@ -201,12 +214,79 @@ TEST_F(InstallTest, ManualAndCompletionsNameEveryOptionOfTheHelp)
                                     shellEnv);
     EXPECT_EQ(zsh.status, 0);
     TNames zshOptions;
-    static const std::regex spec(R"(^(\([^)]*\))?(--[a-z][a-z-]*))");
+    static const QRegularExpression spec(QStringLiteral(R"(^(\([^)]*\))?(--[a-z][a-z-]*))"));
     std::istringstream specs(zsh.output);
     for (std::string line; std::getline(specs, line);)
-        if (std::smatch m; std::regex_search(line, m, spec))
-            zshOptions.insert(m[2]);
+        if (const QRegularExpressionMatch m = spec.match(QString::fromStdString(line)); m.hasMatch())
+            zshOptions.insert(m.captured(2).toStdString());
     EXPECT_EQ(zshOptions, options) << "zsh:\n" << zsh.output;
+}
+
+// After --style each shell offers every number and short name the command line takes;
+// in place of an option, a picture for the window, unless an option that goes alone
+// or --set came first.
+TEST_F(InstallTest, CompletionsOfferEveryStyleAndPictures)
+{
+    TNames styles;
+    for (TDisplayStyle style = 0; style < kStyleCount; ++style) {
+        styles.insert(std::to_string(style));
+        for (const std::string_view name : StyleNames(style))
+            styles.insert(std::string(name));
+    }
+    TTempDir home;
+    const std::map<std::string, std::string> shellEnv{{"HOME", home.Path()}, {"XDG_CONFIG_HOME", home.Path()}};
+    const TToolResult bash =
+        RunTool({"bash", "-c",
+                 "source /usr/share/bash-completion/bash_completion && source \"$1\" && "
+                 "COMP_WORDS=(minateru --style '') && COMP_CWORD=2 && COMP_LINE='minateru --style ' && "
+                 "COMP_POINT=17 && _minateru minateru '' --style && printf '%s\\n' \"${COMPREPLY[@]}\"",
+                 "bash", Installed("share/bash-completion/completions/minateru")},
+                shellEnv);
+    EXPECT_EQ(bash.status, 0);
+    EXPECT_EQ(FirstFields(bash.output), styles) << "bash";
+    const TToolResult fish = RunTool({"fish", "-c", "source $argv[1]; complete -C'minateru --style '",
+                                      Installed("share/fish/vendor_completions.d/minateru.fish")},
+                                     shellEnv);
+    EXPECT_EQ(fish.status, 0);
+    EXPECT_EQ(FirstFields(fish.output), styles) << "fish";
+    // zsh's spec of --style names its values as ((value\:description ...)).
+    const TToolResult zsh = RunTool({"zsh", "-f", "-c", "_arguments() { print -rl -- \"$@\" }; source \"$1\"", "zsh",
+                                     Installed("share/zsh/vendor-completions/_minateru")},
+                                    shellEnv);
+    EXPECT_EQ(zsh.status, 0);
+    static const QRegularExpression spec(QStringLiteral(R"(^--style=\[[^]]*\]:[^:]*:\(\((.*)\)\)$)"),
+                                         QRegularExpression::MultilineOption);
+    static const QRegularExpression value(QStringLiteral(R"((\S+)\\:("[^"]*"|\S+))"));
+    const QRegularExpressionMatch values = spec.match(QString::fromStdString(zsh.output));
+    ASSERT_TRUE(values.hasMatch()) << zsh.output;
+    TNames zshStyles;
+    for (const QRegularExpressionMatch& m : value.globalMatch(values.captured(1)))
+        zshStyles.insert(m.captured(1).toStdString());
+    EXPECT_EQ(zshStyles, styles) << "zsh:\n" << zsh.output;
+
+    TTempDir pictures;
+    pictures.Write("p.bmp", "");
+    for (const auto& [words, offered] : std::vector<std::pair<std::vector<std::string>, TNames>>{
+             {{}, {"p.bmp"}}, {{"--"}, {"p.bmp"}}, {{"--help"}, {}}, {{"--set", "p.bmp"}, {}}}) {
+        std::string line = "minateru ";
+        for (const std::string& word : words)
+            line += word + " ";
+        SCOPED_TRACE(line);
+        std::vector<std::string> bashCommand = {
+            "bash", "-c",
+            "cd \"$2\" && source /usr/share/bash-completion/bash_completion && source \"$1\" && shift 2 && "
+            "COMP_WORDS=(minateru \"$@\" '') && COMP_CWORD=${#COMP_WORDS[@]}-1 && COMP_LINE=\"${COMP_WORDS[*]}\" && "
+            "COMP_POINT=${#COMP_LINE} && _minateru minateru '' \"${COMP_WORDS[COMP_CWORD-1]}\" && "
+            "printf '%s\\n' \"${COMPREPLY[@]}\"",
+            "bash", Installed("share/bash-completion/completions/minateru"), pictures.Path()};
+        bashCommand.insert(bashCommand.end(), words.begin(), words.end());
+        EXPECT_EQ(FirstFields(RunTool(bashCommand, shellEnv).output), offered) << "bash";
+        const TToolResult fishFiles =
+            RunTool({"fish", "-c", "cd $argv[2]; source $argv[1]; complete -C$argv[3]",
+                     Installed("share/fish/vendor_completions.d/minateru.fish"), pictures.Path(), line},
+                    shellEnv);
+        EXPECT_EQ(FirstFields(fishFiles.output), offered) << "fish";
+    }
 }
 
 TEST_F(InstallTest, RunsFromAFolderItCannotWrite)

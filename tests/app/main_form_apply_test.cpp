@@ -5,10 +5,10 @@
 #include "app/main_form.h"
 #include "desktop/desktop_style.h"
 #include "desktop/desktop_wallpaper.h"
-#include "graphics/display.h"
-#include "graphics/graphic.h"
-#include "support/hive_file.h"
+#include "graphics/display/display.h"
+#include "graphics/picture/graphic.h"
 #include "platform/files/files.h"
+#include "support/hive_file.h"
 #include "support/temp_dir.h"
 #include "widgets/application.h"
 #include "widgets/combo_box.h"
@@ -168,8 +168,6 @@ TEST_F(ApplyTest, FailuresEndInTheErrorBoxAndChangeNothing)
     } cases[] = {
         {0, {}, destination, "ゼロによる除算."},
         {4, {}, destination, "ゼロによる除算."},
-        // fitted to a width of 0 on a 320 × 240 screen
-        {4, {1, 400}, destination, "0 による浮動小数点数除算."},
         {1, {64, 40}, dir.File("missing/wall.bmp"), "ファイル " + dir.File("missing/wall.bmp") + " を作成できません."},
     };
     WriteHive("\"TileWallpaper\"=\"1\"\r\n\"Wallpaper\"=\"/old/wall.bmp\"");

@@ -6,12 +6,12 @@
 #include "app/main_form.h"
 #include "desktop/desktop_style.h"
 #include "desktop/desktop_wallpaper.h"
-#include "graphics/display.h"
-#include "graphics/graphic.h"
-#include "support/bmp_files.h"
-#include "support/hive_file.h"
+#include "graphics/display/display.h"
+#include "graphics/picture/graphic.h"
 #include "platform/files/file_lock.h"
 #include "platform/files/files.h"
+#include "support/bmp_files.h"
+#include "support/hive_file.h"
 #include "support/temp_dir.h"
 #include "widgets/application.h"
 #include "widgets/combo_box.h"
@@ -461,27 +461,22 @@ TEST_F(FaultTest, FolderOfAHundredThousandEntries)
     EXPECT_TRUE(boxes.Records().empty()) << Box();
 }
 
-// Unchanged, such a picture is written as it is; fitted to the screen, one side
-// comes out as 0 and the apply fails with the platform's message, writing nothing.
+// Unchanged, such a picture is written as it is; fitted to the 320 × 240 screen, its
+// short side is one pixel.
 TEST_F(FaultTest, PicturesOfOneByThirtyThousand)
 {
-    const std::string styles[] = {"ビットマップ イメージは有効ではありません.", "", "", "",
-                                  "0 による浮動小数点数除算."};
     for (const QSize size : {QSize(1, 30000), QSize(30000, 1)}) {
         const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height()) + ".bmp";
         const std::string path = pictures.Write(name, Bmp(size.width(), size.height()));
         form->SelectFilePath(path);
         ASSERT_EQ(form->Image1->Picture().Width(), size.width()) << Box();
+        const QSize fitted = size.width() == 1 ? QSize(1, 240) : QSize(320, 1);
         for (int style = 0; style < 5; ++style) {
             boxes.Clear();
             Apply(style);
-            if (styles[style].empty()) {
-                EXPECT_TRUE(boxes.Records().empty()) << name << " " << style << ": " << Box();
-                EXPECT_EQ(QImage(QString::fromStdString(destination)).size(), size) << name << " " << style;
-            } else {
-                EXPECT_EQ(Box(), styles[style]) << name << " " << style;
-                EXPECT_FALSE(FileExists(destination)) << name << " " << style;
-            }
+            EXPECT_TRUE(boxes.Records().empty()) << name << " " << style << ": " << Box();
+            EXPECT_EQ(QImage(QString::fromStdString(destination)).size(), style == 0 || style == 4 ? fitted : size)
+                << name << " " << style;
             std::remove(destination.c_str());
         }
     }

@@ -3,7 +3,7 @@
 // focus: the lists are read again, the selection stays where its entry is still
 // there, and the preview stays as it is while the selected file is unchanged.
 #include "app/main_form.h"
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "platform/files/drives.h"
 #include "support/temp_dir.h"
 #include "support/test_pictures.h"

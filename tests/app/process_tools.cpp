@@ -71,10 +71,10 @@ int DropFromAnotherProgram(const std::string& display, const std::string& file, 
     return WaitProcess(source, 15000);
 }
 
-std::string FindProgramWindow(const std::string& display)
+std::string FindProgramWindow(const std::string& display, const std::string& caption)
 {
     const TToolResult found =
-        RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "ナギテラ 1.2"}, {{"DISPLAY", display}});
+        RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", caption}, {{"DISPLAY", display}});
     return found.output.substr(0, found.output.find('\n'));
 }
 

@@ -30,8 +30,8 @@ int StartWindowManager(const std::string& display, const std::string& configHome
 int DropFromAnotherProgram(const std::string& display, const std::string& file, const std::string& window, int x,
                            int y);
 
-// The id of the program's visible main window on display, waiting for it to appear;
-// empty when none appeared.
-std::string FindProgramWindow(const std::string& display);
+// The id of the program's visible main window on display, by its caption, waiting for
+// it to appear; empty when none appeared.
+std::string FindProgramWindow(const std::string& display, const std::string& caption = "ナギテラ 1.2");
 
 }  // namespace minateru

@@ -7,16 +7,20 @@
 #include "process_tools.h"
 #include "settings/settings_file_name.h"
 #include "support/bmp_files.h"
+#include "support/kind_files.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 
 #include <QImage>
+#include <QLibraryInfo>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
+
 #include <unistd.h>
 
 namespace minateru {
@@ -139,24 +143,25 @@ TEST_F(ProgramTest, CommandLineAnswersWithoutAWindow)
         const char* out;  // in standard output
         const char* err;  // in standard error
     };
+    // The tests' locale is C: the program's own language.
     const Case cases[] = {
-        {{"--help"}, 0, "Usage: minateru", ""},
+        {{"--help"}, 0, "使い方: minateru", ""},
         {{"--version"}, 0, "minateru 1.2", ""},
-        {{"--frobnicate"}, 2, "", "unknown argument: --frobnicate"},
-        {{"--set"}, 2, "", "--set needs a picture file"},
-        {{"--set", "a.bmp", "--style", "5"}, 2, "", "--style takes 0, 1, 2, 3 or 4"},
-        {{"--set", "a.bmp", "--style", "1", "--style", "2"}, 2, "", "--style goes once"},
-        {{"--style", "1"}, 2, "", "--style and --destination go with --set"},
-        {{"--help", "--version"}, 2, "", "goes alone"},
-        {{"--restore", "--set", "a.bmp"}, 2, "", "--set goes once"},
-        {{"--set", "a.bmp", "--monitor"}, 2, "", "--monitor needs a monitor's name"},
-        {{"--set", "a.bmp", "--monitor", "A", "--monitor=B"}, 2, "", "--monitor goes once"},
-        {{"--monitor", "A"}, 2, "", "--monitor goes with --set"},
-        {{"--set", "a.bmp", "--monitor", "A", "--destination", "b.bmp"}, 2, "", "do not go together"},
-        {{"--watch"}, 2, "", "--watch goes with --restore"},
-        {{"--set", "a.bmp", "--watch"}, 2, "", "--watch goes with --restore"},
-        {{"--restore", "--watch", "--watch"}, 2, "", "--watch goes once"},
-        {{"--list-monitors", "--restore"}, 2, "", "goes alone"},
+        {{"--frobnicate"}, 2, "", "minateru: 不明な引数です: --frobnicate"},
+        {{"--set"}, 2, "", "--set には画像ファイルを指定してください"},
+        {{"--set", "a.bmp", "--style", "5"}, 2, "", "--style には 0、1、2、3、4 か表示方法の名前"},
+        {{"--set", "a.bmp", "--style", "1", "--style", "2"}, 2, "", "--style は一度だけ指定してください"},
+        {{"--style", "1"}, 2, "", "--style と --destination は --set と一緒に指定してください"},
+        {{"--help", "--version"}, 2, "", "--version はほかのオプションと一緒に指定できません"},
+        {{"--restore", "--set", "a.bmp"}, 2, "", "--set は一度だけ"},
+        {{"--set", "a.bmp", "--monitor"}, 2, "", "--monitor にはモニターの名前を指定してください"},
+        {{"--set", "a.bmp", "--monitor", "A", "--monitor=B"}, 2, "", "--monitor は一度だけ指定してください"},
+        {{"--monitor", "A"}, 2, "", "--monitor は --set と一緒に指定してください"},
+        {{"--set", "a.bmp", "--monitor", "A", "--destination", "b.bmp"}, 2, "", "--monitor と --destination は一緒に"},
+        {{"--watch"}, 2, "", "--watch は --restore と一緒に指定してください"},
+        {{"--set", "a.bmp", "--watch"}, 2, "", "--watch は --restore と一緒に指定してください"},
+        {{"--restore", "--watch", "--watch"}, 2, "", "--watch は一度だけ指定してください"},
+        {{"--list-monitors", "--restore"}, 2, "", "--restore はほかのオプションと一緒に指定できません"},
         // The test's X server has one monitor, Xvfb's own output.
         {{"--list-monitors"}, 0, "screen ", ""},
     };
@@ -170,7 +175,7 @@ TEST_F(ProgramTest, CommandLineAnswersWithoutAWindow)
         const TToolResult err = ErrorOutput(args, env);
         EXPECT_NE(err.output.find(c.err), std::string::npos) << err.output;
         if (c.status == 2) {
-            EXPECT_NE(err.output.find("Usage: minateru"), std::string::npos) << err.output;
+            EXPECT_NE(err.output.find("使い方: minateru"), std::string::npos) << err.output;
         }
     }
     EXPECT_EQ(X({"xdotool", "search", "--name", "ナギテラ"}).output, "") << "a window opened";
@@ -185,7 +190,7 @@ TEST_F(ProgramTest, CommandLineSetFailsWithTheProgramsOwnText)
                                         env);
     EXPECT_EQ(err.status, 1);
     EXPECT_FALSE(err.output.empty());
-    EXPECT_EQ(err.output.find("Usage"), std::string::npos) << err.output;
+    EXPECT_EQ(err.output.find("使い方"), std::string::npos) << err.output;
     EXPECT_FALSE(FileExists(destination));
     EXPECT_FALSE(FileExists(home.Path() + "/config/minateru/registry.reg"));
 }
@@ -237,7 +242,7 @@ TEST_F(ProgramTest, CommandLineFailsWhenItsTextCannotBeWritten)
         const TToolResult run =
             RunTool({"sh", "-c", "exec \"$0\" \"$1\" 2>&1 >/dev/full", BuiltProgramPath(), option}, env);
         EXPECT_EQ(run.status, 1) << option;
-        EXPECT_NE(run.output.find("minateru: standard output: No space left on device"), std::string::npos)
+        EXPECT_NE(run.output.find("minateru: 標準出力: No space left on device"), std::string::npos)
             << option << ": " << run.output;
     }
 }
@@ -289,6 +294,78 @@ TEST_F(ProgramTest, CommandLineSetGivesUpOnAFifoNobodyReads)
     EXPECT_EQ(set.status, 1) << set.output;
     EXPECT_NE(set.output.find("ストリームへの書き込みエラー."), std::string::npos) << set.output;
     EXPECT_FALSE(FileExists(home.Path() + "/config/minateru/registry.reg"));
+}
+
+// Under an address-space limit of 1 GiB: a file that would be held whole but cannot
+// be ends in the program's out-of-memory text, not the C++ library's; files larger
+// than any picture are decided by their header and their size, without a read of
+// their body that the limit would not allow.
+TEST_F(ProgramTest, CommandLineUnderAnAddressSpaceLimit)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+#endif
+    auto sparse = [&](const std::string& name, const std::string& head, uint64_t size) {
+        const std::string path = pictures.Write(name, head);
+        EXPECT_EQ(truncate(path.c_str(), off_t(size)), 0);
+        return path;
+    };
+    // The directory of an icon of one image, in a file of 1.5 GiB; a bitmap of 4 x 3.
+    const std::string icon = std::string("\0\0\1\0\1\0", 6) + std::string(4, '\0') + std::string("\1\0\x20\0", 4) +
+                             std::string("\x28\x40\0\0\x16\0\0\0", 8);
+    const std::string bmp = std::string("BM") + std::string(8, '\0') + std::string("\x36\0\0\0\x28\0\0\0", 8) +
+                            std::string("\x04\0\0\0\x03\0\0\0\x01\0\x18\0", 12) + std::string(24, '\0');
+    const struct {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {sparse("large.ico", icon, uint64_t(1536) << 20), "メモリが不足しています.\n"},
+        {sparse("zeros.jpg", "", uint64_t(3) << 30), "JPEG エラー #53.\n"},
+        {sparse("huge.bmp", bmp, uint64_t(3) << 30), "ビットマップ イメージは有効ではありません.\n"},
+    };
+    const std::string destination = home.Path() + "/data/shown.bmp";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const TToolResult err = RunTool({"sh", "-c", "ulimit -v 1048576 && exec \"$0\" \"$@\" 2>&1 >/dev/null",
+                                         BuiltProgramPath(), "--set", c.file, "--destination", destination},
+                                        env, 60000);
+        EXPECT_EQ(err.status, 1);
+        EXPECT_NE(err.output.find(c.message), std::string::npos) << err.output;
+        EXPECT_FALSE(FileExists(destination));
+    }
+}
+
+// --set takes the kinds beyond the form's; a copy of the program whose Qt has no image
+// format plugins (its qt.conf points elsewhere, as on a system without the package)
+// names the package instead of calling the file damaged.
+TEST_F(ProgramTest, CommandLineSetReadsTheNewKindsAndNamesAMissingPlugin)
+{
+    const QImage clear = kindfiles::Transparent(24, 12);
+    const std::string png = pictures.Write("t.png", kindfiles::Png(clear));
+    const std::string webp = pictures.Write("t.webp", kindfiles::Webp(clear));
+    const std::string destination = home.Path() + "/data/shown.bmp";
+    for (const std::string& picture : {png, webp}) {
+        SCOPED_TRACE(picture);
+        const TToolResult err =
+            ErrorOutput({BuiltProgramPath(), "--set", picture, "--style", "1", "--destination", destination}, env);
+        EXPECT_EQ(err.status, 0) << err.output;
+        QImage shown(QString::fromStdString(destination));
+        EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == kindfiles::OverBlackExpected(clear));
+    }
+
+    TTempDir copy;
+    const std::string plugins = copy.MakeDir("plugins");
+    const std::string system = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
+    ASSERT_EQ(symlink((system + "/platforms").c_str(), (plugins + "/platforms").c_str()), 0);
+    copy.Write("qt.conf", "[Paths]\nPlugins=" + plugins + "\n");
+    const std::string program = copy.File("minateru");
+    copy.Write("minateru", ReadFileBytes(BuiltProgramPath()));
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    const TToolResult err = ErrorOutput({program, "--set", webp, "--destination", destination}, env);
+    EXPECT_EQ(err.status, 1);
+    EXPECT_NE(err.output.find("WebP 画像を読み込むには、パッケージ qt6-image-formats-plugins が必要です.\n"),
+              std::string::npos)
+        << err.output;
 }
 
 }  // namespace minateru

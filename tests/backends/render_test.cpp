@@ -59,7 +59,8 @@ TEST(WallpaperRender, EachAreaShowsItsOwnPictureInItsOwnMode)
     const uint32_t o = 0x123456;
     const TWallpaperImage small{1, 1, {0x77}};
     const TWallpaperImage picture = Picture();
-    const TWallpaperRows rows = RowsOf(picture), smallRows = RowsOf(small);
+    const TMemoryRows rows(picture.Pixels.data(), picture.Width, picture.Height, picture.Width);
+    const TMemoryRows smallRows(small.Pixels.data(), small.Width, small.Height, small.Width);
     const std::vector<TAreaPicture> areas = {{{0, 0, 3, 2}, &rows, TWallpaperMode::Center},
                                              {{4, 0, 2, 3}, &smallRows, TWallpaperMode::Tile},
                                              {{6, 1, 3, 2}, &rows, TWallpaperMode::Stretch}};
@@ -114,7 +115,7 @@ TEST(WallpaperRender, AreasFromTheFilesRowsShowThePicturePixelByPixel)
                             sy = int((2LL * ay + 1) * ph / (2LL * a.Height));
                         }
                         if (sx >= 0 && sy >= 0 && sx < pw && sy < ph)
-                            expected = pixels[std::size_t(sy) * pw + sx];
+                            expected = OpaquePixel(pixels[std::size_t(sy) * pw + sx]);
                     }
                     wrong += out[std::size_t(y) * width + x] != expected;
                 }
@@ -142,14 +143,14 @@ TEST(WallpaperBmp, FileReadRowByRowGivesTheSamePixelsAndReportsAShorterFile)
     };
     std::vector<uint32_t> expected = pixels;
     for (uint32_t& p : expected)
-        p &= 0xFFFFFF;
+        p = OpaquePixel(p);
     EXPECT_EQ(render(), expected);
     EXPECT_TRUE(file.RowsRead());
     // Rows are stored bottom-up: the top rows go first.
     ASSERT_EQ(truncate(path.c_str(), 54 + 40 * 3 * 10), 0);
     const std::vector<uint32_t> out = render();
     EXPECT_FALSE(file.RowsRead());
-    EXPECT_EQ(out[0], 0u);
+    EXPECT_EQ(out[0], OpaquePixel(0));
     EXPECT_EQ(out[29 * 40], expected[29 * 40]);
     TWallpaperFile missing;
     EXPECT_FALSE(missing.Open(dir.File("none.bmp")));

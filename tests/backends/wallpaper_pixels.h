@@ -7,8 +7,24 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace minateru {
+
+// Pixels rows top-down; colours 0x00RRGGBB where they come from a file.
+struct TWallpaperImage {
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint32_t> Pixels;
+
+    uint32_t At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
+};
+
+// The rows of a picture held whole, which must outlive them.
+inline TMemoryRows RowsOf(const TWallpaperImage& picture)
+{
+    return TMemoryRows(picture.Pixels.data(), picture.Width, picture.Height, static_cast<std::size_t>(picture.Width));
+}
 
 // The screen with one area that covers it.
 inline TWallpaperImage RenderWallpaper(const TWallpaperImage& picture, TWallpaperMode mode, int width, int height,
@@ -25,23 +41,23 @@ inline TWallpaperImage RenderWallpaper(const TWallpaperImage& picture, TWallpape
     return out;
 }
 
-// The wallpaper file's pixels, as TWallpaperFile gives them. False for a file the BMP
-// reader refuses; picture untouched then.
+// The colours of the wallpaper file's pixels, as TWallpaperFile gives them. False for
+// a file the BMP reader refuses; picture untouched then.
 inline bool ReadWallpaperImage(std::string_view file, TWallpaperImage& picture)
 {
     TWallpaperFile read;
-    if (!read.Read(file))
+    if (!read.Read(std::string(file)))
         return false;
-    const TWallpaperRows rows = read.Rows();
+    const TRandomRows& rows = read.Rows();
     TWallpaperImage whole;
-    whole.Width = rows.Width;
-    whole.Height = rows.Height;
+    whole.Width = rows.Width();
+    whole.Height = rows.Height();
     whole.Pixels.resize(static_cast<std::size_t>(whole.Width) * whole.Height);
     for (int y = 0; y < whole.Height; ++y) {
         uint32_t* out = whole.Pixels.data() + static_cast<std::size_t>(y) * whole.Width;
-        const uint32_t* row = rows.Row(y, out);
-        if (row != out)
-            std::memcpy(out, row, static_cast<std::size_t>(whole.Width) * sizeof(uint32_t));
+        const TPixel* row = rows.Row(y, out);
+        for (int x = 0; x < whole.Width; ++x)
+            out[x] = row[x] & 0xFFFFFFu;
     }
     picture = std::move(whole);
     return true;

@@ -4,7 +4,11 @@
 #include "browser/preview.h"
 
 #include "platform/files/drives.h"
+#include "graphics/display/display.h"
+#include "graphics/readers/qt_decode.h"
+#include "platform/core/errors.h"
 #include "support/bmp_files.h"
+#include "support/kind_files.h"
 #include "support/temp_dir.h"
 #include "support/test_pictures.h"
 #include "widgets/directory_list_box.h"
@@ -245,6 +249,63 @@ TEST_F(PreviewTest, EveryPictureKindPreviews)
     }
 }
 
+TEST_F(PreviewTest, EveryNewKindPreviewsUprightWithTransparencyOverBlack)
+{
+    using namespace kindfiles;
+    SetScreenSizeOverride(640, 480);
+    dir.MakeDir("new");
+    const QImage clear = Transparent(24, 12);
+    QImage red(24, 12, QImage::Format_ARGB32), blue = red;
+    red.fill(qRgb(255, 0, 0));
+    blue.fill(qRgb(0, 0, 255));
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' %s><rect x='20' y='6' width='4' height='6' "
+                            "fill='white'/></svg>";
+    const auto svgWith = [&svg](const std::string& size) { return FormatText(svg, {size}); };
+    struct TCase {
+        std::string name, file, info;
+        bool clearBlock;  // the picture has the clear block of Transparent()
+    } cases[] = {
+        {"t.png", Png(clear), "t.png  24 X 12", true},
+        // Stored turned, with the orientation that turns it back.
+        {"turned.png", WithPngChunk(Png(StoredFor(clear, 6)), "eXIf", ExifBlock(6)), "turned.png  24 X 12", true},
+        {"photo.jpg", WithJpegExif(Encoded(Gradient(400, 200), "JPEG", 90), 6), "photo.jpg  200 X 400", false},
+        {"anim.gif", Gif({red, blue}), "anim.gif  24 X 12", false},
+        {"t.webp", Webp(clear), "t.webp  24 X 12", true},
+        {"t.tif", Tiff(clear, 0), "t.tif  24 X 12", true},
+        {"sized.svg", svgWith("width='24' height='12'"), "sized.svg  24 X 12", true},
+        {"unsized.svg", svgWith("viewBox='0 0 24 12'"), "unsized.svg  640 X 480", false},
+        {"t.heic", Heif(clear, heif_compression_HEVC), "t.heic  24 X 12", true},
+        {"t.avif", Heif(clear, heif_compression_AV1), "t.avif  24 X 12", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("new/" + c.name, c.file);
+        fileList->SelectFilePath(path);
+        ASSERT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(Info(), c.info);
+        EXPECT_TRUE(ButtonsEnabled());
+        if (!c.clearBlock)
+            continue;
+        // The clear block of the picture's bottom right quarter, as the frame shows it.
+        const QImage shown = image->grab().toImage();
+        const QPoint at(shown.width() * 13 / 24, shown.height() * 10 / 12);
+        EXPECT_EQ(shown.pixel(at) & 0xFFFFFFu, 0u) << at.x() << "," << at.y();
+    }
+    SetScreenSizeOverride(0, 0);
+}
+
+TEST_F(PreviewTest, AMissingReaderSaysWhichPackageToInstall)
+{
+    dir.MakeDir("new");
+    const std::string path = dir.Write("new/a.webp", kindfiles::Webp(Gradient(8, 8)));
+    HideQtReaderForTests("webp");
+    fileList->SelectFilePath(path);
+    HideQtReaderForTests("");
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            path + "\rWebP 画像を読み込むには、パッケージ qt6-image-formats-plugins が必要です"});
+    EXPECT_TRUE(ButtonsDisabled());
+}
+
 TEST_F(PreviewTest, NoFileKeepsThePictureAndDisablesTheButtons)
 {
     UserSelects("good.bmp");
@@ -393,9 +454,9 @@ TEST_F(PreviewTest, EmptyPictureIsShownEmptyWithNothingToApply)
     EXPECT_TRUE(ButtonsEnabled());
 }
 
-// The picture's graphic is replaced by every decode; the same generation means the
-// update read the file but did not decode it again.
-TEST_F(PreviewTest, UnchangedBytesAreReadButNotDecodedAgain)
+// The picture's graphic is replaced by every load; the same generation means the
+// update opened the file but did not load it again.
+TEST_F(PreviewTest, UnchangedFilesAreOpenedButNotLoadedAgain)
 {
     UserSelects("good.bmp");
     const uint64_t loaded = image->Picture().Generation();
@@ -419,14 +480,18 @@ TEST_F(PreviewTest, UnchangedBytesAreReadButNotDecodedAgain)
     Panel1Resize(320, 100);
     EXPECT_EQ(Info(), "good.bmp  50 X 40");
 
-    // The same JPEG bytes with a new time stamp: compared, not decoded again.
+    // A JPEG is read at each decode, so its bytes are not kept to compare: the same
+    // bytes with a new time stamp are loaded again.
     UserSelects("sea.jpg");
-    const uint64_t sea = image->Picture().Generation();
+    uint64_t sea = image->Picture().Generation();
+    Panel1Resize(325, 100);
+    EXPECT_EQ(image->Picture().Generation(), sea);
     ASSERT_EQ(utimes(dir.File("pics/sea.jpg").c_str(), nullptr), 0);
     dir.Write("pics/sea.jpg", ReadFileBytes(dir.File("pics/sea.jpg")));
     Panel1Resize(330, 100);
-    EXPECT_EQ(image->Picture().Generation(), sea);
+    EXPECT_NE(image->Picture().Generation(), sea);
     EXPECT_EQ(Info(), "sea.jpg  1024 X 768");
+    sea = image->Picture().Generation();
 
     // A file that fails still fails on every update, after a good picture of its name.
     dir.Write("pics/sea.jpg", "\xFF\xD8\xFF\xE0 this header breaks off");

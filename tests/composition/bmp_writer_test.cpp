@@ -3,7 +3,7 @@
 // reader, and the failures of writing it.
 #include "composition/bmp_writer.h"
 
-#include "graphics/display.h"
+#include "graphics/display/display.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "support/process_runner.h"

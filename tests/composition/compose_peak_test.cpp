@@ -5,7 +5,7 @@
 // white a band at a time for style 4, gives the bytes of flattening it whole.
 #include "composition/composer.h"
 
-#include "graphics/display.h"
+#include "graphics/display/display.h"
 #include "imaging/resample.h"
 #include "platform/files/files.h"
 #include "platform/process/isolated.h"

@@ -5,12 +5,13 @@
 // damaged one, and nothing of the picture kept afterwards.
 #include "composition/composer.h"
 
-#include "graphics/jpeg.h"
-#include "graphics/row_pool.h"
+#include "graphics/jpeg/jpeg.h"
+#include "graphics/rows/row_bands.h"
 #include "imaging/resample.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "support/jpeg_files.h"
+#include "support/loops.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,8 @@ TEST_P(ComposeFromRows, GiveTheBytesTextsAndPointerOfTheWholePicture)
         {333, 1000, 320, 200}, {3000, 2000, 320, 200}, {2, 300, 1920, 1080},
         // Results of one band of rows, one more, and whole bands, as they are written.
         {64, 64, 64, 64},      {65, 65, 65, 65},       {90, 128, 90, 128},
+        // Target rows further apart than the decoder's ring of rows is long.
+        {1000, 700, 5, 3},     {200, 1500, 8, 6},
     };
     for (const TSize& s : sizes) {
         const std::string data = MakeFile(dir, GetParam(), s.w, s.h);
@@ -116,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ComposeFromRows,
                                            TKind{"Truncated", {}, false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// In every set of loops the processor has.
 TEST(ComposeFromRows, StyleFourMatchesThePerPixelDefinition)
 {
     if (!testpictures::HaveTool("/usr/bin/cjpeg"))
@@ -123,16 +127,24 @@ TEST(ComposeFromRows, StyleFourMatchesThePerPixelDefinition)
     TTempDir dir;
     const std::string path = testpictures::MakeJPEG(dir, "p.jpg", testpictures::Noise(300, 200, 3));
     ASSERT_FALSE(path.empty());
-    TJPEGImage jpeg;
-    jpeg.LoadFromFile(path);
-    TBitmapEx streamed;
-    ComposeWallpaperBitmap(streamed, &jpeg, dsFitCenterHQ, 1000, 700, nullptr);
     TBitmapEx literal;
-    literal.SetWidth(jpeg.Width());
-    literal.SetHeight(jpeg.Height());
-    literal.Draw(0, 0, &jpeg);
+    {
+        TJPEGImage jpeg;
+        jpeg.LoadFromFile(path);
+        literal.SetWidth(jpeg.Width());
+        literal.SetHeight(jpeg.Height());
+        literal.Draw(0, 0, &jpeg);
+    }
     ResampleBitmapLiteral(literal, 1000, 700, true);
-    EXPECT_EQ(streamed.Image(), literal.Image());
+    for (TLoops loops : AvailableLoops()) {
+        SCOPED_TRACE(static_cast<int>(loops));
+        const TLoopsLimit limit(loops);
+        TJPEGImage jpeg;
+        jpeg.LoadFromFile(path);
+        TBitmapEx streamed;
+        ComposeWallpaperBitmap(streamed, &jpeg, dsFitCenterHQ, 1000, 700, nullptr);
+        EXPECT_EQ(streamed.Image(), literal.Image());
+    }
 }
 
 struct TDamage {
@@ -238,10 +250,10 @@ public:
     int Width() const override { return 600; }
     int Height() const override { return 400; }
     const QImage& FullImage() const override { return image_; }
-    std::unique_ptr<TPictureRows> Rows() const override { return std::make_unique<TRows>(); }
+    std::unique_ptr<TForwardRows> Rows() const override { return std::make_unique<TRows>(); }
 
 private:
-    struct TRows : TPictureRows {
+    struct TRows : TForwardRows {
         int Width() const override { return 600; }
         int Height() const override { return 400; }
         const uint32_t* Row(int y) override

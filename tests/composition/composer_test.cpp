@@ -5,8 +5,8 @@
 #include "composition/composer.h"
 
 #include "composition/bmp_writer.h"
-#include "graphics/display.h"
-#include "graphics/jpeg.h"
+#include "graphics/display/display.h"
+#include "graphics/jpeg/jpeg.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "support/process_runner.h"
@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <algorithm>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <csignal>
@@ -74,7 +78,8 @@ TEST_P(ComposeSizes, FileHasTheFittedSizeAndDepth)
         EXPECT_EQ(rec.cursor, (std::vector<bool>{true, false}));
         ASSERT_FALSE(rec.texts.empty());
         EXPECT_EQ(rec.texts.back(), "完了");
-        EXPECT_EQ(rec.texts.front().rfind("線形補完処理中 ", 0), 0u);
+        // A result of 8 rows or fewer reports only that it is done.
+        EXPECT_EQ(rec.texts.front().rfind("線形補完処理中 ", 0) == 0, c.fileH > 8);
     } else {
         EXPECT_TRUE(rec.cursor.empty());
         EXPECT_TRUE(rec.texts.empty());
@@ -83,12 +88,74 @@ TEST_P(ComposeSizes, FileHasTheFittedSizeAndDepth)
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, ComposeSizes,
-    ::testing::Values(SizeCase{0, 1920, 1080, 1024, 768, 1440, 1080, 24}, SizeCase{0, 1920, 1080, 3000, 2000, 1620, 1080, 24},
+    ::testing::Values(SizeCase{0, 1920, 1080, 1024, 768, 1440, 1080, 24},
+                      SizeCase{0, 1920, 1080, 3000, 2000, 1620, 1080, 24},
                       SizeCase{0, 1920, 1080, 1000, 333, 1920, 639, 24}, SizeCase{0, 1920, 1080, 16, 9, 1920, 1080, 24},
                       SizeCase{0, 1280, 1024, 800, 600, 1280, 960, 24}, SizeCase{1, 1920, 1080, 640, 480, 640, 480, 32},
                       SizeCase{2, 1920, 1080, 640, 480, 640, 480, 32}, SizeCase{3, 1920, 1080, 640, 480, 640, 480, 32},
-                      SizeCase{4, 1920, 1080, 1024, 768, 1440, 1080, 32}, SizeCase{4, 1920, 1080, 1000, 333, 1920, 639, 32},
-                      SizeCase{4, 1280, 1024, 800, 600, 1280, 960, 32}));
+                      SizeCase{4, 1920, 1080, 1024, 768, 1440, 1080, 32},
+                      SizeCase{4, 1920, 1080, 1000, 333, 1920, 639, 32},
+                      SizeCase{4, 1280, 1024, 800, 600, 1280, 960, 32},
+                      // Too thin for the screen: one pixel on the short side.
+                      SizeCase{0, 1920, 1080, 1, 2000, 1, 1080, 24}, SizeCase{4, 1920, 1080, 1, 2000, 1, 1080, 32},
+                      SizeCase{4, 1920, 1080, 4000, 1, 1920, 1, 32}));
+
+// The fitted size on a screen of sw × sh: the fit rule, with no side below one pixel.
+QSize FittedSize(int w, int h, int sw, int sh)
+{
+    const int t = h * sw / w;
+    return t > sh ? QSize(std::max(1, w * sh / h), sh) : QSize(sw, std::max(1, t));
+}
+
+// Screens of a pixel or a few, odd and even, and pictures far wider or taller than
+// the screen: every style composes and writes the file, styles 0 and 4 at the fitted
+// size, whose sides never come out as 0, and the others at the picture's own.
+TEST(Compose, EveryStyleComposesOnTinyScreens)
+{
+    TTempDir dir;
+    const QSize screens[] = {{1, 1}, {1, 2}, {2, 1}, {3, 1}, {1, 3}, {3, 5}, {7, 3}, {5, 5}};
+    const QSize pictures[] = {{640, 480}, {480, 640}, {1, 1}, {3, 2}, {2, 3}, {1, 7}, {9, 1}, {1, 2000}};
+    const QRgb colour = qRgb(10, 200, 30);
+    std::vector<std::pair<std::string, std::unique_ptr<TGraphic>>> kinds;
+    for (const QSize& p : pictures) {
+        const std::string name = std::to_string(p.width()) + "x" + std::to_string(p.height());
+        kinds.emplace_back(name, std::make_unique<TImageGraphic>(Solid(p.width(), p.height(), colour)));
+        // A JPEG's rows go their own way through styles 0 and 4.
+        const std::string jpeg = testpictures::MakeJPEG(dir, name + ".jpg", Solid(p.width(), p.height(), colour));
+        ASSERT_FALSE(jpeg.empty());
+        auto picture = std::make_unique<TJPEGImage>();
+        picture->LoadFromFile(jpeg);
+        kinds.emplace_back(name + ".jpg", std::move(picture));
+    }
+    for (const QSize& screen : screens)
+        for (const auto& [name, picture] : kinds)
+            for (int style = 0; style <= 4; ++style) {
+                SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + " screen, " +
+                             name + ", style " + std::to_string(style));
+                const std::string path = dir.File("w.bmp");
+                try {
+                    ComposeWallpaper(picture.get(), style, screen.width(), screen.height(), path, nullptr, nullptr);
+                } catch (const Exception& e) {
+                    ADD_FAILURE() << e.Message();
+                    continue;
+                }
+                const QSize size = style == 0 || style == 4 ? FittedSize(picture->Width(), picture->Height(),
+                                                                         screen.width(), screen.height())
+                                                            : QSize(picture->Width(), picture->Height());
+                const std::string d = ReadFileBytes(path);
+                ASSERT_GE(d.size(), 54u);
+                EXPECT_EQ(U32(d, 18), uint32_t(size.width()));
+                EXPECT_EQ(U32(d, 22), uint32_t(size.height()));
+                EXPECT_EQ(U32(d, 28) & 0xFFFF, style == 0 ? 24u : uint32_t(DisplayColorDepth()));
+                EXPECT_EQ(U32(d, 2), d.size());
+                QImage back;
+                ASSERT_TRUE(back.loadFromData(reinterpret_cast<const uchar*>(d.data()), int(d.size()), "BMP"));
+                // A stretch of one colour is that colour everywhere.
+                if (style == 0 && name.find(".jpg") == std::string::npos) {
+                    EXPECT_EQ(back.pixel(back.width() - 1, back.height() - 1), colour);
+                }
+            }
+}
 
 TEST(Compose, StyleZeroFileSizeForA1440Result)
 {
@@ -183,11 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ComposeFailures,
     ::testing::Values(FailureCase{"EmptyFit", 0, 0, 0, "ゼロによる除算"},
                       FailureCase{"EmptyResample", 4, 0, 0, "ゼロによる除算"},
-                      FailureCase{"TallResample", 4, 1, 2000, "0 による浮動小数点数除算"},
-                      FailureCase{"WideResample", 4, 4000, 1, "0 による浮動小数点数除算"},
                       FailureCase{"EmptyCentre", 1, 0, 0, "ビットマップ イメージは有効ではありません"},
-                      FailureCase{"EmptyTile", 2, 0, 0, "ビットマップ イメージは有効ではありません"},
-                      FailureCase{"TallStretch", 0, 1, 2000, "ビットマップ イメージは有効ではありません"}),
+                      FailureCase{"EmptyTile", 2, 0, 0, "ビットマップ イメージは有効ではありません"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Compose, NullPictureIsAnEmptyOne)

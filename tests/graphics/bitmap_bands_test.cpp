@@ -2,11 +2,11 @@
 // Drawing through 32 bits a band of rows at a time, and a transparent picture's
 // stretch flattened over white a band at a time: held to the whole-canvas way they
 // replace, byte for byte, so that no picture-sized copy is needed for the same result.
-#include "graphics/bitmap.h"
+#include "graphics/bitmap/bitmap.h"
 
-#include "graphics/display.h"
-#include "graphics/palette.h"
-#include "graphics/stretch.h"
+#include "graphics/bitmap/palette.h"
+#include "graphics/display/display.h"
+#include "graphics/stretch/stretch.h"
 #include "support/test_pictures.h"
 
 #include <QPainter>

@@ -2,9 +2,9 @@
 // The bitmap's rules: a new bitmap, one-side resizes keeping the top-left pixels,
 // independent copies, the 24-bit conversion, the device depths' precision, and
 // drawing a graphic at a point.
-#include "graphics/bitmap.h"
+#include "graphics/bitmap/bitmap.h"
 
-#include "graphics/display.h"
+#include "graphics/display/display.h"
 #include "platform/core/errors.h"
 
 #include <gtest/gtest.h>

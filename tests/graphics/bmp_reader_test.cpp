@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The BMP reader on files the tests build: each variant's pixels, and damaged or
 // oversized files refused with the bitmap message.
-#include "graphics/bmp_reader.h"
+#include "graphics/picture/picture_file.h"
+#include "graphics/readers/bmp_reader.h"
 #include "platform/core/errors.h"
 #include "support/bmp_files.h"
 #include "support/damaged_copies.h"
+#include "support/temp_dir.h"
 
 #include <algorithm>
 #include <cstring>
@@ -149,12 +151,14 @@ std::vector<TVariant> Variants()
     };
 }
 
-std::string MakeVariant(const TVariant& v)
+// gap: bytes of nothing between the headers and the rows.
+std::string MakeVariant(const TVariant& v, std::size_t gap = 0)
 {
     const bool core = v.headerSize == 12;
     std::string dib = InfoHeader(v.headerSize, kW, v.topDown ? -kH : kH, v.bitCount, v.compression, 0, v.masks);
     if (v.bitCount <= 8)
         dib += Palette(1 << v.bitCount, core);
+    dib += std::string(gap, '\0');
     const std::size_t offset = dib.size();
     dib += Rows(kW, kH, v.bitCount, v.topDown, v.raw);
     return MakeBmp(dib, offset);
@@ -177,59 +181,75 @@ TEST_P(BmpVariant, DecodesEveryPixel)
     ExpectPixels(ReadBmp(MakeVariant(GetParam())), GetParam().expected, kW, kH);
 }
 
-// The row reader against the whole decode of the same data: both refuse with the
+// The row reader against the whole decode of the same file: both refuse with the
 // bitmap message, or the rows are the image's rows. An RLE file gives no rows, and
 // only its whole decode can find its stream damaged.
-void ExpectRowsAsReadBmp(const std::string& data)
+void ExpectFileRowsAsReadBmp(const TPictureFile& file)
 {
     QImage image;
     std::string refusal = "accepted";
     try {
-        image = ReadBmp(data);
+        image = ReadBmp(file);
     } catch (const EInvalidGraphic& e) {
         refusal = e.Message();
     }
     try {
-        const TBmpRows rows(data);
+        const TBmpRows rows(file);
         if (!rows.ReadsRows())
             return;
         ASSERT_EQ(refusal, "accepted");
         ASSERT_EQ(rows.Width(), image.width());
         ASSERT_EQ(rows.Height(), image.height());
-        std::vector<std::uint32_t> row(std::size_t(rows.Width()));
+        std::vector<TPixel> scratch(std::size_t(rows.Width()));
         for (int y = 0; y < rows.Height(); ++y) {
-            rows.Row(y, row.data());
-            ASSERT_EQ(0, std::memcmp(row.data(), image.constScanLine(y), row.size() * 4)) << "row " << y;
+            const TPixel* row = rows.Row(y, scratch.data());
+            ASSERT_EQ(0, std::memcmp(row, image.constScanLine(y), scratch.size() * 4)) << "row " << y;
         }
+        EXPECT_TRUE(rows.RowsRead());
     } catch (const EInvalidGraphic& e) {
         EXPECT_EQ(e.Message(), refusal);
     }
 }
 
+void ExpectRowsAsReadBmp(const std::string& data)
+{
+    ExpectFileRowsAsReadBmp(TPictureFile(data));
+}
+
+// Every row of rows against the image's.
+void ExpectRows(const TRandomRows& rows, const QImage& image)
+{
+    ASSERT_EQ(rows.Width(), image.width());
+    ASSERT_EQ(rows.Height(), image.height());
+    std::vector<TPixel> scratch(std::size_t(rows.Width()));
+    for (int y = 0; y < rows.Height(); ++y)
+        ASSERT_EQ(0, std::memcmp(rows.Row(y, scratch.data()), image.constScanLine(y), scratch.size() * 4)) << y;
+}
+
 TEST_P(BmpVariant, RowsAreTheDecodedRows)
 {
     const std::string data = MakeVariant(GetParam());
-    const TBmpRows whole(data);
-    EXPECT_TRUE(whole.ReadsRows());
+    EXPECT_TRUE(TBmpRows(TPictureFile(data)).ReadsRows());
     ExpectRowsAsReadBmp(data);
-    // From the bytes before the first row and the file's size, the caller reading
-    // each row: the same rows. A head that ends inside the colour table asks for the
-    // whole file.
-    uint64_t firstRow = data.size();
-    for (int y = 0; y < whole.Height(); ++y)
-        firstRow = std::min(firstRow, whole.RowOffset(y));
-    const TBmpRows fromHead(std::string_view(data).substr(0, firstRow), data.size());
-    ASSERT_TRUE(fromHead.ReadsRows());
-    std::vector<std::uint32_t> expected(std::size_t(whole.Width())), row(expected.size());
-    for (int y = 0; y < whole.Height(); ++y) {
-        whole.Row(y, expected.data());
-        ASSERT_LE(fromHead.RowOffset(y) + fromHead.RowBytes(), data.size());
-        fromHead.DecodeRow(reinterpret_cast<const unsigned char*>(data.data()) + fromHead.RowOffset(y), row.data());
-        EXPECT_EQ(row, expected) << "row " << y;
-    }
-    if (GetParam().bitCount <= 8) {
-        EXPECT_FALSE(TBmpRows(std::string_view(data).substr(0, firstRow - 1), data.size()).ReadsRows());
-    }
+    // From the file, each row read as it is asked for: the same rows. A file whose
+    // rows start beyond the head its headers are read from is decoded whole, with
+    // the same rows too; in memory its rows are read all the same.
+    TTempDir dir;
+    auto open = [&](const std::string& name, const std::string& bytes) {
+        auto file = std::make_shared<TFileReader>();
+        EXPECT_TRUE(file->Open(dir.Write(name, bytes)));
+        return TPictureFile(std::move(file));
+    };
+    const TPictureFile file = open("rows.bmp", data);
+    EXPECT_TRUE(TBmpRows(file).ReadsRows());
+    ExpectFileRowsAsReadBmp(file);
+    const std::string gapped = MakeVariant(GetParam(), 70000);
+    const TPictureFile far = open("far.bmp", gapped);
+    EXPECT_FALSE(TBmpRows(far).ReadsRows());
+    EXPECT_TRUE(TBmpRows(TPictureFile(gapped)).ReadsRows());
+    const QImage image = ReadBmp(data);
+    ExpectRows(*ReadBmpRows(far), image);
+    ExpectRows(*ReadBmpRows(file), image);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpVariant, testing::ValuesIn(Variants()),
@@ -396,6 +416,54 @@ TEST(BmpDamaged, OversizedHeadersAreRefusedBeforeAllocating)
     }
 }
 
+// The reader of a file that is not held whole against the decode of its bytes: the
+// same pixels, or the same refusal.
+void ExpectPiecesAsReadBmp(const TPictureFile& file, const std::string& data)
+{
+    QImage whole, pieces;
+    std::string wholeRefusal = "accepted", piecesRefusal = "accepted";
+    try {
+        whole = ReadBmp(data);
+    } catch (const EInvalidGraphic& e) {
+        wholeRefusal = e.Message();
+    }
+    try {
+        pieces = ReadBmp(file);
+    } catch (const EInvalidGraphic& e) {
+        piecesRefusal = e.Message();
+    }
+    EXPECT_EQ(piecesRefusal, wholeRefusal);
+    EXPECT_EQ(pieces, whole);
+}
+
+// From a file: rows a piece at a time (pictures of several pieces, bottom-up and
+// top-down), and the whole file for RLE and for rows that start past the headers'
+// first bytes.
+TEST(BmpFile, ReadAPieceAtATimeAsFromItsBytes)
+{
+    TTempDir dir;
+    std::vector<std::string> files;
+    for (const TVariant& v : Variants())
+        files.push_back(MakeVariant(v));
+    auto rgb = [](int x, int y) { return std::uint32_t(x * 7 << 16 | y * 3 << 8 | (x ^ y)); };
+    for (const bool topDown : {false, true})
+        files.push_back(
+            MakeBmp(InfoHeader(40, 1001, topDown ? -700 : 700, 24, kRgb) + Rows(1001, 700, 24, topDown, rgb), 40));
+    const std::string gap(100000, '\x5A');
+    files.push_back(MakeBmp(InfoHeader(40, kW, kH, 8, kRgb) + Palette(256, false) + gap +
+                                Rows(kW, kH, 8, false, [](int x, int y) { return std::uint32_t(x + y); }),
+                            40 + 1024 + gap.size()));
+    files.push_back(MakeBmp(InfoHeader(40, 4, 2, 4, kRle4) + Palette(16, false) +
+                                std::string("\x04\x12\x00\x00\x00\x03\x34\x50\x01\x60\x00\x01", 12),
+                            40 + 64));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto reader = std::make_shared<TFileReader>();
+        ASSERT_TRUE(reader->Open(dir.Write("p.bmp", files[i])));
+        ExpectPiecesAsReadBmp(TPictureFile(std::move(reader)), files[i]);
+    }
+}
+
 TEST(BmpDamaged, TruncationsAndByteFlipsNeverReadOutside)
 {
     // Every prefix and many random corruptions of real files: each either decodes or
@@ -408,10 +476,14 @@ TEST(BmpDamaged, TruncationsAndByteFlipsNeverReadOutside)
                             40 + 64));
     std::mt19937 random(12345);
     for (const std::string& seed : seeds)
-        ReadDamagedCopies(seed, random, [](const std::string& data) { ReadBmp(data); }, 300, 3);
-    // The row reader accepts and refuses what the whole decode does.
+        ReadDamagedCopies(
+            seed, random, [](const std::string& data) { ReadBmp(data); }, 300, 3);
+    // The row reader and the reader by pieces accept and refuse what the whole decode does.
     for (const std::string& seed : seeds)
         ReadDamagedCopies(seed, random, ExpectRowsAsReadBmp, 300, 3);
+    for (const std::string& seed : seeds)
+        ReadDamagedCopies(
+            seed, random, [](const std::string& data) { ExpectPiecesAsReadBmp(TPictureFile(data), data); }, 300, 3);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The screen size and depth: the primary screen's when a GUI application runs,
 // the overrides when set.
-#include "graphics/display.h"
+#include "graphics/display/display.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The icon reader on icons the tests build: the choice of image, the AND mask, the
 // alpha channel, PNG images, and damaged files.
-#include "graphics/icon_reader.h"
+#include "graphics/readers/icon_reader.h"
 #include "platform/core/errors.h"
 #include "support/damaged_copies.h"
 #include "support/little_endian.h"

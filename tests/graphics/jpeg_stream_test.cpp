@@ -2,10 +2,10 @@
 // A JPEG picture's rows as they decode: the rows of the whole decode in every kind of
 // file, through a ring that wraps many times; a reader that stops early stops the
 // decoder; and the whole decode is used where the rows cannot be.
-#include "graphics/jpeg.h"
+#include "graphics/jpeg/jpeg.h"
 
-#include "graphics/display.h"
-#include "graphics/jpeg_stream.h"
+#include "graphics/display/display.h"
+#include "graphics/jpeg/jpeg_stream.h"
 #include "platform/files/files.h"
 #include "support/jpeg_files.h"
 
@@ -44,7 +44,7 @@ TEST(JPEGRows, AreTheRowsOfTheWholeDecode)
         ASSERT_FALSE(c.data.empty());
         TJPEGImage streamed;
         streamed.LoadFromData(c.data);
-        std::unique_ptr<TPictureRows> rows = streamed.Rows();
+        std::unique_ptr<TForwardRows> rows = streamed.Rows();
         ASSERT_NE(rows, nullptr);
         TJPEGImage whole;
         whole.LoadFromData(c.data);
@@ -68,7 +68,7 @@ TEST(JPEGRows, AReaderThatStopsEarlyStopsTheDecoder)
     for (int read : {0, 1, 70, 1999}) {
         TJPEGImage jpeg;
         jpeg.LoadFromData(data);
-        std::unique_ptr<TPictureRows> rows = jpeg.Rows();
+        std::unique_ptr<TForwardRows> rows = jpeg.Rows();
         ASSERT_NE(rows, nullptr);
         for (int y = 0; y < read; ++y) {
             (void)rows->Row(y);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The JPEG picture: header-only load, the full decode on first use, grayscale and
 // progressive files, previews at reduced scale, and damaged files raising EJPEG.
-#include "graphics/jpeg.h"
+#include "graphics/jpeg/jpeg.h"
 
-#include "graphics/display.h"
-#include "graphics/jpeg_limits.h"
+#include "graphics/display/display.h"
+#include "graphics/jpeg/jpeg_limits.h"
 #include "platform/core/errors.h"
 #include "support/test_pictures.h"
 
@@ -12,6 +12,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <set>
 
 #include <jpeglib.h>
@@ -287,6 +289,99 @@ TEST(JPEGImage, EightBitDisplayQuantisesTo236Colours)
             colours.insert(image.pixel(x, y));
     EXPECT_LE(colours.size(), 236u);
     EXPECT_GT(colours.size(), 100u);
+}
+
+// What a picture gives when it is used: the load's refusal, or its rows as they
+// decode, its full decode (twice) and its preview, each with its error.
+struct TUse {
+    std::string load, rows, full, fullAgain, preview;
+    std::vector<uint32_t> rowPixels;
+    QImage fullImage, fullAgainImage, previewImage;
+    bool operator==(const TUse&) const = default;
+};
+
+std::string Attempt(const std::function<void()>& use)
+{
+    try {
+        use();
+        return "ok";
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+}
+
+TUse Use(const std::function<void(TJPEGImage&)>& load)
+{
+    TUse u;
+    TJPEGImage jpeg;
+    u.load = Attempt([&] { load(jpeg); });
+    if (u.load != "ok")
+        return u;
+    u.rows = Attempt([&] {
+        std::unique_ptr<TForwardRows> rows = jpeg.Rows();
+        if (!rows) {
+            u.rows = "whole";
+            return;
+        }
+        for (int y = 0; y < rows->Height(); ++y) {
+            const uint32_t* row = rows->Row(y);
+            u.rowPixels.insert(u.rowPixels.end(), row, row + rows->Width());
+            rows->Release(y);
+        }
+    });
+    u.full = Attempt([&] { u.fullImage = jpeg.FullImage(); });
+    u.fullAgain = Attempt([&] { u.fullAgainImage = jpeg.FullImage(); });
+    TJPEGImage preview;
+    load(preview);
+    u.preview = Attempt([&] { u.previewImage = preview.PreviewImage(jpeg.Width() / 8, jpeg.Height() / 8); });
+    return u;
+}
+
+// A file is read a piece at a time as the decoder asks for it: whatever its bytes,
+// it gives what the same bytes in memory give, pieces cut anywhere (inside a marker,
+// a segment skipped past the end, trailing bytes, a damaged scan) included.
+TEST(JPEGImage, FromAFileAsFromItsBytes)
+{
+    TTempDir dir;
+    const std::string baseline = ReadFileBytes(MakeJPEG(dir, "b.jpg", Noise(500, 300, 3)));
+    std::string progressive = ReadFileBytes(MakeJPEG(dir, "p.jpg", Noise(500, 300, 4), {"-progressive"}));
+    ASSERT_GT(baseline.size(), 150000u);
+    ASSERT_GT(progressive.size(), 150000u);
+    std::string broken = progressive;
+    ASSERT_TRUE(BreakSecondScan(broken));
+    // Application segments of 64 KiB each before the frame, skipped by the decoder.
+    std::string segments;
+    for (int i = 0; i < 5; ++i)
+        segments += std::string("\xFF\xE1\xFF\xFF", 4) + std::string(0xFFFD, char('a' + i));
+    struct {
+        const char* name;
+        std::string data;
+    } cases[] = {
+        {"baseline", baseline},
+        {"progressive", progressive},
+        {"damaged scan", broken},
+        {"cut at 64 KiB", baseline.substr(0, 65536)},
+        {"cut a byte later", baseline.substr(0, 65537)},
+        {"cut in the second third", progressive.substr(0, progressive.size() * 2 / 3)},
+        {"segments before the frame", baseline.substr(0, 2) + segments + baseline.substr(2)},
+        {"segment past the end", baseline.substr(0, 2) + std::string("\xFF\xE1\xFF\xFF", 4) + std::string(900, 'x')},
+        {"bytes after the end", baseline + std::string(70000, '\x11')},
+        {"a table after the scan",
+         baseline.substr(0, baseline.size() - 2) + std::string("\xFF\xC4\x00\x02\xFF\xD9", 6)},
+        {"header only", baseline.substr(0, baseline.find("\xFF\xDA") + 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("c.jpg", c.data);
+        const TUse fromFile = Use([&](TJPEGImage& jpeg) { jpeg.LoadFromFile(path); });
+        const TUse fromBytes = Use([&](TJPEGImage& jpeg) { jpeg.LoadFromData(c.data); });
+        EXPECT_EQ(fromFile.load, fromBytes.load);
+        EXPECT_EQ(fromFile.rows, fromBytes.rows);
+        EXPECT_EQ(fromFile.full, fromBytes.full);
+        EXPECT_EQ(fromFile.fullAgain, fromBytes.fullAgain);
+        EXPECT_EQ(fromFile.preview, fromBytes.preview);
+        EXPECT_TRUE(fromFile == fromBytes);
+    }
 }
 
 }  // namespace

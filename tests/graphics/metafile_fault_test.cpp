@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Metafiles found by fuzzing that misled the rendering libraries: a huge allocation
 // from the largest-record field, a description read outside the file, a crash in text.
-#include "graphics/emf_reader.h"
-#include "graphics/wmf_reader.h"
+#include "graphics/metafile/emf_reader.h"
+#include "graphics/metafile/wmf_reader.h"
 #include "platform/core/errors.h"
 #include "support/temp_dir.h"
 

@@ -138,9 +138,35 @@ inline std::string EmfText(int x, int y, const std::string& text, std::uint32_t 
     for (std::uint32_t i = 0; i < chars; ++i)
         dx += Le32(8);
     const std::string body = Le32(0) + Le32(0) + Le32(0xFFFFFFFF) + Le32(0xFFFFFFFF) + Le32(1) + Le32(0) + Le32(0) +
-                             Le32(std::uint32_t(x)) + Le32(std::uint32_t(y)) + Le32(chars) + Le32(offString) + Le32(options) +
-                             Le32(0) + Le32(0) + Le32(0xFFFFFFFF) + Le32(0xFFFFFFFF) + Le32(offDx) + string + dx;
+                             Le32(std::uint32_t(x)) + Le32(std::uint32_t(y)) + Le32(chars) + Le32(offString) +
+                             Le32(options) + Le32(0) + Le32(0) + Le32(0xFFFFFFFF) + Le32(0xFFFFFFFF) + Le32(offDx) +
+                             string + dx;
     return Le32(84) + Le32(std::uint32_t(8 + body.size())) + body;
+}
+
+// EMR_STRETCHDIBITS of a width × height 24-bit picture of one colour (red, green,
+// blue), drawn at (x, y) at its own size: a picture the file holds.
+inline std::string EmfSolidPicture(int x, int y, int width, int height, unsigned red, unsigned green, unsigned blue)
+{
+    const std::uint32_t stride = std::uint32_t(width * 3 + 3) / 4 * 4;
+    std::string bits;
+    for (int row = 0; row < height; ++row) {
+        std::string line;
+        for (int column = 0; column < width; ++column)
+            line += {char(blue), char(green), char(red)};
+        line.resize(stride, '\0');
+        bits += line;
+    }
+    const std::string info = Le32(40) + Le32(std::uint32_t(width)) + Le32(std::uint32_t(height)) + Le16(1) + Le16(24) +
+                             Le32(0) + Le32(std::uint32_t(bits.size())) + Le32(0) + Le32(0) + Le32(0) + Le32(0);
+    const std::uint32_t fixed = 80;
+    const std::string body = Le32(std::uint32_t(x)) + Le32(std::uint32_t(y)) + Le32(std::uint32_t(x + width - 1)) +
+                             Le32(std::uint32_t(y + height - 1)) + Le32(std::uint32_t(x)) + Le32(std::uint32_t(y)) +
+                             Le32(0) + Le32(0) + Le32(std::uint32_t(width)) + Le32(std::uint32_t(height)) +
+                             Le32(fixed) + Le32(std::uint32_t(info.size())) + Le32(fixed + std::uint32_t(info.size())) +
+                             Le32(std::uint32_t(bits.size())) + Le32(0) + Le32(0x00CC0020) +
+                             Le32(std::uint32_t(width)) + Le32(std::uint32_t(height)) + info + bits;
+    return Le32(81) + Le32(std::uint32_t(8 + body.size())) + body;
 }
 
 }  // namespace minateru::metafiles

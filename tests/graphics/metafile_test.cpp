@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The WMF and EMF readers on metafiles the tests build: their pixel size, what they
 // draw, and damaged files refused with the metafile message.
-#include "graphics/emf_reader.h"
-#include "graphics/wmf_reader.h"
-#include "platform/core/errors.h"
+#include "graphics/metafile/emf_reader.h"
+#include "graphics/metafile/wmf_reader.h"
 #include "metafile_records.h"
+#include "platform/core/errors.h"
 #include "support/damaged_copies.h"
 #include "support/little_endian.h"
 #include "support/temp_dir.h"

@@ -3,9 +3,9 @@
 // one copy of the image, not two, or a 1 GiB picture takes 2 GiB. The
 // child measures only the reader: a thread pool started inside the limit would make
 // the result depend on the machine's cores and load, so none may be.
-#include "graphics/bmp_reader.h"
-#include "graphics/icon_reader.h"
-#include "graphics/wmf_reader.h"
+#include "graphics/metafile/wmf_reader.h"
+#include "graphics/readers/bmp_reader.h"
+#include "graphics/readers/icon_reader.h"
 #include "platform/process/isolated.h"
 #include "support/temp_dir.h"
 

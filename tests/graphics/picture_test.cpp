@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The picture stand-in on real files: the kind by extension, the old picture kept
 // after a failed load, and zero-byte files.
-#include "graphics/picture.h"
-#include "platform/core/errors.h"
+#include "graphics/readers/picture.h"
 #include "metafile_records.h"
+#include "platform/core/errors.h"
+#include "platform/process/isolated.h"
 #include "support/bmp_files.h"
 #include "support/temp_dir.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
+
+#include <jerror.h>
+#include <unistd.h>
 
 namespace minateru {
 
@@ -134,7 +138,7 @@ TEST(Picture, UnknownExtensionsAreRefusedByName)
 {
     TTempDir dir;
     const std::pair<const char*, const char*> cases[] = {
-        {"a.gif", "拡張子 .gif の画像形式は処理できません"},
+        {"a.pcx", "拡張子 .pcx の画像形式は処理できません"},
         {"xjpg", "拡張子 . の画像形式は処理できません"},
         {"dir.x/name", "拡張子 . の画像形式は処理できません"},
         {"a.bmp.txt", "拡張子 .txt の画像形式は処理できません"},
@@ -159,6 +163,18 @@ TEST(Picture, DamagedFilesKeepTheOldPicture)
     ExpectFailureKeepsOld<EInvalidGraphic>(dir.Write("a.emf", text), std::string(Msg::InvalidMetafile));
     ExpectFailureKeepsOld<EJPEG>(dir.Write("a.jpg", damagedJpeg), "");
     ExpectFailureKeepsOld<EJPEG>(dir.Write("b.jpeg", text), "");
+    // The kinds beyond the form's: each its own text, a zero-byte file as damaged, and
+    // a sound picture of another kind under the name as well.
+    const std::pair<const char*, const char*> kinds[] = {
+        {"png", "PNG"},   {"gif", "GIF"},   {"webp", "WebP"}, {"tif", "TIFF"}, {"TIFF", "TIFF"},
+        {"svg", "SVG"},   {"heic", "HEIC"}, {"heif", "HEIF"}, {"avif", "AVIF"},
+    };
+    for (auto [extension, kind] : kinds) {
+        SCOPED_TRACE(extension);
+        const std::string message = std::string(kind) + " イメージは有効ではありません";
+        for (const std::string& data : {text, std::string(), Bmp(4, 4)})
+            ExpectFailureKeepsOld<EInvalidGraphic>(dir.Write(std::string("a.") + extension, data), message);
+    }
 }
 
 TEST(Picture, UnreadableFilesRaiseTheOpenError)
@@ -188,6 +204,89 @@ TEST(Picture, ZeroByteBitmapsAndJpegsAreEmptyPictures)
     ExpectFailureKeepsOld<EInvalidGraphic>(dir.Write("z.ico", ""), std::string(Msg::InvalidIcon));
     ExpectFailureKeepsOld<EInvalidGraphic>(dir.Write("z.wmf", ""), std::string(Msg::InvalidMetafile));
     ExpectFailureKeepsOld<EInvalidGraphic>(dir.Write("z.emf", ""), std::string(Msg::InvalidMetafile));
+}
+
+// A file of the given first bytes, size bytes long: the rest is a hole, which takes
+// no disk and reads as zeros.
+std::string Sparse(const TTempDir& dir, const std::string& name, const std::string& head, uint64_t size)
+{
+    const std::string path = dir.Write(name, head);
+    EXPECT_EQ(truncate(path.c_str(), off_t(size)), 0);
+    return path;
+}
+
+// Files far larger than their pictures, most of them larger than any picture allowed:
+// the header decides, then the size, before the body is read. They load in a child
+// that may grow by 512 MiB only, where a file read whole could not be held and would
+// end in the out-of-memory message instead.
+TEST(Picture, HugeFilesAreDecidedBeforeTheirBodyIsRead)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+#endif
+    TTempDir dir;
+    constexpr uint64_t kHuge = uint64_t(3) << 30;      // beyond every picture
+    constexpr uint64_t kLarge = uint64_t(1536) << 20;  // within, but not in the child's memory
+    const std::string jpegError = "JPEG エラー #";
+    struct {
+        std::string path;
+        std::string outcome;
+    } cases[] = {
+        {Sparse(dir, "zeros.jpg", "", kHuge), jpegError + std::to_string(JERR_NO_SOI)},
+        {Sparse(dir, "zeros.bmp", "", kHuge), std::string(Msg::InvalidBitmap)},
+        {Sparse(dir, "zeros.ico", "", kHuge), std::string(Msg::InvalidIcon)},
+        {Sparse(dir, "zeros.emf", "", kHuge), std::string(Msg::InvalidMetafile)},
+        {Sparse(dir, "zeros.wmf", "", kHuge), std::string(Msg::InvalidMetafile)},
+        {Sparse(dir, "huge.jpg", Jpeg(8, 6), kHuge), jpegError + std::to_string(JERR_IMAGE_TOO_BIG)},
+        {Sparse(dir, "huge.bmp", Bmp(4, 3), kHuge), std::string(Msg::InvalidBitmap)},
+        {Sparse(dir, "huge.ico", Ico(16), kHuge), std::string(Msg::InvalidIcon)},
+        {Sparse(dir, "huge.emf", Emf(24, 10), kHuge), std::string(Msg::InvalidMetafile)},
+        {Sparse(dir, "huge.wmf", Wmf(30, 12), kHuge), std::string(Msg::InvalidMetafile)},
+        // Rows and a JPEG header are all that is read of these.
+        {Sparse(dir, "large.bmp", Bmp(4, 3), kLarge), "4 x 3"},
+        {Sparse(dir, "large.jpg", Jpeg(8, 6), kLarge), "8 x 6"},
+        // An icon is read whole: more than the child may hold.
+        {Sparse(dir, "large.ico", Ico(16), kLarge), std::string(Msg::OutOfMemory)},
+    };
+    TIsolationLimits limits;
+    limits.timeoutMs = 60000;
+    limits.extraMemory = uint64_t(512) << 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string outcome;
+        ASSERT_TRUE(RunIsolated(
+            [&] {
+                TPicture picture;
+                try {
+                    picture.LoadFromFile(c.path);
+                } catch (const std::exception& e) {
+                    return ErrorText(e);
+                }
+                return std::to_string(picture.Width()) + " x " + std::to_string(picture.Height());
+            },
+            limits, outcome));
+        EXPECT_EQ(outcome, c.outcome);
+    }
+}
+
+// A file that is shorter when it is read than when it was opened could not be read.
+TEST(Picture, AFileCutAfterItWasOpenedRaisesTheOpenError)
+{
+    TTempDir dir;
+    for (const char* name : {"cut.bmp", "cut.ico"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.Write(name, std::string(name) == "cut.bmp" ? Bmp(100, 100) : Ico(128));
+        auto file = std::make_shared<TFileReader>();
+        ASSERT_TRUE(file->Open(path));
+        ASSERT_EQ(truncate(path.c_str(), 20000), 0);
+        TPicture picture;
+        try {
+            picture.LoadFromFile(path, file);
+            ADD_FAILURE() << "loaded";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(e.Message(), "ファイル " + path + " を開けません");
+        }
+    }
 }
 
 }  // namespace

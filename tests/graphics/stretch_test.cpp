@@ -2,10 +2,10 @@
 // The area-average stretch: exact means with fractional edge coverage, one colour
 // kept exactly at any size, agreement with a direct average on random pictures, and
 // the fast loops giving the bytes of the plain float form they replaced.
-#include "graphics/stretch.h"
+#include "graphics/stretch/stretch.h"
 
-#include "graphics/bitmap.h"
-#include "graphics/stretch_kernels.h"
+#include "graphics/bitmap/bitmap.h"
+#include "support/loops.h"
 #include "support/test_pictures.h"
 
 #include <gtest/gtest.h>
@@ -171,17 +171,6 @@ bool SameRows(const QImage& a, const QImage& b)
     return true;
 }
 
-// The loops this processor can run.
-std::vector<TStretchLoops> Loops()
-{
-    std::vector<TStretchLoops> loops = {TStretchLoops::Portable};
-    if (HaveStretchSSE2())
-        loops.push_back(TStretchLoops::SSE2);
-    if (HaveStretchAVX2())
-        loops.push_back(TStretchLoops::AVX2);
-    return loops;
-}
-
 TEST(AreaAverage, FastLoopsGiveTheBytesOfThePlainForm)
 {
     struct Case {
@@ -198,10 +187,12 @@ TEST(AreaAverage, FastLoopsGiveTheBytesOfThePlainForm)
         const QImage source = testpictures::Noise(c.sw, c.sh, seed++);
         for (QImage::Format format : {QImage::Format_BGR888, QImage::Format_RGB32}) {
             const QImage expected = ReferenceStretch(source, c.w, c.h, format);
-            for (TStretchLoops loops : Loops())
-                EXPECT_TRUE(SameRows(AreaAverageStretchWith(source, c.w, c.h, format, loops), expected))
+            for (TLoops loops : AvailableLoops()) {
+                const TLoopsLimit limit(loops);
+                EXPECT_TRUE(SameRows(AreaAverageStretch(source, c.w, c.h, format), expected))
                     << c.sw << "x" << c.sh << " -> " << c.w << "x" << c.h << " loops " << int(loops)
                     << (format == QImage::Format_BGR888 ? " 24-bit" : " 32-bit");
+            }
         }
     }
 }

@@ -4,9 +4,10 @@
 // path equal to the literal one on random pictures.
 #include "imaging/resample.h"
 
-#include "graphics/display.h"
+#include "graphics/display/display.h"
 #include "imaging/geometry.h"
 #include "platform/core/errors.h"
+#include "support/loops.h"
 #include "support/test_pictures.h"
 
 #include <gtest/gtest.h>
@@ -176,22 +177,31 @@ struct FastCase {
 
 class FastEqualsLiteral : public ::testing::TestWithParam<FastCase> {};
 
+// In every set of loops the processor has.
 TEST_P(FastEqualsLiteral, SameBytes)
 {
     const FastCase& c = GetParam();
-    TBitmapEx fast, literal;
-    fast.SetPixelFormat(c.format);
-    LoadImage(fast, testpictures::Noise(c.sw, c.sh, static_cast<uint32_t>(c.sw * 31 + c.th)));
-    literal.Assign(fast);
-    std::vector<std::string> fastTexts, literalTexts;
-    fast.OnProgress = [&](const std::string& t) { fastTexts.push_back(t); };
+    TBitmapEx source;
+    source.SetPixelFormat(c.format);
+    LoadImage(source, testpictures::Noise(c.sw, c.sh, static_cast<uint32_t>(c.sw * 31 + c.th)));
+    TBitmapEx literal;
+    literal.Assign(source);
+    std::vector<std::string> literalTexts;
     literal.OnProgress = [&](const std::string& t) { literalTexts.push_back(t); };
-    ResampleBitmap(fast, c.tw, c.th, c.keep);
     ResampleBitmapLiteral(literal, c.tw, c.th, c.keep);
-    ASSERT_EQ(fast.Width(), literal.Width());
-    ASSERT_EQ(fast.Height(), literal.Height());
-    EXPECT_EQ(fast.Image(), literal.Image());
-    EXPECT_EQ(fastTexts, literalTexts);
+    for (TLoops loops : AvailableLoops()) {
+        SCOPED_TRACE(static_cast<int>(loops));
+        const TLoopsLimit limit(loops);
+        TBitmapEx fast;
+        fast.Assign(source);
+        std::vector<std::string> fastTexts;
+        fast.OnProgress = [&](const std::string& t) { fastTexts.push_back(t); };
+        ResampleBitmap(fast, c.tw, c.th, c.keep);
+        ASSERT_EQ(fast.Width(), literal.Width());
+        ASSERT_EQ(fast.Height(), literal.Height());
+        EXPECT_EQ(fast.Image(), literal.Image());
+        EXPECT_EQ(fastTexts, literalTexts);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 namespace minateru {
 
 namespace {
@@ -22,6 +24,14 @@ TEST(Arith, DivisionTruncatesAndRaisesOnZero)
     }
     EXPECT_THROW(DivFloat(1.0, 0.0), EZeroDivide);
     EXPECT_EQ(Mul32(65536, 65536), 0);  // wraps at 32 bits
+}
+
+TEST(ErrorText, TheMessageOrThePlatformsOutOfMemoryText)
+{
+    EXPECT_EQ(ErrorText(EJPEG(FormatInt(Msg::JPEGError, 53))), "JPEG エラー #53");
+    EXPECT_EQ(ErrorText(std::runtime_error("plain")), "plain");
+    EXPECT_EQ(ErrorText(std::bad_alloc()), "メモリが不足しています");
+    EXPECT_EQ(ErrorText(std::bad_array_new_length()), "メモリが不足しています");
 }
 
 TEST(Format, Patterns)

@@ -379,6 +379,44 @@ TEST(SafeSave, RefusesAndLeavesNoTrace)
     EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"folder.bmp", "ro-folder", "ro.ini", "w.bmp"}));
 }
 
+// Written in place, a file without the owner write bit is refused even where the
+// process could open it (root).
+TEST(SafeSave, ReadOnlyFilesWrittenInPlaceAreRefused)
+{
+    struct TCase {
+        const char* label;
+        // Makes a read-only "real.bmp" reached by the path it returns.
+        std::function<std::string(const TTempDir&)> make;
+    } const cases[] = {
+        {"through a symlink",
+         [](const TTempDir& d) {
+             symlink("real.bmp", d.File("w.bmp").c_str());
+             return d.File("w.bmp");
+         }},
+        {"a hard link",
+         [](const TTempDir& d) {
+             link(d.File("real.bmp").c_str(), d.File("w.bmp").c_str());
+             return d.File("w.bmp");
+         }},
+        {"in a read-only folder",
+         [](const TTempDir& d) {
+             chmod(d.Path().c_str(), 0555);
+             return d.File("real.bmp");
+         }},
+    };
+    for (const TCase& c : cases) {
+        TTempDir dir;
+        const std::string real = dir.Write("real.bmp", "keep");
+        chmod(real.c_str(), 0444);
+        const std::string path = c.make(dir);
+        errno = 0;
+        EXPECT_FALSE(SaveFileSafely(path, "new")) << c.label;
+        EXPECT_EQ(errno, EACCES) << c.label;
+        EXPECT_EQ(ReadFileBytes(real), "keep") << c.label;
+        chmod(dir.Path().c_str(), 0755);
+    }
+}
+
 TEST(SafeSave, RemovesOnlyItsOwnStaleTemporaryFiles)
 {
     TTempDir dir;

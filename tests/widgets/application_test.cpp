@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <new>
+
 namespace minateru {
 
 TEST(ErrorBoxText, AppendsAFullStopAfterCharactersThatSortAfterIt)
@@ -36,12 +38,15 @@ TEST(ErrorBox, GuardedHandlerShowsTheMessageWithStopIconAndTitle)
     TMessageBoxRecorder boxes;
     EXPECT_FALSE(Application::Guarded([] { throw EDivByZero(std::string(Msg::DivByZero)); }));
     EXPECT_FALSE(Application::Guarded([] { throw std::runtime_error("plain"); }));
+    // Memory that cannot be had, wherever the allocation failed, in the program's words.
+    EXPECT_FALSE(Application::Guarded([] { throw std::bad_alloc(); }));
     EXPECT_TRUE(Application::Guarded([] {}));
-    ASSERT_EQ(boxes.Records().size(), 2u);
+    ASSERT_EQ(boxes.Records().size(), 3u);
     EXPECT_EQ(boxes.Records()[0].Text, "ゼロによる除算.");
     EXPECT_EQ(boxes.Records()[0].Caption, "ミナテル");
     EXPECT_EQ(boxes.Records()[0].Icon, TMsgIcon::Stop);
     EXPECT_EQ(boxes.Records()[1].Text, "plain.");
+    EXPECT_EQ(boxes.Records()[2].Text, "メモリが不足しています.");
 }
 
 namespace {

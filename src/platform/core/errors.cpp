@@ -2,7 +2,16 @@
 // Message formatting for the platform's error classes.
 #include "platform/core/errors.h"
 
+#include <new>
+
 namespace minateru {
+
+std::string ErrorText(const std::exception& error)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return std::string(Msg::OutOfMemory);
+    return error.what();
+}
 
 std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args)
 {

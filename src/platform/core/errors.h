@@ -3,6 +3,7 @@
 // as 8-bit text in the system code page; the error box shows it unchanged.
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,9 +33,13 @@ MINATERU_ERROR_CLASS(ERegistryException);  // registry access
 MINATERU_ERROR_CLASS(EIniFileException);   // settings file access
 MINATERU_ERROR_CLASS(EInvalidOperation);   // an operation not allowed in this state
 MINATERU_ERROR_CLASS(EInvalidGraphic);     // a picture that cannot be read
-MINATERU_ERROR_CLASS(EOutOfMemory);        // a picture too large to hold
+MINATERU_ERROR_CLASS(EOutOfMemory);        // memory that cannot be had
 
 #undef MINATERU_ERROR_CLASS
+
+// The text an error shows: its message, or for a failed allocation anywhere the
+// platform's out-of-memory message, which the C++ library does not give.
+std::string ErrorText(const std::exception& error);
 
 // "%s" in pattern replaced by each argument in turn, "%d" by a number, "%%" by "%".
 std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args);

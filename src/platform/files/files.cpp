@@ -70,23 +70,34 @@ bool TFileReader::Open(const std::string& path)
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
     size_ = static_cast<uint64_t>(std::max<off_t>(st.st_size, 0));
+    stamp_.device = st.st_dev;
+    stamp_.inode = st.st_ino;
+    stamp_.size = st.st_size;
+    stamp_.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp_.changed = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return true;
+}
+
+int64_t TFileReader::ReadSome(uint64_t offset, void* data, std::size_t size) const
+{
+    auto* out = static_cast<char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd_, out + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<int64_t>(done);
 }
 
 bool TFileReader::ReadAt(uint64_t offset, void* data, std::size_t size) const
 {
-    auto* out = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = pread(fd_, out, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        out += n;
-        offset += static_cast<uint64_t>(n);
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return ReadSome(offset, data, size) == static_cast<int64_t>(size);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& data)

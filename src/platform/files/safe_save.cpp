@@ -138,6 +138,48 @@ bool Fail(int err)
     return false;
 }
 
+// Closes what was opened and fails with err.
+int Abandon(int fd, int err)
+{
+    close(fd);
+    errno = err;
+    return -1;
+}
+
+// The owner first: chown clears the set-id bits that chmod then puts back. False
+// when the old file's owner cannot be given to the new one.
+bool TakeOwnerAndMode(int fd, const struct stat& old)
+{
+    const bool ownerKept =
+        (old.st_uid == geteuid() && old.st_gid == getegid()) || fchown(fd, old.st_uid, old.st_gid) == 0;
+    return ownerKept && fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// The target itself opened for writing, or -1 with errno set. O_NONBLOCK: a FIFO
+// without a reader fails at once (ENXIO) instead of waiting, and one whose reader
+// stops reading is given up (see Write). What the walk left a link is one of /proc's
+// (procLink), which only the kernel can follow; anything else that is a link now was
+// put there since.
+int OpenInPlace(const std::string& target, const std::string& folder, bool procLink, uint64_t sizeHint, bool& regular)
+{
+    const int fd = open(target.c_str(),
+                        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (procLink ? 0 : O_NOFOLLOW), 0666);
+    if (fd < 0)
+        return -1;
+    struct stat opened, holder;
+    if (fstat(fd, &opened) != 0 || stat(folder.c_str(), &holder) != 0)
+        return Abandon(fd, errno);
+    regular = S_ISREG(opened.st_mode);
+    // What another user left in a shared folder is not written through; nothing
+    // has been written yet.
+    if ((regular && (opened.st_mode & S_IWUSR) == 0) || (!procLink && !SharedFolderAllows(holder, opened)))
+        return Abandon(fd, EACCES);
+    if (regular && sizeHint > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(sizeHint)) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+        return Abandon(fd, errno);
+    return fd;
+}
+
 }  // namespace
 
 TSafeFile::~TSafeFile() { Discard(); }
@@ -191,45 +233,16 @@ bool TSafeFile::OpenWith(const std::string& path, uint64_t sizeHint, bool inPlac
         fd_ = fd;
         if (!exists)
             return true;
-        // The owner first: chown clears the set-id bits that chmod then puts back.
-        const bool ownerKept = (st.st_uid == geteuid() && st.st_gid == getegid()) ||
-                               fchown(fd, st.st_uid, st.st_gid) == 0;
-        if (ownerKept && fchmod(fd, st.st_mode & 07777) == 0)
+        if (TakeOwnerAndMode(fd, st))
             return true;
         // Renaming would hand someone else's file to us: write it in place instead.
         Discard();
     }
     if (!inPlaceAllowed)
         return Fail(EPERM);
-
-    // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of waiting,
-    // and one whose reader stops reading is given up (see Write). What the walk
-    // left a link is one of /proc's, which only the kernel can follow; anything else
-    // that is a link now was put there since.
-    const bool procLink = exists && S_ISLNK(st.st_mode);
-    const int fd = open(target_.c_str(),
-                        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (procLink ? 0 : O_NOFOLLOW), 0666);
+    const int fd = OpenInPlace(target_, folder, exists && S_ISLNK(st.st_mode), sizeHint, regular_);
     if (fd < 0)
         return false;
-    struct stat opened, holder;
-    if (fstat(fd, &opened) != 0 || stat(folder.c_str(), &holder) != 0) {
-        const int err = errno;
-        close(fd);
-        return Fail(err);
-    }
-    regular_ = S_ISREG(opened.st_mode);
-    // What another user left in a shared folder is not written through; nothing
-    // has been written yet.
-    if ((regular_ && (opened.st_mode & S_IWUSR) == 0) || (!procLink && !SharedFolderAllows(holder, opened))) {
-        close(fd);
-        return Fail(EACCES);
-    }
-    if (regular_ && sizeHint > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(sizeHint)) != 0 &&
-        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
-        const int err = errno;
-        close(fd);
-        return Fail(err);
-    }
     fd_ = fd;
     inPlace_ = true;
     return true;

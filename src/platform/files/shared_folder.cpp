@@ -38,6 +38,37 @@ std::string Joined(bool absolute, const std::vector<std::string>& parts)
     return path.empty() ? "." : path;
 }
 
+enum class TLinkStep { Follow, ProcessLink, Refused };
+
+// The target of the link here in folder, where the shared-folder rule lets it be
+// followed; else Refused with errno set. links counts those of the walk, this one
+// included.
+TLinkStep ReadLinkSafely(const std::string& folder, const std::string& here, const struct stat& st, int links,
+                         std::string& target)
+{
+    struct stat holder;
+    if (stat(folder.c_str(), &holder) != 0)
+        return TLinkStep::Refused;
+    // The links of /proc name what the process holds (a pipe, a deleted file), not a
+    // path to walk; nobody else can plant one there.
+    struct statfs fs;
+    if (statfs(folder.c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC)
+        return TLinkStep::ProcessLink;
+    if (!SharedFolderAllows(holder, st) || links > kMaxLinks) {
+        errno = SharedFolderAllows(holder, st) ? ELOOP : EACCES;
+        return TLinkStep::Refused;
+    }
+    // Some file systems give a link no size.
+    target.assign(std::max<std::size_t>(static_cast<std::size_t>(st.st_size), PATH_MAX) + 1, '\0');
+    const ssize_t n = readlink(here.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
+        errno = n < 0 ? errno : ENAMETOOLONG;
+        return TLinkStep::Refused;
+    }
+    target.resize(static_cast<std::size_t>(n));
+    return TLinkStep::Follow;
+}
+
 }  // namespace
 
 bool SharedFolderAllows(const struct stat& folder, const struct stat& entry)
@@ -72,26 +103,12 @@ bool FollowLinksSafely(const std::string& path, std::string& resolved)
         if (lstat(here.c_str(), &st) != 0)
             break;
         if (S_ISLNK(st.st_mode)) {
-            struct stat holder;
-            if (stat(folder.c_str(), &holder) != 0)
+            std::string target;
+            const TLinkStep step = ReadLinkSafely(folder, here, st, ++links, target);
+            if (step == TLinkStep::Refused)
                 return false;
-            // The links of /proc name what the process holds (a pipe, a deleted file),
-            // not a path to walk; nobody else can plant one there.
-            struct statfs fs;
-            if (statfs(folder.c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC)
+            if (step == TLinkStep::ProcessLink)
                 break;
-            if (!SharedFolderAllows(holder, st) || ++links > kMaxLinks) {
-                errno = links > kMaxLinks ? ELOOP : EACCES;
-                return false;
-            }
-            // Some file systems give a link no size.
-            std::string target(std::max<std::size_t>(static_cast<std::size_t>(st.st_size), PATH_MAX) + 1, '\0');
-            const ssize_t n = readlink(here.c_str(), target.data(), target.size());
-            if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
-                errno = n < 0 ? errno : ENAMETOOLONG;
-                return false;
-            }
-            target.resize(static_cast<std::size_t>(n));
             done.pop_back();
             if (target.starts_with('/')) {
                 done.clear();

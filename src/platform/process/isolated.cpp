@@ -125,6 +125,35 @@ void LimitAddressSpace(std::uint64_t extra)
     }
 }
 
+// What the child writes, handed to sink until the child closes its end; false when
+// the child stays silent for timeoutMs, reading fails or sink refuses a piece.
+bool ReadToTheEnd(int fd, int timeoutMs, const std::function<bool(std::string_view)>& sink)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto timeout = std::chrono::milliseconds(timeoutMs);
+    Clock::time_point deadline = Clock::now() + timeout;
+    static thread_local char buffer[1 << 16];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, int(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        if (!sink(std::string_view(buffer, std::size_t(n))))
+            return false;
+        deadline = Clock::now() + timeout;
+    }
+}
+
 }  // namespace
 
 void ExtendIsolatedCpuTime(int moreMs)
@@ -154,38 +183,7 @@ bool RunIsolated(const std::function<void(const TIsolatedWrite&)>& work, const T
     }
     close(fds[1]);
 
-    using Clock = std::chrono::steady_clock;
-    const auto timeout = std::chrono::milliseconds(limits.timeoutMs);
-    Clock::time_point deadline = Clock::now() + timeout;
-    bool failed = false;
-    static thread_local char buffer[1 << 16];
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) {
-            failed = true;
-            break;
-        }
-        pollfd p{fds[0], POLLIN, 0};
-        const int ready = poll(&p, 1, int(left));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0) {
-            failed = true;
-            break;
-        }
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            failed = true;
-        if (n <= 0)
-            break;
-        if (!sink(std::string_view(buffer, std::size_t(n)))) {
-            failed = true;
-            break;
-        }
-        deadline = Clock::now() + timeout;
-    }
+    const bool failed = !ReadToTheEnd(fds[0], limits.timeoutMs, sink);
     close(fds[0]);
     if (failed)
         kill(pid, SIGKILL);

@@ -92,7 +92,7 @@ void TRegHive::DeleteKey(std::string_view path)
 }
 
 ERegFileError::ERegFileError(int line, const std::string& reason)
-    : Exception(FormatInt("%d 行目: ", line) + reason), line_(line), reason_(reason)
+    : Exception(FormatText(FormatInt("%d 行目: %s", line), {reason})), line_(line), reason_(reason)
 {
 }
 

@@ -28,9 +28,12 @@ bool EndsWithLineEnd(std::string_view s)
 struct TSplice {
     std::size_t begin = 0, end = 0;
     std::string text;
-    std::vector<std::size_t> edits;       // in edit order
-    std::vector<std::size_t> lineStarts;  // of each edit's line within text
-    std::string newKey;                   // the path of a key block made here
+    struct TLine {
+        std::size_t edit;        // which of the edits
+        std::size_t begin, end;  // within text
+    };
+    std::vector<TLine> lines;  // in edit order
+    std::string newKey;        // the path of a key block made here
 };
 
 // Where the line after the one holding at begins, as the reader splits lines.
@@ -76,161 +79,188 @@ void EndLastLine(TRegHive& hive)
     }
 }
 
-}  // namespace
-
-bool EditRegFile(TRegHive& original, const std::vector<TRegValueEdit>& edits, std::string& bytes)
+// A hive read from no file has no lines to keep: it is written whole and read back
+// for its places.
+bool WriteWhole(TRegHive& original, const std::vector<TRegValueEdit>& edits, std::string& bytes)
 {
-    TRegHive hive = original;
-    if (hive.Encoding == TRegEncoding::None) {
-        TRegHive whole = hive;
-        for (const TRegValueEdit& e : edits)
-            whole.AddKey(e.KeyPath).SetValue(e.Value.Name, e.Value.Type, e.Value.Data);
-        std::string text;
-        if (!WriteRegFile(whole, text))
-            return false;
-        original = ParseRegFile(text);
-        bytes = std::move(text);
-        return true;
-    }
+    TRegHive whole = original;
+    for (const TRegValueEdit& e : edits)
+        whole.AddKey(e.KeyPath).SetValue(e.Value.Name, e.Value.Type, e.Value.Data);
+    std::string text;
+    if (!WriteRegFile(whole, text))
+        return false;
+    original = ParseRegFile(text);
+    bytes = std::move(text);
+    return true;
+}
 
-    const bool addsAtTheEnd = AddsAtTheEnd(hive, edits);
-    if (!hive.Source.empty() && !EndsWithLineEnd(hive.Source) && addsAtTheEnd)
-        EndLastLine(hive);
-    const std::string& source = hive.Source;
-    // A continuation left open at the end takes every line after it as its own. When
-    // a line goes after it, or its value is written anew, it closes at the end of its
-    // own line, as a fresh read of the new text finds it; a line added after it needs
-    // its backslash gone, which leaves the value's bytes as they were.
-    const std::size_t open = hive.OpenContinuation;
-    std::size_t cutAt = kNoSource;
+struct TContinuation {
     bool closed = false;
-    if (open != kNoSource) {
-        const bool rewritten = std::any_of(edits.begin(), edits.end(), [&](const TRegValueEdit& e) {
-            const TRegValue* old = DefinedValue(hive, e);
-            return old && old->SourceBegin <= open && open < old->SourceEnd;
-        });
-        closed = rewritten || addsAtTheEnd;
-        if (closed) {
-            const std::size_t lineEnd = NextLine(source, open);
-            for (TRegKeyEntry& key : hive.Keys) {
-                key.SourceEnd = key.SourceEnd != kNoSource && key.SourceEnd > open ? lineEnd : key.SourceEnd;
-                for (TRegValue& v : key.Values)
-                    if (v.SourceEnd != kNoSource && v.SourceEnd > open)
-                        v.SourceEnd = lineEnd;
-            }
-            if (!rewritten)
-                cutAt = open;
-        }
+    std::size_t cutAt = kNoSource;  // the backslash to take out
+};
+
+// A continuation left open at the end takes every line after it as its own. When a
+// line goes after it, or its value is written anew, it closes at the end of its own
+// line, as a fresh read of the new text finds it; a line added after it needs its
+// backslash gone, which leaves the value's bytes as they were.
+TContinuation CloseOpenContinuation(TRegHive& hive, const std::vector<TRegValueEdit>& edits, bool addsAtTheEnd)
+{
+    const std::size_t open = hive.OpenContinuation;
+    TContinuation result;
+    if (open == kNoSource)
+        return result;
+    const bool rewritten = std::any_of(edits.begin(), edits.end(), [&](const TRegValueEdit& e) {
+        const TRegValue* old = DefinedValue(hive, e);
+        return old && old->SourceBegin <= open && open < old->SourceEnd;
+    });
+    result.closed = rewritten || addsAtTheEnd;
+    if (!result.closed)
+        return result;
+    const std::size_t lineEnd = NextLine(hive.Source, open);
+    for (TRegKeyEntry& key : hive.Keys) {
+        key.SourceEnd = key.SourceEnd != kNoSource && key.SourceEnd > open ? lineEnd : key.SourceEnd;
+        for (TRegValue& v : key.Values)
+            if (v.SourceEnd != kNoSource && v.SourceEnd > open)
+                v.SourceEnd = lineEnd;
     }
-    // Replacements by the begin of the line they replace; insertions after a key's
-    // last line by that place; new key blocks at the end, one per key.
+    if (!rewritten)
+        result.cutAt = open;
+    return result;
+}
+
+// Where each edit's line goes: replacements by the begin of the line they replace,
+// insertions after a key's last line by that place, new key blocks at the end, one
+// per key.
+struct TEditPlan {
     std::map<std::size_t, TSplice> splices;
     std::vector<TSplice> blocks;
-    std::vector<std::size_t> lineLength(edits.size());
+};
+
+bool PlanSplices(const TRegHive& hive, const std::vector<TRegValueEdit>& edits, std::size_t cutAt, TEditPlan& plan)
+{
     for (std::size_t i = 0; i < edits.size(); ++i) {
         const TRegValueEdit& e = edits[i];
         std::string line;
         if (!AppendRegValue(line, e.Value, hive.Version5))
             return false;
-        lineLength[i] = line.size();
         const TRegKeyEntry* key = hive.FindKey(e.KeyPath);
         TSplice* splice = nullptr;
         if (const TRegValue* old = DefinedValue(hive, e)) {
-            splice = &splices[old->SourceBegin];
+            splice = &plan.splices[old->SourceBegin];
             splice->begin = old->SourceBegin;
             splice->end = old->SourceEnd;
             // A value set twice in one change: the last setting holds.
             splice->text.clear();
-            splice->edits.clear();
-            splice->lineStarts.clear();
+            splice->lines.clear();
         } else if (key && key->SourceEnd != kNoSource) {
-            splice = &splices[key->SourceEnd];
+            splice = &plan.splices[key->SourceEnd];
             splice->begin = splice->end = key->SourceEnd;
         } else {
-            auto it = std::find_if(blocks.begin(), blocks.end(),
+            auto it = std::find_if(plan.blocks.begin(), plan.blocks.end(),
                                    [&](const TSplice& b) { return SameText(b.newKey, e.KeyPath); });
-            if (it == blocks.end()) {
+            if (it == plan.blocks.end()) {
                 if (!FitsOnOneLine(e.KeyPath))
                     return false;
-                blocks.emplace_back();
-                it = std::prev(blocks.end());
+                plan.blocks.emplace_back();
+                it = std::prev(plan.blocks.end());
                 it->newKey = e.KeyPath;
                 it->text = "[" + e.KeyPath + "]" + std::string(kEol);
             }
             splice = &*it;
         }
-        splice->lineStarts.push_back(splice->text.size());
-        splice->edits.push_back(i);
+        splice->lines.push_back({i, splice->text.size(), splice->text.size() + line.size()});
         splice->text += line;
     }
-
     if (cutAt != kNoSource) {
-        TSplice& cut = splices[cutAt];
+        TSplice& cut = plan.splices[cutAt];
         cut.begin = cutAt;
         cut.end = cutAt + 1;
     }
+    return true;
+}
 
+struct TShift {
+    std::size_t from;  // an old place; from there on, the text moved by
+    std::ptrdiff_t by;
+    bool insertion;
+};
+
+struct TComposed {
     std::string text;
+    std::vector<std::pair<std::size_t, std::size_t>> placed;  // each edit's line
+    std::vector<TShift> shifts;                               // in the order of from
+};
+
+// The old text with the splices in it and the new key blocks after it.
+TComposed Compose(const std::string& source, const TEditPlan& plan, std::size_t edits)
+{
+    TComposed out;
+    std::string& text = out.text;
     text.reserve(source.size() + 256);
-    std::size_t cursor = 0;
-    // The new places: of each edit's line, and of the end of each key that grew.
-    std::vector<std::pair<std::size_t, std::size_t>> placed(edits.size());
-    struct TShift {
-        std::size_t from;  // an old place; from there on, the text moved by
-        std::ptrdiff_t by;
-        bool insertion;
-    };
-    std::vector<TShift> shifts;
+    out.placed.resize(edits);
     auto append = [&](const TSplice& s) {
         const std::size_t start = text.size();
         text += s.text;
-        for (std::size_t k = 0; k < s.edits.size(); ++k)
-            placed[s.edits[k]] = {start + s.lineStarts[k], start + s.lineStarts[k] + lineLength[s.edits[k]]};
+        for (const TSplice::TLine& line : s.lines)
+            out.placed[line.edit] = {start + line.begin, start + line.end};
     };
-    for (auto& [at, s] : splices) {
+    std::size_t cursor = 0;
+    for (const auto& [at, s] : plan.splices) {
         text.append(source, cursor, s.begin - cursor);
         append(s);
-        shifts.push_back({s.end, static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(s.end),
-                          s.begin == s.end});
+        out.shifts.push_back({s.end, static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(s.end),
+                              s.begin == s.end});
         cursor = s.end;
     }
     text.append(source, cursor, source.size() - cursor);
-    for (TSplice& b : blocks) {
+    for (const TSplice& b : plan.blocks) {
         // An empty line between keys, as an export has.
         if (!text.empty() && !std::string_view(text).ends_with("\n\r\n") && !std::string_view(text).ends_with("\n\n") &&
             !std::string_view(text).ends_with("\r\r"))
             text += kEol;
-        b.text += kEol;
         append(b);
+        text += kEol;
     }
+    return out;
+}
 
-    std::string encoded;
-    if (hive.Encoding == TRegEncoding::Utf16) {
+// The text in the form the file was stored in.
+bool Encode(TRegEncoding encoding, const std::string& text, std::string& encoded)
+{
+    if (encoding == TRegEncoding::Utf16) {
         if (!CodePageToUtf16(text, TUtf16Order::Little, encoded, TCodePage::Utf8))
             return false;
         encoded.insert(0, kUtf16LeBom);
     } else {
-        encoded = std::string(hive.Encoding == TRegEncoding::Utf8Bom ? kUtf8Bom : "") + text;
+        encoded = std::string(encoding == TRegEncoding::Utf8Bom ? kUtf8Bom : "") + text;
     }
+    return true;
+}
 
-    // Everything not written here moves by the shift of the last change before it. An
-    // end at an insertion's place stays before what was inserted there; a begin there
-    // moves after it.
-    auto moved = [&](std::size_t place, bool end) {
-        if (place == kNoSource)
-            return place;
-        auto it = std::upper_bound(shifts.begin(), shifts.end(), place,
-                                   [](std::size_t p, const TShift& s) { return p < s.from; });
-        if (end && it != shifts.begin() && std::prev(it)->from == place && std::prev(it)->insertion)
-            --it;
-        return it == shifts.begin() ? place
-                                    : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(place) + std::prev(it)->by);
-    };
+// Where an old place is in the new text: moved by the shift of the last change
+// before it. An end at an insertion's place stays before what was inserted there; a
+// begin there moves after it.
+std::size_t Moved(const std::vector<TShift>& shifts, std::size_t place, bool end)
+{
+    if (place == kNoSource)
+        return place;
+    auto it = std::upper_bound(shifts.begin(), shifts.end(), place,
+                               [](std::size_t p, const TShift& s) { return p < s.from; });
+    if (end && it != shifts.begin() && std::prev(it)->from == place && std::prev(it)->insertion)
+        --it;
+    return it == shifts.begin() ? place
+                                : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(place) + std::prev(it)->by);
+}
+
+// The hive as the new text holds it: everything not written here moved, each edit's
+// value set at the place of its line.
+void UpdatePlaces(TRegHive& hive, const std::vector<TRegValueEdit>& edits, const TComposed& composed)
+{
     for (TRegKeyEntry& key : hive.Keys) {
-        key.SourceEnd = moved(key.SourceEnd, true);
+        key.SourceEnd = Moved(composed.shifts, key.SourceEnd, true);
         for (TRegValue& v : key.Values) {
-            v.SourceBegin = moved(v.SourceBegin, false);
-            v.SourceEnd = moved(v.SourceEnd, true);
+            v.SourceBegin = Moved(composed.shifts, v.SourceBegin, false);
+            v.SourceEnd = Moved(composed.shifts, v.SourceEnd, true);
         }
     }
     for (std::size_t i = 0; i < edits.size(); ++i) {
@@ -238,13 +268,35 @@ bool EditRegFile(TRegHive& original, const std::vector<TRegValueEdit>& edits, st
         TRegKeyEntry& key = hive.AddKey(e.KeyPath);
         key.SetValue(e.Value.Name, e.Value.Type, e.Value.Data);
         TRegValue* v = key.FindValue(e.Value.Name);
-        v->SourceBegin = placed[i].first;
-        v->SourceEnd = placed[i].second;
+        v->SourceBegin = composed.placed[i].first;
+        v->SourceEnd = composed.placed[i].second;
         if (key.SourceEnd == kNoSource || key.SourceEnd < v->SourceEnd)
             key.SourceEnd = v->SourceEnd;
     }
-    hive.OpenContinuation = closed ? kNoSource : moved(open, false);
-    hive.Source = std::move(text);
+}
+
+}  // namespace
+
+bool EditRegFile(TRegHive& original, const std::vector<TRegValueEdit>& edits, std::string& bytes)
+{
+    if (original.Encoding == TRegEncoding::None)
+        return WriteWhole(original, edits, bytes);
+    TRegHive hive = original;
+    const bool addsAtTheEnd = AddsAtTheEnd(hive, edits);
+    if (!hive.Source.empty() && !EndsWithLineEnd(hive.Source) && addsAtTheEnd)
+        EndLastLine(hive);
+    const std::size_t open = hive.OpenContinuation;
+    const TContinuation continuation = CloseOpenContinuation(hive, edits, addsAtTheEnd);
+    TEditPlan plan;
+    if (!PlanSplices(hive, edits, continuation.cutAt, plan))
+        return false;
+    TComposed composed = Compose(hive.Source, plan, edits.size());
+    std::string encoded;
+    if (!Encode(hive.Encoding, composed.text, encoded))
+        return false;
+    UpdatePlaces(hive, edits, composed);
+    hive.OpenContinuation = continuation.closed ? kNoSource : Moved(composed.shifts, open, false);
+    hive.Source = std::move(composed.text);
     original = std::move(hive);
     bytes = std::move(encoded);
     return true;

@@ -38,9 +38,16 @@ private:
     void SplitLines(std::string_view text);
     void KeyLine(std::string_view line, std::size_t pos);
     void ValueLine(std::string_view line, std::size_t pos);
+    // The type and data of a value line from pos on; none when it deletes the value.
+    using TData = std::optional<std::pair<uint32_t, std::string>>;
+    TData ValueData(std::string_view line, std::size_t pos);
+    TData TypedHexData(std::string_view line, std::size_t pos);
+    void SetValue(std::string name, TData value, std::size_t first);
     std::string QuotedText(std::string_view line, std::size_t& pos) const;
     void EndOfData(std::string_view line, std::size_t pos) const;
     std::string HexBytes(std::size_t pos);
+    bool NextContinuationLine(std::string_view& line, std::size_t& pos);
+    char HexByte(std::string_view line, std::size_t& pos) const;
     std::string DwordData(std::string_view line, std::size_t pos) const;
 
     // Where line i starts, and where the line after it starts.
@@ -241,26 +248,8 @@ std::string TParser::HexBytes(std::size_t pos)
             if (!afterComma)
                 Fail("継続の \\ の前にコンマがありません");
             EndOfData(line, pos + 1);
-            const std::size_t backslash = Begin(line_) + pos;
-            for (;;) {
-                if (line_ + 1 == lines_.size()) {
-                    hive_.OpenContinuation = backslash;
-                    return data;
-                }
-                line = lines_[++line_];
-                // As on every other line, so that closing the value never uncovers one.
-                if (line.find('\0') != std::string_view::npos)
-                    Fail("NUL 文字があります");
-                pos = 0;
-                while (pos < line.size() && IsBlank(line[pos]))
-                    ++pos;
-                if (pos < line.size() && line[pos] == '#')
-                    Fail("継続行の間に # の行があります");
-                if (pos < line.size() && line[pos] != ';')
-                    break;
-            }
-            if (HexDigit(line[pos]) < 0)
-                Fail("継続行が不正です");
+            if (!NextContinuationLine(line, pos))
+                return data;
             continue;
         }
         if (c == ',') {
@@ -272,17 +261,51 @@ std::string TParser::HexBytes(std::size_t pos)
         }
         if (!expectByte || HexDigit(c) < 0)
             Fail("16 進数のバイトが不正です");
-        int value = 0;
-        std::size_t digits = 0;
-        // Counts every digit but keeps only two: a long run is refused, not overflowed.
-        for (; pos < line.size() && HexDigit(line[pos]) >= 0; ++pos, ++digits)
-            if (digits < 2)
-                value = value * 16 + HexDigit(line[pos]);
-        if (digits > 2)
-            Fail("16 進数のバイトが不正です");
-        data += static_cast<char>(value);
+        data += HexByte(line, pos);
         expectByte = afterComma = false;
     }
+}
+
+// After the backslash at pos: the next line that holds data, comment lines passed
+// over, with pos at its first digit. False when the text ends first, which leaves
+// the continuation open.
+bool TParser::NextContinuationLine(std::string_view& line, std::size_t& pos)
+{
+    const std::size_t backslash = Begin(line_) + pos;
+    for (;;) {
+        if (line_ + 1 == lines_.size()) {
+            hive_.OpenContinuation = backslash;
+            return false;
+        }
+        line = lines_[++line_];
+        // As on every other line, so that closing the value never uncovers one.
+        if (line.find('\0') != std::string_view::npos)
+            Fail("NUL 文字があります");
+        pos = 0;
+        while (pos < line.size() && IsBlank(line[pos]))
+            ++pos;
+        if (pos < line.size() && line[pos] == '#')
+            Fail("継続行の間に # の行があります");
+        if (pos < line.size() && line[pos] != ';')
+            break;
+    }
+    if (HexDigit(line[pos]) < 0)
+        Fail("継続行が不正です");
+    return true;
+}
+
+// The byte of the hex digits at pos, which moves past them.
+char TParser::HexByte(std::string_view line, std::size_t& pos) const
+{
+    int value = 0;
+    std::size_t digits = 0;
+    // Counts every digit but keeps only two: a long run is refused, not overflowed.
+    for (; pos < line.size() && HexDigit(line[pos]) >= 0; ++pos, ++digits)
+        if (digits < 2)
+            value = value * 16 + HexDigit(line[pos]);
+    if (digits > 2)
+        Fail("16 進数のバイトが不正です");
+    return static_cast<char>(value);
 }
 
 void TParser::ValueLine(std::string_view line, std::size_t pos)
@@ -304,44 +327,60 @@ void TParser::ValueLine(std::string_view line, std::size_t pos)
         ++pos;
     if (pos == line.size())
         Fail("データがありません");
-
-    std::optional<std::pair<uint32_t, std::string>> value;  // empty: delete the value
-    if (line[pos] == '-') {
-        EndOfData(line, pos + 1);
-    } else if (line[pos] == '"') {
-        std::string text = QuotedText(line, pos);
-        EndOfData(line, pos);
-        value.emplace(REG_SZ, text + '\0');
-    } else if (StartsWithNoCase(line, pos, "dword:")) {
-        value.emplace(REG_DWORD, DwordData(line, pos + 6));
-    } else if (StartsWithNoCase(line, pos, "hex:")) {
-        value.emplace(REG_BINARY, HexBytes(pos + 4));
-    } else if (StartsWithNoCase(line, pos, "hex(")) {
-        pos += 4;
-        uint32_t type = 0;
-        std::size_t digits = 0;
-        for (; pos < line.size() && HexDigit(line[pos]) >= 0; ++pos, ++digits)
-            type = type << 4 | static_cast<uint32_t>(HexDigit(line[pos]));
-        if (digits == 0 || digits > 8 || line.substr(pos, 2) != "):")
-            Fail("hex(N) の型が不正です");
-        std::string data = HexBytes(pos + 2);
-        if (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ) {
-            if (unicode_) {
-                std::string text;
-                if (!Utf16ToCodePage(data, TUtf16Order::Little, text, TCodePage::Utf8))
-                    Fail("UTF-16 のデータが不正です");
-                data = std::move(text);
-            }
-            if (!data.empty() && data.back() != '\0')
-                data += '\0';
-        }
-        value.emplace(type, std::move(data));
-    } else {
-        Fail("データの形式が不正です");
-    }
-
+    TData value = ValueData(line, pos);
     if (inDeletedKey_ || !key_)
         return;
+    SetValue(std::move(name), std::move(value), first);
+}
+
+TParser::TData TParser::ValueData(std::string_view line, std::size_t pos)
+{
+    if (line[pos] == '-') {
+        EndOfData(line, pos + 1);
+        return std::nullopt;
+    }
+    if (line[pos] == '"') {
+        std::string text = QuotedText(line, pos);
+        EndOfData(line, pos);
+        return TData(std::in_place, REG_SZ, text + '\0');
+    }
+    if (StartsWithNoCase(line, pos, "dword:"))
+        return TData(std::in_place, REG_DWORD, DwordData(line, pos + 6));
+    if (StartsWithNoCase(line, pos, "hex:"))
+        return TData(std::in_place, REG_BINARY, HexBytes(pos + 4));
+    if (StartsWithNoCase(line, pos, "hex("))
+        return TypedHexData(line, pos + 4);
+    Fail("データの形式が不正です");
+}
+
+// hex(N): from pos, the type's digits, then the bytes. The string types hold UTF-16LE
+// under 5.00, and their data, unless empty, gets the NUL it lacks.
+TParser::TData TParser::TypedHexData(std::string_view line, std::size_t pos)
+{
+    uint32_t type = 0;
+    std::size_t digits = 0;
+    for (; pos < line.size() && HexDigit(line[pos]) >= 0; ++pos, ++digits)
+        type = type << 4 | static_cast<uint32_t>(HexDigit(line[pos]));
+    if (digits == 0 || digits > 8 || line.substr(pos, 2) != "):")
+        Fail("hex(N) の型が不正です");
+    std::string data = HexBytes(pos + 2);
+    if (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ) {
+        if (unicode_) {
+            std::string text;
+            if (!Utf16ToCodePage(data, TUtf16Order::Little, text, TCodePage::Utf8))
+                Fail("UTF-16 のデータが不正です");
+            data = std::move(text);
+        }
+        if (!data.empty() && data.back() != '\0')
+            data += '\0';
+    }
+    return TData(std::in_place, type, std::move(data));
+}
+
+// The value of a line that began at line first, set in the current key, or deleted
+// from it.
+void TParser::SetValue(std::string name, TData value, std::size_t first)
+{
     hive_.Keys[*key_].SourceEnd = Next(line_);
     TKeyValues& key = *values_;
     std::string folded = LowerCaseAscii(name);

@@ -6,7 +6,7 @@
 #include "backends/render.h"
 #include "backends/wallpaper_pixels.h"
 #include "composition/composer.h"
-#include "graphics/picture.h"
+#include "graphics/readers/picture.h"
 #include "support/bmp_files.h"
 
 #include <gtest/gtest.h>
@@ -667,7 +667,8 @@ void ApplyPicture(TTestDesktop& s, const std::string& picture, int style, const 
         s.Run({ProgramPath(), "--set", picture, "--style", std::to_string(style), "--destination", destination}, 60000,
               nullptr, &err);
     EXPECT_EQ(status, 0) << err;
-    EXPECT_EQ(err.find("warning"), std::string::npos) << err;
+    // A warning, in whichever language the session gives the program.
+    EXPECT_EQ(err.find("minateru: "), std::string::npos) << err;
     if (std::getenv("MINATERU_TEST_SHOW_LOG"))
         std::cerr << err;
 }

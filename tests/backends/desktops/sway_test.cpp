@@ -156,7 +156,7 @@ TEST_F(SwayPaths, WithoutACopyAHostileDestinationIsNeverHandedOver)
               std::vector<std::string>{"--restore"}}) {
             SCOPED_TRACE(args.front());
             const TRun run = RunProgram(session, args);
-            EXPECT_EQ(run.Status, 0) << run.Errors;
+            EXPECT_EQ(run.Status, 3) << "written and recorded, not shown: " << run.Errors;
             EXPECT_NE(run.Errors.find("sway did not take the picture ("), std::string::npos) << run.Errors;
             EXPECT_NE(run.Errors.find("the file's own path holds characters sway would not take literally"),
                       std::string::npos)
@@ -224,7 +224,7 @@ TEST(SwayUsersSwaybg, ThePictureShowsOverIt)
     ASSERT_TRUE(TTestDesktop::WaitFor([&] { return session.Running(pid); }, 5000));
     const TRun again =
         RunProgram(session, {"--set", picture, "--style", "3", "--destination", session.Root() + "/shown.bmp"});
-    EXPECT_EQ(again.Status, 0) << again.Errors;
+    EXPECT_EQ(again.Status, 3) << "written and recorded, not shown: " << again.Errors;
     EXPECT_NE(again.Errors.find("sway did not take the picture (a swaybg of the session's own (process " +
                                 std::to_string(pid) + ") draws over sway's and could not be ended)"),
               std::string::npos)
