@@ -30,6 +30,10 @@ _minateru()
             _filedir bmp
             return
             ;;
+        --monitor)
+            COMPREPLY=($(compgen -W "$(minateru --list-monitors 2>/dev/null | cut -d' ' -f1)" -- "$cur"))
+            return
+            ;;
         # Qt's own options and their values.
         -platform)
             COMPREPLY=($(compgen -W 'xcb wayland offscreen' -- "$cur"))
@@ -49,14 +53,18 @@ _minateru()
     esac
     $split && return
 
-    # --help, --version and --restore go alone.
+    # --help, --version and --list-monitors go alone; --restore takes --watch only.
     local word
     for word in "${words[@]:1:cword-1}"; do
         case $word in
-            -h | --help | --version | --restore) return ;;
+            -h | --help | --version | --list-monitors) return ;;
+            --restore)
+                [[ $cur == -* ]] && COMPREPLY=($(compgen -W '--watch' -- "$cur"))
+                return
+                ;;
         esac
     done
-    local options='--set --style --destination --restore --help --version'
+    local options='--set --style --destination --monitor --list-monitors --restore --watch --help --version'
     if [[ $cur == --* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
     elif [[ $cur == -* ]]; then

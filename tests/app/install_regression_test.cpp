@@ -127,19 +127,32 @@ TEST_F(InstallTest, AutostartEntryGoesToTheSystemsConfigurationFolder)
     }
 }
 
-TEST_F(InstallTest, AutostartEntrySkipsTheDesktopsThatKeepTheirOwnWallpaper)
+// The entry runs at every login where a restore may be needed: also on the desktops
+// that keep their own setting until a monitor comes or changes size, where a restore
+// then composes for it. It skips only those that keep theirs on every layout.
+TEST_F(InstallTest, AutostartEntrySkipsOnlyTheDesktopsThatKeepTheirWallpaperOnEveryLayout)
 {
     const TNames notShownIn =
         EntryList(ReadFileBytes(Installed("etc/xdg/autostart/minateru-restore.desktop")), "NotShowIn");
-    // Each session as it names itself, on X11.
-    for (const char* desktop : {"GNOME", "ubuntu:GNOME", "Unity", "KDE", "XFCE", "LXQt", "LXDE", "MATE", "X-Cinnamon",
-                                "Cinnamon", "Budgie:GNOME", "Pantheon", "Deepin", "i3", "openbox", "sway", ""}) {
+    // Each session as it names itself, on X11, and whether the entry skips it.
+    const struct {
+        const char* desktop;
+        bool skipped;
+    } cases[] = {{"GNOME", false},   {"ubuntu:GNOME", false}, {"Unity", false},      {"KDE", false},
+                 {"XFCE", false},    {"LXQt", false},         {"LXDE", true},        {"MATE", false},
+                 {"X-Cinnamon", false}, {"Cinnamon", false},  {"Budgie:GNOME", false}, {"Pantheon", false},
+                 {"Deepin", true},   {"i3", false},           {"openbox", false},    {"sway", false},
+                 {"", false}};
+    for (const auto& c : cases) {
         bool listed = false;
-        std::istringstream names(desktop);
+        std::istringstream names(c.desktop);
         for (std::string name; std::getline(names, name, ':');)
             listed = listed || notShownIn.count(name) > 0;
-        const bool keeps = SessionKeepsWallpaper(TDesktopSession{desktop, "", ":0", "", "x11"});
-        EXPECT_EQ(listed, keeps) << "XDG_CURRENT_DESKTOP=" << desktop;
+        EXPECT_EQ(listed, c.skipped) << "XDG_CURRENT_DESKTOP=" << c.desktop;
+        // A desktop skipped keeps its wallpaper, so the entry never skips a restore.
+        if (listed) {
+            EXPECT_TRUE(SessionKeepsWallpaper(TDesktopSession{c.desktop, "", ":0", "", "x11"})) << c.desktop;
+        }
     }
 }
 

@@ -154,6 +154,16 @@ TEST_F(ProgramTest, CommandLineAnswersWithoutAWindow)
         {{"--style", "1"}, 2, "", "--style と --destination は --set と一緒に指定してください"},
         {{"--help", "--version"}, 2, "", "--version はほかのオプションと一緒に指定できません"},
         {{"--restore", "--set", "a.bmp"}, 2, "", "--set は一度だけ"},
+        {{"--set", "a.bmp", "--monitor"}, 2, "", "--monitor にはモニターの名前を指定してください"},
+        {{"--set", "a.bmp", "--monitor", "A", "--monitor=B"}, 2, "", "--monitor は一度だけ指定してください"},
+        {{"--monitor", "A"}, 2, "", "--monitor は --set と一緒に指定してください"},
+        {{"--set", "a.bmp", "--monitor", "A", "--destination", "b.bmp"}, 2, "", "--monitor と --destination は一緒に"},
+        {{"--watch"}, 2, "", "--watch は --restore と一緒に指定してください"},
+        {{"--set", "a.bmp", "--watch"}, 2, "", "--watch は --restore と一緒に指定してください"},
+        {{"--restore", "--watch", "--watch"}, 2, "", "--watch は一度だけ指定してください"},
+        {{"--list-monitors", "--restore"}, 2, "", "--restore はほかのオプションと一緒に指定できません"},
+        // The test's X server has one monitor, Xvfb's own output.
+        {{"--list-monitors"}, 0, "screen ", ""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {BuiltProgramPath()};
