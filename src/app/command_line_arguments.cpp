@@ -19,6 +19,8 @@ namespace {
 
 // Why the arguments are refused; none while they can be taken.
 using TRefusal = std::optional<std::string>;
+// An option's value; none when the line ends before it.
+using TValue = std::optional<std::string>;
 
 // Qt's own options (QGuiApplication's and QApplication's): those that take the next
 // argument as their value, and those that stand alone or carry it after "=".
@@ -36,7 +38,7 @@ public:
     bool More() const { return next_ < argc_; }
     std::string_view Take() { return argv_[next_++]; }
     // The next argument as the value of the one taken; none at the end of the line.
-    std::optional<std::string> TakeValue() { return More() ? std::optional<std::string>(Take()) : std::nullopt; }
+    TValue TakeValue() { return More() ? TValue(Take()) : std::nullopt; }
     void EndOptions() { optionsEnded_ = true; }
     bool OptionsEnded() const { return optionsEnded_; }
 
@@ -70,7 +72,7 @@ TRefusal TakeQtOption(std::string_view arg, TQtOption kind, TArgumentReader& arg
         qt.emplace_back(arg);
         return std::nullopt;
     }
-    std::optional<std::string> value = args.TakeValue();
+    TValue value = args.TakeValue();
     if (!value)
         return Said(NeedsValue, {arg});
     qt.emplace_back(arg);
@@ -120,9 +122,6 @@ TRefusal TakeWatch(TCommandLine& command)
     command.Watch = true;
     return std::nullopt;
 }
-
-// The value of one of our options; none when the line ends before it.
-using TValue = std::optional<std::string>;
 
 TRefusal TakeMonitor(TCommandLine& command, const TValue& value)
 {
