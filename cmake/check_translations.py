@@ -84,6 +84,13 @@ def access_key(text):
     return m.group(1).lower() if m else None
 
 
+def is_filter(text):
+    """A filter's text: descriptions and masks by turns, split by "|" (a usage's "|" are
+    alternatives)."""
+    masks = text.split("|")[1::2]
+    return bool(masks) and all(mask.startswith("*") for mask in masks)
+
+
 def sources(root):
     found = []
     for folder, _, names in os.walk(os.path.join(root, "src")):
@@ -117,7 +124,7 @@ def main():
                                                                   placeholders(translation)))
             if access_key(source) != access_key(translation):
                 faults.append("%s: access key %s becomes %s" % (where, access_key(source), access_key(translation)))
-            if "|" in source and source.split("|")[1::2] != translation.split("|")[1::2]:
+            if is_filter(source) and source.split("|")[1::2] != translation.split("|")[1::2]:
                 faults.append("%s: the masks change" % where)
 
     with tempfile.TemporaryDirectory() as temp:

@@ -66,6 +66,10 @@ const TMessagePattern kMessages[] = {
     {QT_TRANSLATE_NOOP("Message", "名前に改行を含む %s はブックマークに登録できません"), 0},
     {QT_TRANSLATE_NOOP("Message", "保存先 %s は元の画像ファイルと同じファイルです"), 0},
     {QT_TRANSLATE_NOOP("Message", "ほかの ミナテル が壁紙を設定中のため、壁紙を設定できません"), 0},
+    //: --monitor with a name the session does not have: the name, then the names it has
+    //: ("-" when none).
+    {QT_TRANSLATE_NOOP("Message", "モニター %s はありません（モニター: %s）"), 0},
+    {QT_TRANSLATE_NOOP("Message", "ほかのモニターの壁紙が記録されていません。先に --set だけで壁紙を設定してください"), 0},
     //: A file that is no picture: the path, then what it is.
     {QT_TRANSLATE_NOOP("Message", "%s は画像ファイルではなく%sです"), 0b10},
     {QT_TRANSLATE_NOOP("Message", "フォルダ"), 0},
