@@ -213,4 +213,92 @@ $XDG_DATA_HOME のことです):
         <translation>--watch がモニターの変化を追えるのは X サーバと sway だけです</translation>
     </message>
 </context>
+<context>
+    <name>Reason</name>
+    <message>
+        <source>%s is not running</source>
+        <translation>%s は動いていません</translation>
+    </message>
+    <message>
+        <source>%s did not take the picture</source>
+        <translation>%s は画像を受け取りませんでした</translation>
+    </message>
+    <message>
+        <source>%s did not take the picture (%s)</source>
+        <translation>%s は画像を受け取りませんでした (%s)</translation>
+    </message>
+    <message>
+        <source>%s; %s</source>
+        <extracomment>Why each back end tried did not show the picture.</extracomment>
+        <translation>%s。%s</translation>
+    </message>
+    <message>
+        <source>no desktop to show it on</source>
+        <translation>壁紙を表示するデスクトップがありません</translation>
+    </message>
+    <message>
+        <source>no file to show</source>
+        <extracomment>No wallpaper file is recorded.</extracomment>
+        <translation>表示するファイルがありません</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>ファイルを読み込めません</translation>
+    </message>
+    <message>
+        <source>the file %s cannot be read</source>
+        <translation>ファイル %s を読み込めません</translation>
+    </message>
+    <message>
+        <source>no picture over all monitors could be written: %s</source>
+        <extracomment>One picture over the whole layout, for a desktop that takes one for all monitors.</extracomment>
+        <translation>すべてのモニターにまたがる画像を書き込めませんでした: %s</translation>
+    </message>
+    <message>
+        <source>the output name %s holds characters sway would not take literally</source>
+        <translation>出力の名前 %s に、sway がそのままでは受け取らない文字があります</translation>
+    </message>
+    <message>
+        <source>a swaybg of the session&apos;s own (process %s) draws over sway&apos;s and could not be ended</source>
+        <extracomment>A swaybg the user started, which would cover sway&apos;s own picture.</extracomment>
+        <translation>セッション自身の swaybg (プロセス %s) が sway の壁紙の上に描いていて、終了できませんでした</translation>
+    </message>
+    <message>
+        <source>%s, %s</source>
+        <extracomment>Why no copy of the picture could be handed to the desktop, place by place.</extracomment>
+        <translation>%s、%s</translation>
+    </message>
+    <message>
+        <source>%s&apos;s path %s</source>
+        <extracomment>A folder, then what is wrong with its path.</extracomment>
+        <translation>%sのパスに %s</translation>
+    </message>
+    <message>
+        <source>no copy could be written in %s</source>
+        <translation>%sにコピーを書き込めませんでした</translation>
+    </message>
+    <message>
+        <source>and the file&apos;s own path %s</source>
+        <extracomment>The last note: the picture&apos;s own file cannot be handed over either.</extracomment>
+        <translation>ファイル自身のパスにも %s</translation>
+    </message>
+    <message>
+        <source>the data folder</source>
+        <extracomment>~/.local/share/minateru</extracomment>
+        <translation>データ フォルダ</translation>
+    </message>
+    <message>
+        <source>the session&apos;s runtime folder</source>
+        <extracomment>$XDG_RUNTIME_DIR</extracomment>
+        <translation>セッションのランタイム フォルダ</translation>
+    </message>
+    <message>
+        <source>is not valid UTF-8</source>
+        <translation>UTF-8 として正しくない文字があります</translation>
+    </message>
+    <message>
+        <source>holds characters sway would not take literally</source>
+        <translation>sway がそのままでは受け取らない文字があります</translation>
+    </message>
+</context>
 </TS>
