@@ -7,6 +7,7 @@
 #include "app/command_line_monitors.h"
 #include "app/command_line_texts.h"
 #include "app/wallpaper_apply.h"
+#include "backends/reasons.h"
 #include "desktop/desktop_apply.h"
 #include "desktop/desktop_wallpaper.h"
 #include "desktop/windows_directory.h"
@@ -81,7 +82,7 @@ int ShownStatus(const TShowReport& report)
 {
     if (report.Shown)
         return kExitDone;
-    Say(Said(NotShown, {report.Reason}));
+    Say(Said(NotShown, {ShownText(report.Reason, Reason::Patterns(), "Reason")}));
     return kExitNotShown;
 }
 
