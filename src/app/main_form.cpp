@@ -52,6 +52,7 @@ QFont FormFont()
 TMainForm::TMainForm(std::string settingsFile) : settingsFile_(std::move(settingsFile))
 {
     setObjectName(QStringLiteral("MainForm"));
+    setFont(FormFont());
     InstallHints();
     CreateComponents();
     CreatePanes();
