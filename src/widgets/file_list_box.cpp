@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace minateru {
 
@@ -462,11 +463,10 @@ void TFileListBox::ReadInBackground()
 {
     read_ = true;
     EnterFolder(directory_);
-    // Followed from before the reading, so that no change made during it is missed.
+    // Followed from before the reading's first name, so that no change is missed.
     follower_->Follow(directory_);
-    ShowReading({}, {});
     const unsigned id = ++backgroundId_;
-    background_ = std::async(std::launch::async, [this, id, folder = directory_, mask = mask_, cp = SystemCodePage()] {
+    const auto read = [this, id, folder = directory_, mask = mask_, cp = SystemCodePage()] {
         TReading reading;
         reading.entries = ScanFolder(folder, mask, cp);
         reading.texts = EntryTexts(reading.entries);
@@ -478,7 +478,15 @@ void TFileListBox::ReadInBackground()
             },
             Qt::QueuedConnection);
         return reading;
-    });
+    };
+    try {
+        background_ = std::async(std::launch::async, read);
+    } catch (const std::system_error&) {
+        // No thread to be had: read here and now, as on any other change.
+        ReadFileNames();
+        return;
+    }
+    ShowReading({}, {});
     emit Change();
 }
 
