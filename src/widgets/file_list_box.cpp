@@ -500,8 +500,11 @@ void TFileListBox::Settle()
 
 void TFileListBox::DropBackgroundReading()
 {
-    if (background_.valid())
-        background_.get();
+    // Waited for, not taken: what it read, or failed with, is of no use now.
+    if (background_.valid()) {
+        background_.wait();
+        background_ = {};
+    }
     ++backgroundId_;
 }
 
