@@ -85,7 +85,8 @@ TEST_F(FileListBoxTest, ShowingReadsTheList)
 // before they are in gets them all the same.
 TEST_F(FileListBoxTest, FirstShowingReadsInTheBackground)
 {
-    const std::vector<std::string> all = {"[a.bmp]", "[other]", "notes.txt", "photo.jpeg", "PHOTO.JPG", "pic.bmp", "xjpg"};
+    const std::vector<std::string> all = {"[a.bmp]",   "[other]", "notes.txt", "photo.jpeg",
+                                          "PHOTO.JPG", "pic.bmp", "xjpg"};
     {
         TFileListBox list;
         list.SetDirectory(dir.Path());
