@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 
 #include "app/applied_style.h"
+#include "app/command_line_display.h"
 #include "app/command_line_monitors.h"
 #include "app/command_line_texts.h"
 #include "app/style_names.h"
@@ -172,8 +173,7 @@ int Failed(const std::exception& error)
 int SetWallpaper(const TCommandLine& command, const char* program)
 {
     // Only Qt's options: Qt would take --style for its own.
-    TQtArguments qt(program, command.QtArguments);
-    TApplication app(qt.Count(), qt.Values());
+    TCommandDisplay display(program, command.QtArguments, command.File);
     TDesktopReport report;
     try {
         RefuseWhatIsNoFile(command.File);
@@ -200,9 +200,9 @@ int SetWallpaper(const TCommandLine& command, const char* program)
         if (!report.NotRecorded.empty())
             Say(Said(NotRecorded, {ShownText(report.NotRecorded)}));
     } catch (const std::exception& error) {
-        return Failed(error);
+        display.Finish(Failed(error));
     }
-    return ShownStatus(report.Show);
+    display.Finish(ShownStatus(report.Show));
 }
 
 // Without a window, a display is opened only for a picture to compose again (a

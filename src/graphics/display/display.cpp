@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The screen size and colour depth, from the primary screen of the running
-// QGuiApplication; without one (tools, tests), a common true-colour desktop.
+// QGuiApplication, else from what the window system said; without either (tools,
+// tests), a common true-colour desktop.
 #include "graphics/display/display.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,9 @@ namespace {
 int overrideWidth = 0;
 int overrideHeight = 0;
 int overrideDepth = 0;
+int systemWidth = 0;
+int systemHeight = 0;
+int systemDepth = 0;
 
 // Without a GUI application there is no screen to ask; these are the sizes of
 // the most common desktop.
@@ -43,7 +47,7 @@ int ScreenWidth()
         return overrideWidth;
     if (const QScreen* screen = PrimaryScreen())
         return DevicePixels(screen->geometry().width(), screen);
-    return FallbackWidth;
+    return systemWidth > 0 ? systemWidth : FallbackWidth;
 }
 
 int ScreenHeight()
@@ -52,22 +56,29 @@ int ScreenHeight()
         return overrideHeight;
     if (const QScreen* screen = PrimaryScreen())
         return DevicePixels(screen->geometry().height(), screen);
-    return FallbackHeight;
+    return systemHeight > 0 ? systemHeight : FallbackHeight;
 }
 
 int DisplayColorDepth()
 {
     if (overrideDepth > 0)
         return overrideDepth;
-    if (const QScreen* screen = PrimaryScreen()) {
-        const int depth = screen->depth();
-        // A 24-bit screen keeps its pixels in 32-bit words, as a true-colour display does.
-        if (depth >= 24)
-            return 32;
-        if (depth > 0)
-            return depth;
-    }
+    const QScreen* screen = PrimaryScreen();
+    const int depth = screen ? screen->depth() : systemDepth;
+    // A 24-bit screen keeps its pixels in 32-bit words, as a true-colour display does.
+    if (depth >= 24)
+        return 32;
+    if (depth > 0)
+        return depth;
     return FallbackDepth;
+}
+
+void SetWindowSystemScreen(int width, int height, int depth)
+{
+    const bool known = width > 0 && height > 0;
+    systemWidth = known ? width : 0;
+    systemHeight = known ? height : 0;
+    systemDepth = known && depth > 0 ? depth : 0;
 }
 
 void SetScreenSizeOverride(int width, int height)
