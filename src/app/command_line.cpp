@@ -215,6 +215,8 @@ int Restore(const TCommandLine& command, const char* program)
     if (SessionKeepsWallpaper(session))
         return kExitDone;
     TDesktopReport report;
+    TQtArguments qt(program, command.QtArguments);
+    std::optional<TApplication> app;
     try {
         const TApplyLock lock;
         std::string path;
@@ -226,13 +228,18 @@ int Restore(const TCommandLine& command, const char* program)
         // Each monitor as the program's own values say; without them, as the
         // activation call does it: recorded again, shown in the recorded style.
         TMonitorValues values = ReadMonitorValues();
-        TQtArguments qt(program, command.QtArguments);
-        std::optional<TApplication> app;
         report = ShowRecordedWallpapers(path, values, CurrentLayout(), [&] { app.emplace(qt.Count(), qt.Values()); });
     } catch (const std::exception& error) {
-        return Failed(error);
+        const int status = Failed(error);
+        if (app && !command.Watch)
+            EndProcess(status);
+        return status;
     }
-    return ShownStatus(report.Show);
+    const int status = ShownStatus(report.Show);
+    // Qt's teardown would load the whole font configuration; a watch keeps running.
+    if (app && !command.Watch)
+        EndProcess(status);
+    return status;
 }
 
 }  // namespace

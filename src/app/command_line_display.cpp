@@ -46,15 +46,21 @@ TCommandDisplay::TCommandDisplay(const char* program, const std::vector<std::str
     if (QtWouldTakeX(qtOptions) && !DrawnWithFonts(picture))
         if (const std::optional<TX11Screen> screen = X11PrimaryScreen(); screen && CanPaintScreen(screen->Depth)) {
             SetWindowSystemScreen(screen->Width, screen->Height, screen->Depth);
+            core_.emplace(qt_.Count(), qt_.Values());
             return;
         }
     app_.emplace(qt_.Count(), qt_.Values());
 }
 
-void TCommandDisplay::Finish(int status)
+void EndProcess(int status)
 {
     std::fflush(nullptr);
     _exit(status);
+}
+
+void TCommandDisplay::Finish(int status)
+{
+    EndProcess(status);
 }
 
 }  // namespace minateru

@@ -7,11 +7,16 @@
 #include "app/command_line.h"
 #include "widgets/application.h"
 
+#include <QCoreApplication>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace minateru {
+
+// Ends the process at once with status, its output flushed, running no destructor.
+[[noreturn]] void EndProcess(int status);
 
 class TCommandDisplay {
 public:
@@ -28,6 +33,8 @@ public:
 
 private:
     TQtArguments qt_;
+    // Without the GUI, Qt's core still finds its plugins as the program's qt.conf says.
+    std::optional<QCoreApplication> core_;
     std::optional<TApplication> app_;
 };
 
