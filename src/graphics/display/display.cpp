@@ -13,12 +13,13 @@ namespace minateru {
 
 namespace {
 
-int overrideWidth = 0;
-int overrideHeight = 0;
-int overrideDepth = 0;
-int systemWidth = 0;
-int systemHeight = 0;
-int systemDepth = 0;
+int gOverrideWidth = 0;
+int gOverrideHeight = 0;
+int gOverrideDepth = 0;
+// The window system's screen, for a process without a GUI application.
+int gSystemWidth = 0;
+int gSystemHeight = 0;
+int gSystemDepth = 0;
 
 // Without a GUI application there is no screen to ask; these are the sizes of
 // the most common desktop.
@@ -43,28 +44,28 @@ int DevicePixels(int logical, const QScreen* screen)
 
 int ScreenWidth()
 {
-    if (overrideWidth > 0)
-        return overrideWidth;
+    if (gOverrideWidth > 0)
+        return gOverrideWidth;
     if (const QScreen* screen = PrimaryScreen())
         return DevicePixels(screen->geometry().width(), screen);
-    return systemWidth > 0 ? systemWidth : FallbackWidth;
+    return gSystemWidth > 0 ? gSystemWidth : FallbackWidth;
 }
 
 int ScreenHeight()
 {
-    if (overrideHeight > 0)
-        return overrideHeight;
+    if (gOverrideHeight > 0)
+        return gOverrideHeight;
     if (const QScreen* screen = PrimaryScreen())
         return DevicePixels(screen->geometry().height(), screen);
-    return systemHeight > 0 ? systemHeight : FallbackHeight;
+    return gSystemHeight > 0 ? gSystemHeight : FallbackHeight;
 }
 
 int DisplayColorDepth()
 {
-    if (overrideDepth > 0)
-        return overrideDepth;
+    if (gOverrideDepth > 0)
+        return gOverrideDepth;
     const QScreen* screen = PrimaryScreen();
-    const int depth = screen ? screen->depth() : systemDepth;
+    const int depth = screen ? screen->depth() : gSystemDepth;
     // A 24-bit screen keeps its pixels in 32-bit words, as a true-colour display does.
     if (depth >= 24)
         return 32;
@@ -76,20 +77,20 @@ int DisplayColorDepth()
 void SetWindowSystemScreen(int width, int height, int depth)
 {
     const bool known = width > 0 && height > 0;
-    systemWidth = known ? width : 0;
-    systemHeight = known ? height : 0;
-    systemDepth = known && depth > 0 ? depth : 0;
+    gSystemWidth = known ? width : 0;
+    gSystemHeight = known ? height : 0;
+    gSystemDepth = known && depth > 0 ? depth : 0;
 }
 
 void SetScreenSizeOverride(int width, int height)
 {
-    overrideWidth = width > 0 && height > 0 ? width : 0;
-    overrideHeight = width > 0 && height > 0 ? height : 0;
+    gOverrideWidth = width > 0 && height > 0 ? width : 0;
+    gOverrideHeight = width > 0 && height > 0 ? height : 0;
 }
 
 void SetDisplayDepthOverride(int depth)
 {
-    overrideDepth = depth > 0 ? depth : 0;
+    gOverrideDepth = depth > 0 ? depth : 0;
 }
 
 }  // namespace minateru
