@@ -6,21 +6,29 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 
 class BareX:
     """Xvfb 1920 x 1080 x 24 with -noreset (without it the root is cleared when the
-    last client leaves, and a setter's wallpaper with it), and a fresh HOME."""
+    last client leaves, and a setter's wallpaper with it), and a fresh HOME. On a
+    machine shared with others, BENCH_DISPLAY (a number) names the display to take."""
 
     def __init__(self, width=1920, height=1080):
         self.folder = tempfile.mkdtemp(prefix="minateru-bench-x-")
         read, write = os.pipe()
+        fixed = os.environ.get("BENCH_DISPLAY", "")
+        where = [":" + fixed] if fixed.isdigit() else ["-displayfd", str(write)]
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % (width, height), "-noreset",
-             "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ["Xvfb"] + where + ["-screen", "0", "%dx%dx24" % (width, height), "-noreset", "-nolisten", "tcp"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
-        with os.fdopen(read) as f:
-            number = f.readline().strip()
+        if fixed.isdigit():
+            os.close(read)
+            number = fixed if self._wait_for(fixed) else ""
+        else:
+            with os.fdopen(read) as f:
+                number = f.readline().strip()
         if not number:
             self.close()
             raise RuntimeError("Xvfb did not start")
@@ -41,6 +49,16 @@ class BareX:
             "XDG_RUNTIME_DIR": runtime,
             "DISPLAY": self.display,
         }
+
+    def _wait_for(self, number):
+        socket = "/tmp/.X11-unix/X" + number
+        for _ in range(100):
+            if self.server.poll() is not None:
+                return False
+            if os.path.exists(socket):
+                return True
+            time.sleep(0.05)
+        return False
 
     def close(self):
         if self.server.poll() is None:

@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 
 #include "app/applied_style.h"
+#include "app/command_line_display.h"
 #include "app/command_line_monitors.h"
 #include "app/command_line_texts.h"
 #include "app/wallpaper_apply.h"
@@ -95,8 +96,7 @@ int Failed(const std::exception& error)
 int SetWallpaper(const TCommandLine& command, const char* program)
 {
     // Only Qt's options: Qt would take --style for its own.
-    TQtArguments qt(program, command.QtArguments);
-    TApplication app(qt.Count(), qt.Values());
+    TCommandDisplay display(program, command.QtArguments, command.File);
     TDesktopReport report;
     try {
         RefuseWhatIsNoFile(command.File);
@@ -123,9 +123,9 @@ int SetWallpaper(const TCommandLine& command, const char* program)
         if (!report.NotRecorded.empty())
             Say(Said(NotRecorded, {ShownText(report.NotRecorded)}));
     } catch (const std::exception& error) {
-        return Failed(error);
+        display.Finish(Failed(error));
     }
-    return ShownStatus(report.Show);
+    display.Finish(ShownStatus(report.Show));
 }
 
 // Without a window, a display is opened only for a picture to compose again (a
@@ -138,6 +138,8 @@ int Restore(const TCommandLine& command, const char* program)
     if (SessionKeepsWallpaper(session))
         return kExitDone;
     TDesktopReport report;
+    TQtArguments qt(program, command.QtArguments);
+    std::optional<TApplication> app;
     try {
         const TApplyLock lock;
         std::string path;
@@ -149,13 +151,18 @@ int Restore(const TCommandLine& command, const char* program)
         // Each monitor as the program's own values say; without them, as the
         // activation call does it: recorded again, shown in the recorded style.
         TMonitorValues values = ReadMonitorValues();
-        TQtArguments qt(program, command.QtArguments);
-        std::optional<TApplication> app;
         report = ShowRecordedWallpapers(path, values, CurrentLayout(), [&] { app.emplace(qt.Count(), qt.Values()); });
     } catch (const std::exception& error) {
-        return Failed(error);
+        const int status = Failed(error);
+        if (app && !command.Watch)
+            EndProcess(status);
+        return status;
     }
-    return ShownStatus(report.Show);
+    const int status = ShownStatus(report.Show);
+    // Qt's teardown would load the whole font configuration; a watch keeps running.
+    if (app && !command.Watch)
+        EndProcess(status);
+    return status;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // and RandR outputs, each read on a connection the caller gives or opens here.
 #include "backends/x11_monitors.h"
 
+#include <algorithm>
+
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -45,6 +47,20 @@ std::vector<TMonitor> X11Monitors()
     std::vector<TMonitor> layout = X11Monitors(dpy, DefaultScreen(dpy));
     XCloseDisplay(dpy);
     return layout;
+}
+
+std::optional<TX11Screen> X11PrimaryScreen()
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return std::nullopt;
+    const int screen = DefaultScreen(dpy);
+    const std::vector<TMonitor> layout = X11Monitors(dpy, screen);
+    const auto primary = std::find_if(layout.begin(), layout.end(), [](const TMonitor& m) { return m.Primary; });
+    const TMonitor& shown = primary != layout.end() ? *primary : layout.front();
+    const TX11Screen result{shown.Area.Width, shown.Area.Height, DefaultDepth(dpy, screen)};
+    XCloseDisplay(dpy);
+    return result;
 }
 
 std::vector<TScreenArea> X11MonitorAreas(Display* dpy, int screen)

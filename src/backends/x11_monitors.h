@@ -5,6 +5,7 @@
 
 #include "backends/show_request.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ namespace minateru {
 std::vector<TMonitor> X11Monitors(Display* dpy, int screen);
 // On $DISPLAY; empty when it does not open.
 std::vector<TMonitor> X11Monitors();
+
+// The screen a wallpaper is made for, as Qt's X11 platform gives its primary
+// screen: the primary monitor (else the first) in device pixels, and the depth of
+// the root window.
+struct TX11Screen {
+    int Width = 0, Height = 0, Depth = 0;
+};
+// On $DISPLAY; empty when it does not open.
+std::optional<TX11Screen> X11PrimaryScreen();
 
 // Their areas.
 std::vector<TScreenArea> X11MonitorAreas(Display* dpy, int screen);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The screen size and colour depth, from the primary screen of the running
-// QGuiApplication; without one (tools, tests), a common true-colour desktop.
+// QGuiApplication, else from what the window system said; without either (tools,
+// tests), a common true-colour desktop.
 #include "graphics/display/display.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,10 @@ namespace {
 int gOverrideWidth = 0;
 int gOverrideHeight = 0;
 int gOverrideDepth = 0;
+// The window system's screen, for a process without a GUI application.
+int gSystemWidth = 0;
+int gSystemHeight = 0;
+int gSystemDepth = 0;
 
 // Without a GUI application there is no screen to ask; these are the sizes of
 // the most common desktop.
@@ -43,7 +48,7 @@ int ScreenWidth()
         return gOverrideWidth;
     if (const QScreen* screen = PrimaryScreen())
         return DevicePixels(screen->geometry().width(), screen);
-    return FallbackWidth;
+    return gSystemWidth > 0 ? gSystemWidth : FallbackWidth;
 }
 
 int ScreenHeight()
@@ -52,22 +57,29 @@ int ScreenHeight()
         return gOverrideHeight;
     if (const QScreen* screen = PrimaryScreen())
         return DevicePixels(screen->geometry().height(), screen);
-    return FallbackHeight;
+    return gSystemHeight > 0 ? gSystemHeight : FallbackHeight;
 }
 
 int DisplayColorDepth()
 {
     if (gOverrideDepth > 0)
         return gOverrideDepth;
-    if (const QScreen* screen = PrimaryScreen()) {
-        const int depth = screen->depth();
-        // A 24-bit screen keeps its pixels in 32-bit words, as a true-colour display does.
-        if (depth >= 24)
-            return 32;
-        if (depth > 0)
-            return depth;
-    }
+    const QScreen* screen = PrimaryScreen();
+    const int depth = screen ? screen->depth() : gSystemDepth;
+    // A 24-bit screen keeps its pixels in 32-bit words, as a true-colour display does.
+    if (depth >= 24)
+        return 32;
+    if (depth > 0)
+        return depth;
     return FallbackDepth;
+}
+
+void SetWindowSystemScreen(int width, int height, int depth)
+{
+    const bool known = width > 0 && height > 0;
+    gSystemWidth = known ? width : 0;
+    gSystemHeight = known ? height : 0;
+    gSystemDepth = known && depth > 0 ? depth : 0;
 }
 
 void SetScreenSizeOverride(int width, int height)

@@ -10,6 +10,11 @@ int ScreenHeight();
 // Bits per pixel of the display's device format (32 on a true-colour screen).
 int DisplayColorDepth();
 
+// The screen as the window system's own connection reads it, for a process that
+// makes no GUI application (the command line's apply on X): used where no
+// QGuiApplication runs. A width or height of 0 (or less) forgets it.
+void SetWindowSystemScreen(int width, int height, int depth);
+
 // Overrides for tests; a value of 0 (or less) removes the override.
 void SetScreenSizeOverride(int width, int height);
 void SetDisplayDepthOverride(int depth);
