@@ -387,8 +387,25 @@ std::string LogOutOfCinnamon(TTestDesktop& s)
     return Restart(s, StartCinnamonSession);
 }
 
+// The shell gone: its launcher, seeing it die of a signal, puts a notice of the crash
+// over the middle of the first monitor.
+std::string CinnamonTrouble(TTestDesktop& s)
+{
+    if (BusName(s, "org.Cinnamon"))
+        return {};
+    const std::string log = s.LogTail(gDesktopPid, std::string::npos);
+    return log.find("in wait_for_process") != std::string::npos
+               ? "the Cinnamon shell died of a signal and its launcher shows its crash notice"
+               : "the Cinnamon shell is not running";
+}
+
 std::string StartCinnamon(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
 {
+    // The shell composites through Mesa's software rasterizer here, whose worker
+    // threads now and then died of a segmentation fault in the middle of a frame
+    // on the large screen of several monitors under load, taking the shell with
+    // them; drawn in the shell's own thread, that was never seen.
+    s.SetEnv("LP_NUM_THREADS", "0");
     if (auto why = StartSession(s, monitors, {"cinnamon-session", "cinnamon", "dbus-daemon", "gsettings"});
         !why.empty())
         return why;
@@ -597,6 +614,7 @@ std::vector<TDesktop> Desktops()
         TDesktop cinnamon{name("Cinnamon"), "X-Cinnamon", monitors,
                           [monitors](TTestDesktop& s) { return StartCinnamon(s, monitors); },
                           LogOutOfCinnamon};
+        cinnamon.Trouble = CinnamonTrouble;
         cinnamon.PanelBottom = 48;
         // So does the Cinnamon shell.
         cinnamon.Tiles = TTileGrid::ScreenCorner;
@@ -763,8 +781,9 @@ void ExpectShown(TTestDesktop& s, const TDesktop& desktop, const std::vector<TSh
         for (const uint32_t p : shot.Pixels)
             out << static_cast<char>(p >> 16) << static_cast<char>(p >> 8) << static_cast<char>(p);
     }
-    EXPECT_TRUE(matched) << desktop.Name << ", " << label << ": " << last
-                         << "; the desktop program's log: " << s.LogTail(gDesktopPid);
+    const std::string trouble = !matched && desktop.Trouble ? desktop.Trouble(s) : "";
+    EXPECT_TRUE(matched) << desktop.Name << ", " << label << ": " << last << (trouble.empty() ? "" : "; ")
+                         << trouble << "; the desktop program's log: " << s.LogTail(gDesktopPid);
 }
 
 }  // namespace minateru

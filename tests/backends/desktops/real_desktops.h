@@ -84,6 +84,9 @@ struct TDesktop {
     // One picture over all monitors: where the monitors show different pictures, the
     // program places each monitor's, and tiles from the monitor's corner.
     bool OnePicture = false;
+    // What went wrong with the desktop program itself, for a failure's message; ""
+    // when nothing is known.
+    TStep Trouble;
 };
 
 inline void PrintTo(const TDesktop& desktop, std::ostream* out)
