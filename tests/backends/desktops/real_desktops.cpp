@@ -387,8 +387,13 @@ std::string LogOutOfCinnamon(TTestDesktop& s)
     return Restart(s, StartCinnamonSession);
 }
 
-// The shell gone: its launcher, seeing it die of a signal, puts a notice of the crash
-// over the middle of the first monitor.
+// The shell composites through Mesa's software rasterizer here, whose code now and
+// then reads past the end of a mapping in the middle of a frame (seen on the large
+// screen of several monitors under load): the shell dies of a segmentation fault and
+// its launcher puts a notice of the crash over the middle of the first monitor. A
+// user logs in again; a test does so once.
+bool gLoggedInAgain = false;
+
 std::string CinnamonTrouble(TTestDesktop& s)
 {
     if (BusName(s, "org.Cinnamon"))
@@ -401,11 +406,7 @@ std::string CinnamonTrouble(TTestDesktop& s)
 
 std::string StartCinnamon(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
 {
-    // The shell composites through Mesa's software rasterizer here, whose worker
-    // threads now and then died of a segmentation fault in the middle of a frame
-    // on the large screen of several monitors under load, taking the shell with
-    // them; drawn in the shell's own thread, that was never seen.
-    s.SetEnv("LP_NUM_THREADS", "0");
+    gLoggedInAgain = false;
     if (auto why = StartSession(s, monitors, {"cinnamon-session", "cinnamon", "dbus-daemon", "gsettings"});
         !why.empty())
         return why;
@@ -615,6 +616,12 @@ std::vector<TDesktop> Desktops()
                           [monitors](TTestDesktop& s) { return StartCinnamon(s, monitors); },
                           LogOutOfCinnamon};
         cinnamon.Trouble = CinnamonTrouble;
+        cinnamon.AfterCrash = [](TTestDesktop& s) {
+            if (gLoggedInAgain)
+                return std::string("the shell died once more");
+            gLoggedInAgain = true;
+            return LogOutOfCinnamon(s);
+        };
         cinnamon.PanelBottom = 48;
         // So does the Cinnamon shell.
         cinnamon.Tiles = TTileGrid::ScreenCorner;
@@ -765,13 +772,27 @@ void ExpectShown(TTestDesktop& s, const TDesktop& desktop, const std::vector<TSh
     const TTileGrid tiles = desktop.OnePicture && differ ? TTileGrid::MonitorCorner : desktop.Tiles;
     std::string last;
     TScreenShot shot;
-    const bool matched = TTestDesktop::WaitFor(
-        [&] {
-            shot = s.Capture();
-            last = Compare(shot, pictures, placements, tiles, desktop);
-            return last.empty();
-        },
-        30000, 250);
+    auto compare = [&] {
+        return TTestDesktop::WaitFor(
+            [&] {
+                shot = s.Capture();
+                last = Compare(shot, pictures, placements, tiles, desktop);
+                return last.empty();
+            },
+            30000, 250);
+    };
+    bool matched = compare();
+    std::string trouble = !matched && desktop.Trouble ? desktop.Trouble(s) : "";
+    if (!trouble.empty() && desktop.AfterCrash) {
+        // The same comparison in a new login: a wrong picture still fails.
+        std::cerr << desktop.Name << ", " << label << ": " << trouble << "; logged in again\n";
+        if (const std::string why = desktop.AfterCrash(s); why.empty()) {
+            matched = compare();
+            trouble = !matched ? desktop.Trouble(s) : "";
+        } else {
+            trouble += "; " + why;
+        }
+    }
     // MINATERU_TEST_SHOTS names a folder that keeps what each comparison saw.
     if (const char* shots = std::getenv("MINATERU_TEST_SHOTS"); shots && shot.Width > 0) {
         std::string name = std::string(desktop.Name) + "-" + label + ".ppm";
@@ -781,7 +802,6 @@ void ExpectShown(TTestDesktop& s, const TDesktop& desktop, const std::vector<TSh
         for (const uint32_t p : shot.Pixels)
             out << static_cast<char>(p >> 16) << static_cast<char>(p >> 8) << static_cast<char>(p);
     }
-    const std::string trouble = !matched && desktop.Trouble ? desktop.Trouble(s) : "";
     EXPECT_TRUE(matched) << desktop.Name << ", " << label << ": " << last << (trouble.empty() ? "" : "; ")
                          << trouble << "; the desktop program's log: " << s.LogTail(gDesktopPid);
 }

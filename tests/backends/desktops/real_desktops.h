@@ -87,6 +87,10 @@ struct TDesktop {
     // What went wrong with the desktop program itself, for a failure's message; ""
     // when nothing is known.
     TStep Trouble;
+    // Where the desktop program may crash of itself, as it does in software rendering
+    // here: what its user does then (a new login), "" when done. Nothing where a crash
+    // is a failure.
+    TStep AfterCrash;
 };
 
 inline void PrintTo(const TDesktop& desktop, std::ostream* out)
