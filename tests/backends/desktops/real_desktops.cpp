@@ -387,8 +387,26 @@ std::string LogOutOfCinnamon(TTestDesktop& s)
     return Restart(s, StartCinnamonSession);
 }
 
+// The shell composites through Mesa's software rasterizer here, whose code now and
+// then reads past the end of a mapping in the middle of a frame (seen on the large
+// screen of several monitors under load): the shell dies of a segmentation fault and
+// its launcher puts a notice of the crash over the middle of the first monitor. A
+// user logs in again; a test does so once.
+bool gLoggedInAgain = false;
+
+std::string CinnamonTrouble(TTestDesktop& s)
+{
+    if (BusName(s, "org.Cinnamon"))
+        return {};
+    const std::string log = s.LogTail(gDesktopPid, std::string::npos);
+    return log.find("in wait_for_process") != std::string::npos
+               ? "the Cinnamon shell died of a signal and its launcher shows its crash notice"
+               : "the Cinnamon shell is not running";
+}
+
 std::string StartCinnamon(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
 {
+    gLoggedInAgain = false;
     if (auto why = StartSession(s, monitors, {"cinnamon-session", "cinnamon", "dbus-daemon", "gsettings"});
         !why.empty())
         return why;
@@ -597,6 +615,13 @@ std::vector<TDesktop> Desktops()
         TDesktop cinnamon{name("Cinnamon"), "X-Cinnamon", monitors,
                           [monitors](TTestDesktop& s) { return StartCinnamon(s, monitors); },
                           LogOutOfCinnamon};
+        cinnamon.Trouble = CinnamonTrouble;
+        cinnamon.AfterCrash = [](TTestDesktop& s) {
+            if (gLoggedInAgain)
+                return std::string("the shell died once more");
+            gLoggedInAgain = true;
+            return LogOutOfCinnamon(s);
+        };
         cinnamon.PanelBottom = 48;
         // So does the Cinnamon shell.
         cinnamon.Tiles = TTileGrid::ScreenCorner;
@@ -747,13 +772,27 @@ void ExpectShown(TTestDesktop& s, const TDesktop& desktop, const std::vector<TSh
     const TTileGrid tiles = desktop.OnePicture && differ ? TTileGrid::MonitorCorner : desktop.Tiles;
     std::string last;
     TScreenShot shot;
-    const bool matched = TTestDesktop::WaitFor(
-        [&] {
-            shot = s.Capture();
-            last = Compare(shot, pictures, placements, tiles, desktop);
-            return last.empty();
-        },
-        30000, 250);
+    auto compare = [&] {
+        return TTestDesktop::WaitFor(
+            [&] {
+                shot = s.Capture();
+                last = Compare(shot, pictures, placements, tiles, desktop);
+                return last.empty();
+            },
+            30000, 250);
+    };
+    bool matched = compare();
+    std::string trouble = !matched && desktop.Trouble ? desktop.Trouble(s) : "";
+    if (!trouble.empty() && desktop.AfterCrash) {
+        // The same comparison in a new login: a wrong picture still fails.
+        std::cerr << desktop.Name << ", " << label << ": " << trouble << "; logged in again\n";
+        if (const std::string why = desktop.AfterCrash(s); why.empty()) {
+            matched = compare();
+            trouble = !matched ? desktop.Trouble(s) : "";
+        } else {
+            trouble += "; " + why;
+        }
+    }
     // MINATERU_TEST_SHOTS names a folder that keeps what each comparison saw.
     if (const char* shots = std::getenv("MINATERU_TEST_SHOTS"); shots && shot.Width > 0) {
         std::string name = std::string(desktop.Name) + "-" + label + ".ppm";
@@ -763,8 +802,8 @@ void ExpectShown(TTestDesktop& s, const TDesktop& desktop, const std::vector<TSh
         for (const uint32_t p : shot.Pixels)
             out << static_cast<char>(p >> 16) << static_cast<char>(p >> 8) << static_cast<char>(p);
     }
-    EXPECT_TRUE(matched) << desktop.Name << ", " << label << ": " << last
-                         << "; the desktop program's log: " << s.LogTail(gDesktopPid);
+    EXPECT_TRUE(matched) << desktop.Name << ", " << label << ": " << last << (trouble.empty() ? "" : "; ")
+                         << trouble << "; the desktop program's log: " << s.LogTail(gDesktopPid);
 }
 
 }  // namespace minateru

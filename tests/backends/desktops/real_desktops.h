@@ -84,6 +84,13 @@ struct TDesktop {
     // One picture over all monitors: where the monitors show different pictures, the
     // program places each monitor's, and tiles from the monitor's corner.
     bool OnePicture = false;
+    // What went wrong with the desktop program itself, for a failure's message; ""
+    // when nothing is known.
+    TStep Trouble;
+    // Where the desktop program may crash of itself, as it does in software rendering
+    // here: what its user does then (a new login), "" when done. Nothing where a crash
+    // is a failure.
+    TStep AfterCrash;
 };
 
 inline void PrintTo(const TDesktop& desktop, std::ostream* out)
