@@ -116,6 +116,44 @@ void ComposeDrawnAtFit(TBitmapEx& bitmap, const TGraphic& picture, TDisplayStyle
         bitmap.OnProgress(std::string(ResampleDoneText));
 }
 
+// Styles 1 to 3 write the picture as it is: on a 32-bit device, rows that stream go
+// into the file as they decode, so the picture is never held whole. False where
+// they cannot, or where a row or a write failed part-way: the whole picture is then
+// composed and saved as it always was, which raises what that raises and keeps of a
+// damaged picture what its whole decode keeps, for the next apply to write.
+bool StreamUnchanged(TBitmapEx& bitmap, const TGraphic* picture, TDisplayStyle style, const std::string& destination)
+{
+    if (style != dsCenter && style != dsTile && style != dsStretch)
+        return false;
+    if (!picture || picture->Empty() || !bitmap.IsDevice32())
+        return false;
+    std::unique_ptr<TForwardRows> rows = picture->Rows();
+    if (!rows) {
+        // Flattened over white a band at a time, not into a bitmap of its own size.
+        const QImage& full = picture->FullImage();
+        if (full.isNull() || full.format() == QImage::Format_RGB32)
+            return false;
+        rows = std::make_unique<TRowsOverWhite>(full);
+    }
+    const int width = picture->Width(), height = picture->Height();
+    if (rows->Width() != width || rows->Height() != height)
+        return false;
+    TBMPRowStream stream(destination);
+    if (!stream.Begin(width, height, 32))
+        return false;
+    try {
+        for (int y = 0; y < height; ++y)
+            if (!stream.Row(reinterpret_cast<const uint8_t*>(rows->Row(y))))
+                return false;
+    } catch (const Exception&) {
+        return false;
+    }
+    rows.reset();
+    bitmap.SetWidth(width);
+    bitmap.SetHeight(height);
+    return stream.Finish(bitmap);
+}
+
 }  // namespace
 
 void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplayStyle style, int screenWidth,
@@ -170,6 +208,8 @@ void ComposeWallpaper(const TGraphic* picture, TDisplayStyle style, int screenWi
 {
     TBitmapEx bitmap;
     bitmap.OnProgress = onProgress;
+    if (StreamUnchanged(bitmap, picture, style, destination))
+        return;
     // Rows the resampler finishes are written while it makes the next; where that
     // could not be done, the whole bitmap is saved afterwards, as it always was.
     TBMPRowStream stream(destination);
