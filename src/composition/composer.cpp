@@ -93,6 +93,16 @@ std::unique_ptr<TForwardRows> RowsFor(const TGraphic& picture, TDisplayStyle sty
     return nullptr;
 }
 
+// Called while the error of rows that failed part-way is handled: the picture is
+// left as its whole decode leaves it, keeping what it decoded for the next apply,
+// and that decode's error is the one raised, as where the rows were never taken.
+[[noreturn]] void RaiseAsTheWholeDecode(const TGraphic& picture, std::unique_ptr<TForwardRows>& rows)
+{
+    rows.reset();
+    (void)picture.FullImage();
+    throw;
+}
+
 // A scalable picture in a fit style is drawn at the fitted size, as sharp as it can
 // be there, instead of scaled from its pixels; style 4 ends as a resampling does.
 void ComposeDrawnAtFit(TBitmapEx& bitmap, const TGraphic& picture, TDisplayStyle style, int32_t sw, int32_t sh,
@@ -180,10 +190,15 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplay
         if (!rows) {
             bitmap.StretchDraw(QRect(0, 0, bitmap.Width(), bitmap.Height()), picture);
         } else if (bitmap.Width() > 0 && bitmap.Height() > 0) {
-            const TImageGraphic stretched(
-                AreaAverageStretchRows(*rows, bitmap.Width(), bitmap.Height(), QImage::Format_BGR888, sink));
+            QImage stretched;
+            try {
+                stretched = AreaAverageStretchRows(*rows, bitmap.Width(), bitmap.Height(), QImage::Format_BGR888, sink);
+            } catch (const Exception&) {
+                RaiseAsTheWholeDecode(*picture, rows);
+            }
             rows.reset();
-            bitmap.Draw(0, 0, &stretched);
+            const TImageGraphic drawn(std::move(stretched));
+            bitmap.Draw(0, 0, &drawn);
         }
     } else if (!rows) {
         bitmap.Draw(0, 0, picture);
@@ -192,9 +207,13 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplay
         TBusyCursor busy(cursor);
         int32_t w, h;
         FitForResample(bitmap, screenWidth, screenHeight, w, h);
-        if (rows)
-            ResampleBitmapFromRows(bitmap, *rows, w, h, false, sink);
-        else
+        if (rows) {
+            try {
+                ResampleBitmapFromRows(bitmap, *rows, w, h, false, sink);
+            } catch (const Exception&) {
+                RaiseAsTheWholeDecode(*picture, rows);
+            }
+        } else
             ResampleBitmap(bitmap, w, h, false);
     }
     // Nothing to write: a picture without pixels.
