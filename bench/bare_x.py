@@ -14,10 +14,15 @@ class BareX:
 
     def __init__(self, width=1920, height=1080):
         self.folder = tempfile.mkdtemp(prefix="minateru-bench-x-")
+        # BENCH_DISPLAY=:N takes that display, where several benches share a machine
+        # and each keeps to its own numbers; else the server picks a free one.
+        wanted = os.environ.get("BENCH_DISPLAY", "").lstrip(":")
         read, write = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % (width, height), "-noreset",
-             "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ["Xvfb"] + ([":" + wanted] if wanted else []) + ["-displayfd", str(write), "-screen", "0",
+                                                            "%dx%dx24" % (width, height), "-noreset",
+                                                            "-nolisten", "tcp"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as f:
             number = f.readline().strip()
