@@ -7,11 +7,13 @@
 #include "composition/composer.h"
 
 #include "graphics/jpeg/jpeg.h"
+#include "graphics/readers/picture.h"
 #include "graphics/rows/row_bands.h"
 #include "imaging/resample.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "platform/process/isolated.h"
+#include "support/bmp_files.h"
 #include "support/jpeg_files.h"
 #include "support/loops.h"
 #include "support/process_status.h"
@@ -122,6 +124,63 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ComposeFromRows,
                                            TKind{"Restarts", {"-restart", "1"}}, TKind{"CMYK", {}, false, true},
                                            TKind{"Truncated", {}, false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// BMP files, read a row at a time from the file: every depth, bottom-up and
+// top-down, odd widths, in every style, against the whole decode.
+TEST(ComposeFromRows, BmpFilesGiveTheBytesOfTheWholeDecode)
+{
+    TTempDir dir;
+    struct TBmpCase {
+        int w, h, bits;
+        bool topDown;
+    } const cases[] = {
+        {1, 1, 24, false},  {7, 5, 24, true},   {613, 401, 24, false}, {613, 401, 24, true}, {65, 64, 8, false},
+        {63, 65, 8, true},  {33, 20, 4, false}, {31, 9, 1, true},      {129, 70, 16, false}, {130, 71, 32, true},
+    };
+    for (const TBmpCase& c : cases) {
+        std::vector<uint32_t> pixels;
+        std::vector<uint32_t> palette;
+        const uint32_t levels = c.bits <= 8 ? 1u << c.bits : 0;
+        for (uint32_t i = 0; i < levels; ++i)
+            palette.push_back((i * 37 % 256) << 16 | (i * 91 % 256) << 8 | (255 - i % 256));
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                pixels.push_back(levels ? uint32_t(x * 3 + y * 5) % levels : uint32_t(x * 7 % 256) << 16 | uint32_t(y * 3 % 256) << 8 | uint32_t((x ^ y) & 255));
+        const std::string file = dir.Write("p.bmp", MakeBmp(c.w, c.h, c.bits, pixels, c.topDown, palette));
+        for (TDisplayStyle style = dsFitCenter; style <= dsFitCenterHQ; ++style) {
+            SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.bits) +
+                         (c.topDown ? " top-down" : " bottom-up") + ", style " + std::to_string(style));
+            std::string written[2];
+            for (bool whole : {false, true}) {
+                TPicture picture;
+                picture.LoadFromFile(file);
+                if (whole)
+                    (void)picture.Graphic()->FullImage();
+                else
+                    ASSERT_NE(picture.Graphic()->Rows(), nullptr) << "the rows path is not taken";
+                ComposeWallpaper(picture.Graphic(), style, 320, 200, dir.File("w.bmp"), nullptr, nullptr);
+                written[whole] = ReadFileBytes(dir.File("w.bmp"));
+            }
+            EXPECT_TRUE(written[0] == written[1]) << "the files differ";
+        }
+    }
+}
+
+TEST(ComposeFromRows, ABmpCutAfterItsLoadRaisesAndKeepsTheOldFile)
+{
+    TTempDir dir;
+    const std::string file = dir.Write("p.bmp", SolidBmp(300, 200, 0x336699));
+    const std::string out = dir.Write("w.bmp", "previous wallpaper");
+    for (TDisplayStyle style = dsFitCenter; style <= dsFitCenterHQ; ++style) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        dir.Write("p.bmp", SolidBmp(300, 200, 0x336699));
+        TPicture picture;
+        picture.LoadFromFile(file);
+        ASSERT_EQ(truncate(file.c_str(), 54 + 900 * 100), 0);
+        EXPECT_THROW(ComposeWallpaper(picture.Graphic(), style, 320, 200, out, nullptr, nullptr), Exception);
+        EXPECT_EQ(ReadFileBytes(out), "previous wallpaper");
+    }
+}
 
 // In every set of loops the processor has.
 TEST(ComposeFromRows, StyleFourMatchesThePerPixelDefinition)
