@@ -181,9 +181,8 @@ TEST(KindsCompose, PngRowsWriteTheFileOfTheWholeDecode)
 }
 
 // The memory of one apply of a PNG of the new kinds, measured as the picture tests of
-// the form's kinds are: with the whole decode held already (made by an apply of styles
-// 1 to 3, or by a preview at more than half the picture's size) as the window holds
-// it, and fresh, as the command line loads it, where every style takes its rows as
+// the form's kinds are: with the whole decode held already (made by a preview at more
+// than half the picture's size) as the window holds it, and fresh, as the command line loads it, where every style takes its rows as
 // they come and never decodes it whole.
 TEST(KindsCompose, AnApplyHoldsAtMostOneFullSizeCopy)
 {
