@@ -12,12 +12,14 @@ import time
 class BareX:
     """Xvfb 1920 x 1080 x 24 with -noreset (without it the root is cleared when the
     last client leaves, and a setter's wallpaper with it), and a fresh HOME. On a
-    machine shared with others, BENCH_DISPLAY (a number) names the display to take."""
+    machine shared with others, BENCH_DISPLAY (N or :N) names the display to take."""
 
     def __init__(self, width=1920, height=1080):
         self.folder = tempfile.mkdtemp(prefix="minateru-bench-x-")
         read, write = os.pipe()
-        fixed = os.environ.get("BENCH_DISPLAY", "")
+        # BENCH_DISPLAY=N (or :N) takes that display, where several benches share a
+        # machine; else the server picks a free one.
+        fixed = os.environ.get("BENCH_DISPLAY", "").lstrip(":")
         where = [":" + fixed] if fixed.isdigit() else ["-displayfd", str(write)]
         self.server = subprocess.Popen(
             ["Xvfb"] + where + ["-screen", "0", "%dx%dx24" % (width, height), "-noreset", "-nolisten", "tcp"],

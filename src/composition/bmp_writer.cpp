@@ -169,24 +169,55 @@ void SaveBitmapFile(const TBitmap& bitmap, const std::string& path)
 void TBMPRowStream::Rows(const QImage& image, int first, int end)
 {
     const int bits = image.format() == QImage::Format_RGB32 ? 32 : image.format() == QImage::Format_BGR888 ? 24 : 0;
-    if (failed_ || first != done_ || bits == 0)
+    if (failed_ || first != done_ || bits == 0 || (!begun_ && !Begin(image.width(), image.height(), bits)) ||
+        image.width() != layout_.width || image.height() != layout_.height || bits != layout_.bitsPerPixel)
         return Fail();
-    if (done_ == 0) {
-        if (!LayoutFor(image.width(), image.height(), bits, layout_) || !file_.OpenToReplace(path_))
-            return Fail();
-        const std::vector<uint8_t> headers = Headers({}, layout_);
-        if (!file_.WriteAt(0, headers.data(), headers.size()))
-            return Fail();
-    }
-    // Rows first to end - 1 lie in the file bottom-up, end - 1 first.
-    const std::size_t stride = layout_.stride;
-    block_.resize(static_cast<std::size_t>(end - first) * stride);
     for (int y = first; y < end; ++y)
-        EncodeRow(image.constScanLine(y), layout_, block_.data() + static_cast<std::size_t>(end - 1 - y) * stride);
-    const std::size_t at = layout_.offBits + static_cast<std::size_t>(layout_.height - end) * stride;
-    if (!file_.WriteAt(at, block_.data(), block_.size()))
-        return Fail();
-    done_ = end;
+        if (!Row(image.constScanLine(y)))
+            return;
+}
+
+bool TBMPRowStream::Begin(int width, int height, int bits)
+{
+    if (failed_ || begun_ || (bits != 32 && bits != 24)) {
+        Fail();
+        return false;
+    }
+    begun_ = true;
+    if (!LayoutFor(width, height, bits, layout_) || !file_.OpenToReplace(path_)) {
+        Fail();
+        return false;
+    }
+    const std::vector<uint8_t> headers = Headers({}, layout_);
+    if (!file_.WriteAt(0, headers.data(), headers.size())) {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+bool TBMPRowStream::Row(const uint8_t* row)
+{
+    if (failed_ || !begun_ || done_ >= layout_.height) {
+        Fail();
+        return false;
+    }
+    // A block holds a band of rows, which lie in the file bottom-up, its last first.
+    constexpr int BandRows = 64;
+    const std::size_t stride = layout_.stride;
+    if (done_ == blockEnd_) {
+        blockEnd_ = std::min(layout_.height, done_ + BandRows);
+        block_.resize(static_cast<std::size_t>(blockEnd_ - done_) * stride);
+    }
+    EncodeRow(row, layout_, block_.data() + static_cast<std::size_t>(blockEnd_ - 1 - done_) * stride);
+    if (++done_ == blockEnd_) {
+        const std::size_t at = layout_.offBits + static_cast<std::size_t>(layout_.height - blockEnd_) * stride;
+        if (!file_.WriteAt(at, block_.data(), block_.size())) {
+            Fail();
+            return false;
+        }
+    }
+    return true;
 }
 
 void TBMPRowStream::Fail()

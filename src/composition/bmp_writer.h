@@ -49,6 +49,11 @@ public:
     // Rows [first, end) of image (Format_RGB32 or Format_BGR888, the bitmap's final
     // size and storage) are final.
     void Rows(const QImage& image, int first, int end) override;
+    // A result of width × height at bits (32 or 24) told a row at a time from the
+    // top, for rows that are never held together: Begin opens the file, each Row
+    // hands on the next row in the bitmap's storage. False once the stream has ended.
+    bool Begin(int width, int height, int bits);
+    bool Row(const uint8_t* row);
     // Puts the file in place when every row of the bitmap went out; false, with the
     // temporary file removed, otherwise. A failed commit raises EWriteError.
     bool Finish(const TBitmap& bitmap);
@@ -60,7 +65,9 @@ private:
     TSafeFile file_;
     TBMPLayout layout_;
     std::vector<uint8_t> block_;
-    int done_ = 0;
+    int blockEnd_ = 0;  // the row after the block's last
+    int done_ = 0;      // rows told
+    bool begun_ = false;
     bool failed_ = false;
 };
 

@@ -93,6 +93,16 @@ std::unique_ptr<TForwardRows> RowsFor(const TGraphic& picture, TDisplayStyle sty
     return nullptr;
 }
 
+// Called while the error of rows that failed part-way is handled: the picture is
+// left as its whole decode leaves it, keeping what it decoded for the next apply,
+// and that decode's error is the one raised, as where the rows were never taken.
+[[noreturn]] void RaiseAsTheWholeDecode(const TGraphic& picture, std::unique_ptr<TForwardRows>& rows)
+{
+    rows.reset();
+    (void)picture.FullImage();
+    throw;
+}
+
 // A scalable picture in a fit style is drawn at the fitted size, as sharp as it can
 // be there, instead of scaled from its pixels; style 4 ends as a resampling does.
 void ComposeDrawnAtFit(TBitmapEx& bitmap, const TGraphic& picture, TDisplayStyle style, int32_t sw, int32_t sh,
@@ -114,6 +124,44 @@ void ComposeDrawnAtFit(TBitmapEx& bitmap, const TGraphic& picture, TDisplayStyle
     bitmap.Draw(0, 0, &drawn);
     if (style == dsFitCenterHQ && bitmap.OnProgress)
         bitmap.OnProgress(std::string(ResampleDoneText));
+}
+
+// Styles 1 to 3 write the picture as it is: on a 32-bit device, rows that stream go
+// into the file as they decode, so the picture is never held whole. False where
+// they cannot, or where a row or a write failed part-way: the whole picture is then
+// composed and saved as it always was, which raises what that raises and keeps of a
+// damaged picture what its whole decode keeps, for the next apply to write.
+bool StreamUnchanged(TBitmapEx& bitmap, const TGraphic* picture, TDisplayStyle style, const std::string& destination)
+{
+    if (style != dsCenter && style != dsTile && style != dsStretch)
+        return false;
+    if (!picture || picture->Empty() || !bitmap.IsDevice32())
+        return false;
+    std::unique_ptr<TForwardRows> rows = picture->Rows();
+    if (!rows) {
+        // Flattened over white a band at a time, not into a bitmap of its own size.
+        const QImage& full = picture->FullImage();
+        if (full.isNull() || full.format() == QImage::Format_RGB32)
+            return false;
+        rows = std::make_unique<TRowsOverWhite>(full);
+    }
+    const int width = picture->Width(), height = picture->Height();
+    if (rows->Width() != width || rows->Height() != height)
+        return false;
+    TBMPRowStream stream(destination);
+    if (!stream.Begin(width, height, 32))
+        return false;
+    try {
+        for (int y = 0; y < height; ++y)
+            if (!stream.Row(reinterpret_cast<const uint8_t*>(rows->Row(y))))
+                return false;
+    } catch (const Exception&) {
+        return false;
+    }
+    rows.reset();
+    bitmap.SetWidth(width);
+    bitmap.SetHeight(height);
+    return stream.Finish(bitmap);
 }
 
 }  // namespace
@@ -142,10 +190,15 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplay
         if (!rows) {
             bitmap.StretchDraw(QRect(0, 0, bitmap.Width(), bitmap.Height()), picture);
         } else if (bitmap.Width() > 0 && bitmap.Height() > 0) {
-            const TImageGraphic stretched(
-                AreaAverageStretchRows(*rows, bitmap.Width(), bitmap.Height(), QImage::Format_BGR888, sink));
+            QImage stretched;
+            try {
+                stretched = AreaAverageStretchRows(*rows, bitmap.Width(), bitmap.Height(), QImage::Format_BGR888, sink);
+            } catch (const Exception&) {
+                RaiseAsTheWholeDecode(*picture, rows);
+            }
             rows.reset();
-            bitmap.Draw(0, 0, &stretched);
+            const TImageGraphic drawn(std::move(stretched));
+            bitmap.Draw(0, 0, &drawn);
         }
     } else if (!rows) {
         bitmap.Draw(0, 0, picture);
@@ -154,9 +207,13 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplay
         TBusyCursor busy(cursor);
         int32_t w, h;
         FitForResample(bitmap, screenWidth, screenHeight, w, h);
-        if (rows)
-            ResampleBitmapFromRows(bitmap, *rows, w, h, false, sink);
-        else
+        if (rows) {
+            try {
+                ResampleBitmapFromRows(bitmap, *rows, w, h, false, sink);
+            } catch (const Exception&) {
+                RaiseAsTheWholeDecode(*picture, rows);
+            }
+        } else
             ResampleBitmap(bitmap, w, h, false);
     }
     // Nothing to write: a picture without pixels.
@@ -170,6 +227,8 @@ void ComposeWallpaper(const TGraphic* picture, TDisplayStyle style, int screenWi
 {
     TBitmapEx bitmap;
     bitmap.OnProgress = onProgress;
+    if (StreamUnchanged(bitmap, picture, style, destination))
+        return;
     // Rows the resampler finishes are written while it makes the next; where that
     // could not be done, the whole bitmap is saved afterwards, as it always was.
     TBMPRowStream stream(destination);

@@ -29,7 +29,9 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplay
                             TRowSink* sink = nullptr);
 
 // The apply operation's composition: the bitmap built, saved at destination and
-// released. On any failure the destination is left as it was.
+// released. On any failure the destination is left as it was. Styles 1 to 3 of a
+// picture whose rows stream write them as they come and never build the bitmap's
+// pixels; the file is the same.
 void ComposeWallpaper(const TGraphic* picture, TDisplayStyle style, int screenWidth, int screenHeight,
                       const std::string& destination, const TProgressTextEvent& onProgress,
                       const TBusyCursorHook& cursor);

@@ -1,21 +1,27 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Styles 0 and 4 from a JPEG's rows as they decode, held to the whole-picture path
+// Every style from a picture's rows as they decode, held to the whole-picture path
 // they replace, which stays the reference: the same file bytes, progress texts and
 // busy pointer for every size and kind of file, the same error and no file for a
-// damaged one, and nothing of the picture kept afterwards.
+// damaged one, what the next apply of a damaged one writes, and nothing of the
+// picture kept afterwards, or held during an apply of the styles that write it whole.
 #include "composition/composer.h"
 
 #include "graphics/jpeg/jpeg.h"
+#include "graphics/readers/picture.h"
 #include "graphics/rows/row_bands.h"
 #include "imaging/resample.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
+#include "platform/process/isolated.h"
+#include "support/bmp_files.h"
 #include "support/jpeg_files.h"
 #include "support/loops.h"
+#include "support/process_status.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -100,7 +106,7 @@ TEST_P(ComposeFromRows, GiveTheBytesTextsAndPointerOfTheWholePicture)
             jpeg.LoadFromData(data);
             ASSERT_NE(jpeg.Rows(), nullptr) << "the rows path is not taken";
         }
-        for (TDisplayStyle style : {dsFitCenter, dsFitCenterHQ}) {
+        for (TDisplayStyle style = dsFitCenter; style <= dsFitCenterHQ; ++style) {
             SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " style " + std::to_string(style));
             const TRun streamed = Compose(data, style, s.sw, s.sh, false, dir);
             const TRun whole = Compose(data, style, s.sw, s.sh, true, dir);
@@ -118,6 +124,63 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ComposeFromRows,
                                            TKind{"Restarts", {"-restart", "1"}}, TKind{"CMYK", {}, false, true},
                                            TKind{"Truncated", {}, false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// BMP files, read a row at a time from the file: every depth, bottom-up and
+// top-down, odd widths, in every style, against the whole decode.
+TEST(ComposeFromRows, BmpFilesGiveTheBytesOfTheWholeDecode)
+{
+    TTempDir dir;
+    struct TBmpCase {
+        int w, h, bits;
+        bool topDown;
+    } const cases[] = {
+        {1, 1, 24, false},  {7, 5, 24, true},   {613, 401, 24, false}, {613, 401, 24, true}, {65, 64, 8, false},
+        {63, 65, 8, true},  {33, 20, 4, false}, {31, 9, 1, true},      {129, 70, 16, false}, {130, 71, 32, true},
+    };
+    for (const TBmpCase& c : cases) {
+        std::vector<uint32_t> pixels;
+        std::vector<uint32_t> palette;
+        const uint32_t levels = c.bits <= 8 ? 1u << c.bits : 0;
+        for (uint32_t i = 0; i < levels; ++i)
+            palette.push_back((i * 37 % 256) << 16 | (i * 91 % 256) << 8 | (255 - i % 256));
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                pixels.push_back(levels ? uint32_t(x * 3 + y * 5) % levels : uint32_t(x * 7 % 256) << 16 | uint32_t(y * 3 % 256) << 8 | uint32_t((x ^ y) & 255));
+        const std::string file = dir.Write("p.bmp", MakeBmp(c.w, c.h, c.bits, pixels, c.topDown, palette));
+        for (TDisplayStyle style = dsFitCenter; style <= dsFitCenterHQ; ++style) {
+            SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.bits) +
+                         (c.topDown ? " top-down" : " bottom-up") + ", style " + std::to_string(style));
+            std::string written[2];
+            for (bool whole : {false, true}) {
+                TPicture picture;
+                picture.LoadFromFile(file);
+                if (whole)
+                    (void)picture.Graphic()->FullImage();
+                else
+                    ASSERT_NE(picture.Graphic()->Rows(), nullptr) << "the rows path is not taken";
+                ComposeWallpaper(picture.Graphic(), style, 320, 200, dir.File("w.bmp"), nullptr, nullptr);
+                written[whole] = ReadFileBytes(dir.File("w.bmp"));
+            }
+            EXPECT_TRUE(written[0] == written[1]) << "the files differ";
+        }
+    }
+}
+
+TEST(ComposeFromRows, ABmpCutAfterItsLoadRaisesAndKeepsTheOldFile)
+{
+    TTempDir dir;
+    const std::string file = dir.Write("p.bmp", SolidBmp(300, 200, 0x336699));
+    const std::string out = dir.Write("w.bmp", "previous wallpaper");
+    for (TDisplayStyle style = dsFitCenter; style <= dsFitCenterHQ; ++style) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        dir.Write("p.bmp", SolidBmp(300, 200, 0x336699));
+        TPicture picture;
+        picture.LoadFromFile(file);
+        ASSERT_EQ(truncate(file.c_str(), 54 + 900 * 100), 0);
+        EXPECT_THROW(ComposeWallpaper(picture.Graphic(), style, 320, 200, out, nullptr, nullptr), Exception);
+        EXPECT_EQ(ReadFileBytes(out), "previous wallpaper");
+    }
+}
 
 // In every set of loops the processor has.
 TEST(ComposeFromRows, StyleFourMatchesThePerPixelDefinition)
@@ -199,8 +262,8 @@ int FolderEntries(const TTempDir& dir)
 
 TEST(ComposeFromRows, WrittenWhileMadeFailAsTheWholeSaveDoes)
 {
-    // Styles 0 and 4 write their rows while they make them; the errors and what stays
-    // on disk are those of the whole picture saved afterwards.
+    // Every style writes its rows while it makes them; the errors and what stays on
+    // disk are those of the whole picture saved afterwards.
     if (!testpictures::HaveTool("/usr/bin/cjpeg"))
         GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) is not installed";
     TTempDir dir;
@@ -220,7 +283,7 @@ TEST(ComposeFromRows, WrittenWhileMadeFailAsTheWholeSaveDoes)
         std::string destination;
     } const cases[] = {{&good, missing}, {&good, folder}, {&damaged, missing}, {&damaged, dir.File("w.bmp")},
                        {&damaged, link}};
-    for (TDisplayStyle style : {dsFitCenter, dsFitCenterHQ}) {
+    for (TDisplayStyle style = dsFitCenter; style <= dsFitCenterHQ; ++style) {
         for (const TCase& c : cases) {
             SCOPED_TRACE("style " + std::to_string(style) + ", " + c.destination);
             std::string messages[2];
@@ -244,15 +307,15 @@ TEST(ComposeFromRows, WrittenWhileMadeFailAsTheWholeSaveDoes)
     }
 }
 
-// A picture whose rows fail part-way, after the first bands were written.
+// A picture whose rows fail part-way, after the first bands were written, and whose
+// whole decode fails too.
 class TFailingPicture : public TGraphic {
 public:
     int Width() const override { return 600; }
     int Height() const override { return 400; }
-    const QImage& FullImage() const override { return image_; }
+    const QImage& FullImage() const override { throw EJPEG("JPEG エラー #99"); }
     std::unique_ptr<TForwardRows> Rows() const override { return std::make_unique<TRows>(); }
 
-private:
     struct TRows : TForwardRows {
         int Width() const override { return 600; }
         int Height() const override { return 400; }
@@ -265,7 +328,6 @@ private:
         }
         std::vector<uint32_t> row;
     };
-    QImage image_;
 };
 
 TEST(ComposeFromRows, AFailurePartWayLeavesTheOldFileAndNoOther)
@@ -277,7 +339,7 @@ TEST(ComposeFromRows, AFailurePartWayLeavesTheOldFileAndNoOther)
     ASSERT_EQ(symlink("real.bmp", link.c_str()), 0);
     const int entries = FolderEntries(dir);
     const TFailingPicture picture;
-    for (TDisplayStyle style : {dsFitCenter, dsFitCenterHQ}) {
+    for (TDisplayStyle style = dsFitCenter; style <= dsFitCenterHQ; ++style) {
         for (const std::string& destination : {regular, link}) {
             SCOPED_TRACE("style " + std::to_string(style) + ", " + destination);
             EXPECT_THROW(ComposeWallpaper(&picture, style, 300, 200, destination, nullptr, nullptr), EJPEG);
@@ -298,18 +360,90 @@ TEST(ComposeFromRows, ASecondApplyOfADamagedFileWritesWhatTheFirstDecoded)
     const std::string path = testpictures::MakeJPEG(dir, "p.jpg", testpictures::Gradient(64, 48), {"-progressive"});
     std::string data = ReadFileBytes(path);
     ASSERT_TRUE(testpictures::BreakSecondScan(data));
-    std::string files[2];
-    for (int pass = 0; pass < 2; ++pass) {
-        TJPEGImage jpeg;
-        jpeg.LoadFromData(data);
-        if (pass == 1)
-            EXPECT_THROW((void)jpeg.FullImage(), EJPEG);
-        else
-            EXPECT_THROW(ComposeWallpaper(&jpeg, dsFitCenterHQ, 320, 200, dir.File("w.bmp"), nullptr, nullptr), EJPEG);
-        ComposeWallpaper(&jpeg, dsFitCenterHQ, 320, 200, dir.File("w.bmp"), nullptr, nullptr);
-        files[pass] = ReadFileBytes(dir.File("w.bmp"));
+    for (TDisplayStyle style = dsFitCenter; style <= dsFitCenterHQ; ++style) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        std::string files[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            TJPEGImage jpeg;
+            jpeg.LoadFromData(data);
+            if (pass == 1)
+                EXPECT_THROW((void)jpeg.FullImage(), EJPEG);
+            else
+                EXPECT_THROW(ComposeWallpaper(&jpeg, style, 320, 200, dir.File("w.bmp"), nullptr, nullptr), EJPEG);
+            ComposeWallpaper(&jpeg, style, 320, 200, dir.File("w.bmp"), nullptr, nullptr);
+            files[pass] = ReadFileBytes(dir.File("w.bmp"));
+        }
+        EXPECT_TRUE(files[0] == files[1]);
     }
-    EXPECT_TRUE(files[0] == files[1]);
+}
+
+// A picture whose rows fail part-way while it is not decoded whole, and whose whole
+// decode fails once, as a decoder's does, keeping the rows before the error.
+class TDamagedPicture : public TGraphic {
+public:
+    explicit TDamagedPicture(bool rows) : rows_(rows) {}
+    int Width() const override { return 130; }
+    int Height() const override { return 90; }
+    const QImage& FullImage() const override
+    {
+        if (decoded_)
+            return image_;
+        decoded_ = true;
+        image_ = QImage(130, 90, QImage::Format_RGB32);
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 130; ++x)
+                image_.setPixel(x, y, Pixel(x, y));
+        throw EJPEG("JPEG エラー #98");
+    }
+    std::unique_ptr<TForwardRows> Rows() const override
+    {
+        return rows_ && !decoded_ ? std::make_unique<TRows>() : nullptr;
+    }
+
+private:
+    static uint32_t Pixel(int x, int y) { return y < 70 ? qRgb(x, y, x ^ y) : qRgb(0, 0, 0); }
+    struct TRows : TForwardRows {
+        int Width() const override { return 130; }
+        int Height() const override { return 90; }
+        const uint32_t* Row(int y) override
+        {
+            if (y >= 70)
+                throw EJPEG("JPEG エラー #97");
+            row.resize(130);
+            for (int x = 0; x < 130; ++x)
+                row[std::size_t(x)] = Pixel(x, y);
+            return row.data();
+        }
+        std::vector<uint32_t> row;
+    };
+
+    bool rows_;
+    mutable bool decoded_ = false;
+    mutable QImage image_;
+};
+
+TEST(ComposeFromRows, AFailurePartWayRaisesTheWholeDecodesErrorAndTheNextApplyWritesWhatItKept)
+{
+    TTempDir dir;
+    for (TDisplayStyle style = dsFitCenter; style <= dsFitCenterHQ; ++style) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        std::string files[2];
+        for (bool rows : {true, false}) {
+            const TDamagedPicture picture(rows);
+            const std::string path = dir.Write("w.bmp", "previous wallpaper");
+            try {
+                ComposeWallpaper(&picture, style, 320, 200, path, nullptr, nullptr);
+                ADD_FAILURE() << "no error";
+            } catch (const EJPEG& e) {
+                EXPECT_EQ(e.Message(), "JPEG エラー #98");
+            }
+            EXPECT_EQ(ReadFileBytes(path), "previous wallpaper");
+            ComposeWallpaper(&picture, style, 320, 200, path, nullptr, nullptr);
+            files[rows] = ReadFileBytes(path);
+        }
+        EXPECT_GT(files[1].size(), 54u);
+        EXPECT_TRUE(files[0] == files[1]);
+    }
 }
 
 std::size_t HeapInUse()
@@ -328,7 +462,7 @@ TEST(ComposeFromRows, NothingOfThePictureStaysAfterTheApply)
     TTempDir dir;
     const std::string path = testpictures::MakeJPEG(dir, "p.jpg", testpictures::Gradient(2000, 1500));
     const std::size_t picture = 2000u * 1500u * 4u;
-    for (TDisplayStyle style : {dsFitCenter, dsFitCenterHQ}) {
+    for (TDisplayStyle style = dsFitCenter; style <= dsFitCenterHQ; ++style) {
         TJPEGImage jpeg;
         jpeg.LoadFromFile(path);
         const std::size_t before = HeapInUse();
@@ -338,6 +472,37 @@ TEST(ComposeFromRows, NothingOfThePictureStaysAfterTheApply)
         // The measure sees a kept picture: the whole decode stays with it.
         (void)jpeg.FullImage();
         EXPECT_GE(HeapInUse(), after + picture * 9 / 10) << "style " << style;
+    }
+}
+
+TEST(ComposeFromRows, StylesThatWriteThePictureHoldNoneOfIt)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow and quarantine are part of every peak";
+#endif
+    if (!testpictures::HaveTool("/usr/bin/cjpeg"))
+        GTEST_SKIP() << "cjpeg (libjpeg-turbo-progs) is not installed";
+    TTempDir dir;
+    const int w = 3001, h = 2000;
+    const std::string path = testpictures::MakeJPEG(dir, "p.jpg", testpictures::Gradient(w, h));
+    const long pictureKiB = long(w) * h * 4 / 1024;
+    for (TDisplayStyle style : {dsCenter, dsTile, dsStretch}) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        TJPEGImage jpeg;
+        jpeg.LoadFromFile(path);
+        std::string grown;
+        // In a child, so that the high-water mark is this apply's alone.
+        ASSERT_TRUE(RunIsolated(
+            [&] {
+                const long before = ProcessStatus("VmRSS");
+                std::ofstream("/proc/self/clear_refs") << "5";
+                ComposeWallpaper(&jpeg, style, 1920, 1080, dir.File("w.bmp"), nullptr, nullptr);
+                return std::to_string(ProcessStatus("VmHWM") - before);
+            },
+            120000, grown));
+        EXPECT_EQ(ReadFileBytes(dir.File("w.bmp")).size(), 54u + std::size_t(w) * h * 4);
+        // The decoder's ring of rows, a band of the file, the decoder's buffers and stack.
+        EXPECT_LE(std::stol(grown), pictureKiB / 4) << "picture " << pictureKiB << " KiB";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "graphics/display/display.h"
 #include "graphics/readers/picture.h"
 #include "imaging/resample.h"
+#include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "platform/process/isolated.h"
 #include "support/kind_files.h"
@@ -123,11 +124,66 @@ TEST(KindsCompose, PngRowsGiveTheBytesOfTheWholeDecode)
     }
 }
 
+// The file of every style from a PNG's rows, and from a PNG damaged part-way: the
+// error of its whole decode, then what that decode kept, as from the whole picture.
+TEST(KindsCompose, PngRowsWriteTheFileOfTheWholeDecode)
+{
+    TTempDir dir;
+    const std::string sound = Png(testpictures::Gradient(613, 401));
+    const std::string damaged = WithDamagedStream(sound);
+    for (TDisplayStyle style = dsFitCenter; style <= dsFitCenterHQ; ++style) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        for (const std::string* file : {&sound, &damaged}) {
+            std::string runs[2][2];  // [decoded first][apply]
+            for (bool decodedFirst : {false, true}) {
+                TPicture png;
+                png.LoadFromData("p.png", *file);
+                if (decodedFirst) {
+                    try {
+                        (void)png.Graphic()->FullImage();
+                    } catch (const Exception&) {
+                        // Kept as decoded up to the error, as after a first apply.
+                    }
+                } else {
+                    ASSERT_NE(png.Graphic()->Rows(), nullptr);
+                }
+                for (int apply = 0; apply < 2; ++apply) {
+                    const std::string out = dir.Write("w.bmp", "previous wallpaper");
+                    try {
+                        ComposeWallpaper(png.Graphic(), style, 1000, 700, out, nullptr, nullptr);
+                        runs[decodedFirst][apply] = ReadFileBytes(out);
+                    } catch (const Exception& e) {
+                        runs[decodedFirst][apply] = e.Message();
+                        EXPECT_EQ(ReadFileBytes(out), "previous wallpaper");
+                    }
+                }
+            }
+            if (file == &damaged) {
+                // The reference's first apply wrote what its earlier decode kept; the
+                // streamed one raises that decode's error first.
+                TPicture png;
+                png.LoadFromData("p.png", damaged);
+                std::string error;
+                try {
+                    (void)png.Graphic()->FullImage();
+                } catch (const Exception& e) {
+                    error = e.Message();
+                }
+                ASSERT_FALSE(error.empty()) << "the damage was not met";
+                EXPECT_EQ(runs[0][0], error);
+            } else {
+                EXPECT_TRUE(runs[0][0] == runs[1][0]);
+            }
+            EXPECT_TRUE(runs[0][1] == runs[1][1]);
+            EXPECT_GT(runs[0][1].size(), 54u);
+        }
+    }
+}
+
 // The memory of one apply of a PNG of the new kinds, measured as the picture tests of
-// the form's kinds are: with the whole decode held already (made by an apply of styles
-// 1 to 3, or by a preview at more than half the picture's size) as the window holds
-// it, and fresh, as the command line loads it, where the apply decodes it at most
-// once, and never for styles 0 and 4, which take its rows as they come.
+// the form's kinds are: with the whole decode held already (made by a preview at more
+// than half the picture's size) as the window holds it, and fresh, as the command line loads it, where every style takes its rows as
+// they come and never decodes it whole.
 TEST(KindsCompose, AnApplyHoldsAtMostOneFullSizeCopy)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -156,8 +212,7 @@ TEST(KindsCompose, AnApplyHoldsAtMostOneFullSizeCopy)
                 120000, grown));
             const long compositionKiB = long(ReadFileBytes(out).size()) / 1024;
             const long slackKiB = 4096;
-            const bool rows = !held && (style == dsFitCenter || style == dsFitCenterHQ);
-            const long pictureShare = held ? pictureKiB / 2 : rows ? 0 : pictureKiB;
+            const long pictureShare = held ? pictureKiB / 2 : 0;
             EXPECT_LE(std::stol(grown), pictureShare + compositionKiB + slackKiB)
                 << "picture " << pictureKiB << " KiB, composition " << compositionKiB << " KiB";
         }

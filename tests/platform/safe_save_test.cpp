@@ -417,6 +417,28 @@ TEST(SafeSave, ReadOnlyFilesWrittenInPlaceAreRefused)
     }
 }
 
+// A large old file is freed by a close aside, after the rename: the new content is in
+// place at once, and the old file is let go, not held.
+TEST(SafeSave, ALargeOldFileIsReplacedAndLetGo)
+{
+    TTempDir dir;
+    const std::string path = dir.Write("w.bmp", std::string(std::size_t(17) << 20, 'o'));
+    const ino_t old = Lstat(path).st_ino;
+    ASSERT_TRUE(SaveFileSafely(path, "new wallpaper"));
+    EXPECT_EQ(ReadFileBytes(path), "new wallpaper");
+    auto holdsOld = [&] {
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+            struct stat st {};
+            if (stat(entry.path().c_str(), &st) == 0 && st.st_ino == old && S_ISREG(st.st_mode) && st.st_nlink == 0)
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 200 && holdsOld(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(holdsOld()) << "the old file is still held";
+}
+
 TEST(SafeSave, RemovesOnlyItsOwnStaleTemporaryFiles)
 {
     TTempDir dir;

@@ -185,6 +185,87 @@ const TPixel* TBmpRows::Row(int y, TPixel* scratch) const
     return scratch;
 }
 
+namespace {
+
+// A file's rows from the top, each read as it is asked for; the row asked for and
+// the one before it stay, as a reader may hold both.
+class TBmpForwardRows : public TForwardRows {
+public:
+    explicit TBmpForwardRows(std::unique_ptr<TBmpRows> rows)
+        : rows_(std::move(rows)),
+          width_(static_cast<std::size_t>(rows_->Width())),
+          pixels_(2 * width_)
+    {
+    }
+    int Width() const override { return rows_->Width(); }
+    int Height() const override { return rows_->Height(); }
+    const TPixel* Row(int y) override
+    {
+        const std::size_t slot = static_cast<std::size_t>(y % 2);
+        if (held_[slot] != y) {
+            const TPixel* row = rows_->Row(y, pixels_.data() + slot * width_);
+            // The whole decode would have raised here.
+            if (!rows_->RowsRead())
+                TPictureFile::RaiseReadError();
+            if (row != pixels_.data() + slot * width_)
+                std::copy(row, row + width_, pixels_.data() + slot * width_);
+            held_[slot] = y;
+        }
+        return pixels_.data() + slot * width_;
+    }
+
+private:
+    std::unique_ptr<TBmpRows> rows_;
+    std::size_t width_;
+    std::vector<TPixel> pixels_;
+    int held_[2] = {-1, -1};
+};
+
+}  // namespace
+
+TBmpPicture::TBmpPicture(TPictureFile file) : file_(std::move(file))
+{
+    const TBmpRows rows(file_);
+    if (!rows.ReadsRows() || file_.Size() > kMaxPictureFileBytes) {
+        image_ = ReadBmp(file_);
+        decoded_ = true;
+    }
+    width_ = decoded_ ? image_.width() : rows.Width();
+    height_ = decoded_ ? image_.height() : rows.Height();
+    if (!decoded_ && width_ > 0 && height_ > 0) {
+        // The file's last row is one of these two: a file cut since it was opened
+        // fails at load, as the whole decode did there.
+        std::vector<TPixel> row(static_cast<std::size_t>(width_));
+        (void)rows.Row(0, row.data());
+        (void)rows.Row(height_ - 1, row.data());
+        if (!rows.RowsRead())
+            TPictureFile::RaiseReadError();
+    }
+    // The file is read again only while its rows are needed.
+    if (decoded_)
+        file_ = TPictureFile();
+}
+
+TBmpPicture::~TBmpPicture() = default;
+
+const QImage& TBmpPicture::FullImage() const
+{
+    if (!decoded_) {
+        image_ = ReadBmp(file_);
+        decoded_ = true;
+        file_ = TPictureFile();
+    }
+    return image_;
+}
+
+std::unique_ptr<TForwardRows> TBmpPicture::Rows() const
+{
+    if (decoded_)
+        return nullptr;
+    auto rows = std::make_unique<TBmpRows>(file_);
+    return rows->ReadsRows() ? std::make_unique<TBmpForwardRows>(std::move(rows)) : nullptr;
+}
+
 std::unique_ptr<TRandomRows> ReadBmpRows(const TPictureFile& file)
 {
     auto rows = std::make_unique<TBmpRows>(file);

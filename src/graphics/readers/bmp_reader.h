@@ -3,6 +3,7 @@
 // at a time.
 #pragma once
 
+#include "graphics/picture/graphic.h"
 #include "graphics/picture/picture_file.h"
 #include "graphics/rows/row_source.h"
 
@@ -53,6 +54,32 @@ private:
     int width_ = 0;
     int height_ = 0;
     mutable std::atomic<bool> failed_{false};
+};
+
+// A .bmp file as a picture. Its headers are read and checked at load as ReadBmp
+// checks them; an uncompressed file's pixels are decoded whole when they are first
+// needed and kept, and until then are handed over a row at a time by Rows, so an
+// apply that writes the picture as it is never holds it. An RLE file, and one whose
+// first row lies beyond its head, are decoded whole at load, as ReadBmp does.
+class TBmpPicture : public TGraphic {
+public:
+    // Raises what ReadBmp raises for the headers and the size.
+    explicit TBmpPicture(TPictureFile file);
+    ~TBmpPicture() override;
+
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    // Raises what ReadBmp raises (a read error, no memory) and is tried again then.
+    const QImage& FullImage() const override;
+    // nullptr once the whole decode is made. A row that cannot be read raises EReadError.
+    std::unique_ptr<TForwardRows> Rows() const override;
+
+private:
+    mutable TPictureFile file_;
+    int width_ = 0;
+    int height_ = 0;
+    mutable bool decoded_ = false;
+    mutable QImage image_;
 };
 
 // A .bmp file's rows for a reader that wants any of them in any order: the file's

@@ -44,7 +44,7 @@ std::unique_ptr<TGraphic> LoadBitmap(const TPictureFile& file)
 {
     if (file.Empty())
         return std::make_unique<TImageGraphic>(QImage());
-    return std::make_unique<TImageGraphic>(ReadBmp(file));
+    return std::make_unique<TBmpPicture>(file);
 }
 
 std::unique_ptr<TGraphic> LoadIcon(const TPictureFile& file)

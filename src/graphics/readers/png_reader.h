@@ -36,7 +36,7 @@ public:
     // decode: kept for later calls that it suffices for. The whole decode where it
     // would not be reduced, or is made already.
     QImage PreviewImage(int width, int height) const override;
-    // The rows as libpng makes them, for styles 0 and 4, while the whole decode is not
+    // The rows as libpng makes them, for every style, while the whole decode is not
     // made: nullptr for an interlaced file or one to be turned upright, whose rows do
     // not come in order, and where the whole decode is kept. A row that fails raises
     // what the whole decode raises.

@@ -17,6 +17,8 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace minateru {
@@ -25,6 +27,33 @@ namespace {
 
 // A temporary file that nobody has locked for this long is left from a killed save.
 constexpr time_t kStaleSeconds = 2;
+
+// An old file this large takes the kernel a while to free (its cached pages, its
+// blocks): held open over the rename, it is freed by a close on a thread of its own,
+// and the caller goes on to show the new file meanwhile.
+constexpr off_t kFreeAsideBytes = off_t(16) << 20;
+
+int HoldLargeFile(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kFreeAsideBytes)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void CloseAside(int fd)
+{
+    if (fd < 0)
+        return;
+    try {
+        std::thread([fd] { close(fd); }).detach();
+    } catch (const std::system_error&) {
+        close(fd);
+    }
+}
 
 std::string NameOf(const std::string& path)
 {
@@ -303,11 +332,15 @@ bool TSafeFile::Commit()
         return ok && closed ? true : Fail(ok ? errno : err);
     }
     // The lock stays until the file has its name, so no clean-up takes it for stale.
+    const int old = HoldLargeFile(target_);
     if (fsync(fd_) != 0 || rename(temp_.c_str(), target_.c_str()) != 0) {
         const int err = errno;
+        if (old >= 0)
+            close(old);
         Discard();
         return Fail(err);
     }
+    CloseAside(old);
     temp_.clear();
     close(fd_);
     fd_ = -1;
