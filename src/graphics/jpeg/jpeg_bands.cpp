@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The decode in bands: the band runner decodes the bands, into the picture's own rows
+// for a whole decode, or into a few slots that the reader empties in order.
+#include "graphics/jpeg/jpeg_bands.h"
+
+#include "graphics/jpeg/jpeg_band_plan.h"
+#include "graphics/picture/picture_file.h"
+#include "graphics/rows/row_bands.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace minateru {
+
+namespace {
+
+std::atomic<int> fixedBandRows{0};
+
+// A band below this many pixels costs more in threads than it saves.
+constexpr int64_t kLeastBandPixels = int64_t(1) << 17;
+// Bands per thread of a whole decode, so that a thread slowed by others' work is
+// made up for by the rest.
+constexpr int kBandsPerThread = 2;
+// The slots of a streamed decode hold at most this much.
+constexpr int64_t kStreamBytes = int64_t(16) << 20;
+
+// Only a full-size decode to RGB32 of a picture worth two bands is cut, on more than
+// one thread.
+bool PlanFor(const TPictureFile& file, const TJPEGOptions& options, int width, int height, TJPEGBandPlan* plan)
+{
+    if (options.scaleDenom != 1 || options.quantize || RowThreads() < 2 ||
+        (fixedBandRows.load() == 0 && int64_t(width) * height < 2 * kLeastBandPixels))
+        return false;
+    return PlanJPEGCuts(file, plan) && plan->width == width && plan->height == height;
+}
+
+int LeastBandRows(const TJPEGBandPlan& plan)
+{
+    if (const int fixed = fixedBandRows.load())
+        return fixed;
+    return static_cast<int>(std::max<int64_t>(1, kLeastBandPixels / plan.width));
+}
+
+std::vector<TJPEGBandRows> WholeBands(const TJPEGBandPlan& plan)
+{
+    const int perThread = (plan.height + RowThreads() * kBandsPerThread - 1) / (RowThreads() * kBandsPerThread);
+    return CutJPEGBands(plan, fixedBandRows.load() ? fixedBandRows.load() : std::max(perThread, LeastBandRows(plan)));
+}
+
+// The result of bands: the first that failed decides the code and the rows done.
+int FirstFailure(const std::vector<TJPEGBandRows>& bands, const std::vector<int>& codes,
+                 const std::vector<int>& rowsDone, int& rows)
+{
+    for (std::size_t b = 0; b < bands.size(); ++b)
+        if (codes[b] != 0) {
+            rows = bands[b].first + rowsDone[b];
+            return codes[b];
+        }
+    rows = bands.empty() ? 0 : bands.back().end;
+    return 0;
+}
+
+// The streamed decode: band b goes into slot b % slots once band b − slots is done
+// and read past; the reader waits for the band of the row it asks for and for every
+// band before it, so that a band's error stops the rows where the whole decode stops.
+class TJPEGBandRowsSource : public TForwardRows {
+public:
+    TJPEGBandRowsSource(const TPictureFile& file, std::vector<TJPEGBandRows> bands, int width,
+                        const TJPEGOptions& options)
+        : file_(file),
+          options_(options),
+          bands_(std::move(bands)),
+          width_(width),
+          slots_(std::min<int>(RowThreads() + 1, static_cast<int>(bands_.size()))),
+          done_(bands_.size(), 0),
+          codes_(bands_.size(), 0),
+          rowsDone_(bands_.size(), 0)
+    {
+        for (const TJPEGBandRows& b : bands_)
+            slotRows_ = std::max(slotRows_, b.end - b.first);
+        rowBytes_ = static_cast<std::size_t>(width) * 4;
+        // Not cleared: the decoders write every row they hand on.
+        slotMemory_.reset(new uint8_t[rowBytes_ * static_cast<std::size_t>(slotRows_) * slots_]);
+        scratch_.reset(new uint8_t[rowBytes_ * slots_]);
+        thread_ = std::thread([this] {
+            ForEachRowBand(static_cast<int>(bands_.size()), 1, [this](int first, int end) {
+                for (int b = first; b < end; ++b)
+                    DecodeBand(b);
+            });
+        });
+    }
+
+    ~TJPEGBandRowsSource() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_.store(true);
+            changed_.notify_all();
+        }
+        thread_.join();
+    }
+
+    // Waits for the first band; false (with its code) when it failed before its first row.
+    bool Started(int& code)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return done_[0] != 0; });
+        code = codes_[0];
+        return codes_[0] == 0 || rowsDone_[0] > 0;
+    }
+
+    int Width() const override { return width_; }
+    int Height() const override { return bands_.back().end; }
+
+    const TPixel* Row(int y) override
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ReleaseBelow(y - 1);
+        const std::size_t band = BandOf(y);
+        changed_.wait(lock, [&] { return leadingDone_ > band || Failed(band); });
+        if (leadingDone_ <= band) {
+            const std::size_t failed = leadingDone_;
+            if (failed < band || y - bands_[failed].first >= rowsDone_[failed])
+                RaiseJPEGError(codes_[failed] != 0 ? codes_[failed] : -1);
+        }
+        return reinterpret_cast<const TPixel*>(Slot(band) + static_cast<std::size_t>(y - bands_[band].first) * rowBytes_);
+    }
+
+    void Release(int y) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ReleaseBelow(y);
+    }
+
+private:
+    std::size_t BandOf(int y) const
+    {
+        const auto after = std::upper_bound(bands_.begin(), bands_.end(), y,
+                                            [](int row, const TJPEGBandRows& b) { return row < b.end; });
+        return std::min(static_cast<std::size_t>(after - bands_.begin()), bands_.size() - 1);
+    }
+
+    uint8_t* Slot(std::size_t band) const
+    {
+        return slotMemory_.get() + (band % static_cast<std::size_t>(slots_)) * rowBytes_ * slotRows_;
+    }
+
+    // With the lock held: the first band not done well, at or before band, is done.
+    bool Failed(std::size_t band) const { return leadingDone_ <= band && done_[leadingDone_] && codes_[leadingDone_] != 0; }
+
+    // With the lock held.
+    void ReleaseBelow(int y)
+    {
+        while (released_ < bands_.size() && bands_[released_].end <= y) {
+            ++released_;
+            changed_.notify_all();
+        }
+    }
+
+    // A band's turn: its slot free, then the decode, which a reader gone stops.
+    void DecodeBand(int b)
+    {
+        const auto band = static_cast<std::size_t>(b);
+        const std::size_t slots = static_cast<std::size_t>(slots_);
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [&] {
+                return stop_ || band < slots || (released_ > band - slots && done_[band - slots]);
+            });
+            if (stop_) {
+                done_[band] = 1;
+                codes_[band] = JPEGStopped;
+                changed_.notify_all();
+                return;
+            }
+        }
+        TJPEGTarget target;
+        target.bits = Slot(band);
+        target.stride = static_cast<std::ptrdiff_t>(rowBytes_);
+        target.width = width_;
+        target.height = bands_[band].end - bands_[band].first;
+        target.scratch = scratch_.get() + (band % slots) * rowBytes_;
+        target.context = this;
+        target.rowDone = [](void* context, int) { return !static_cast<TJPEGBandRowsSource*>(context)->stop_.load(); };
+        const int code = DecodeJPEGBand(file_, bands_[band].band, &options_, &target);
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_[band] = 1;
+        codes_[band] = code;
+        rowsDone_[band] = target.rowsDone;
+        while (leadingDone_ < bands_.size() && done_[leadingDone_] && codes_[leadingDone_] == 0)
+            ++leadingDone_;
+        changed_.notify_all();
+    }
+
+    const TPictureFile file_;
+    const TJPEGOptions options_;
+    const std::vector<TJPEGBandRows> bands_;
+    const int width_;
+    const int slots_;
+    int slotRows_ = 0;
+    std::size_t rowBytes_ = 0;
+    std::unique_ptr<uint8_t[]> slotMemory_;
+    std::unique_ptr<uint8_t[]> scratch_;  // a row for each slot
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<char> done_;
+    std::vector<int> codes_;
+    std::vector<int> rowsDone_;
+    std::size_t leadingDone_ = 0;  // the bands from the top done without an error
+    std::size_t released_ = 0;     // the bands from the top read past
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace
+
+int DecodeJPEGInBands(const TPictureFile& file, const TJPEGOptions& options, TJPEGTarget* target)
+{
+    TJPEGBandPlan plan;
+    if (!PlanFor(file, options, target->width, target->height, &plan))
+        return DecodeJPEG(file, &options, target);
+    const std::vector<TJPEGBandRows> bands = WholeBands(plan);
+    if (bands.size() < 2)
+        return DecodeJPEG(file, &options, target);
+    std::vector<int> codes(bands.size(), 0), rowsDone(bands.size(), 0);
+    ForEachRowBand(static_cast<int>(bands.size()), 1, [&](int first, int end) {
+        std::vector<uint8_t> scratch(static_cast<std::size_t>(target->width) * 4);
+        for (int b = first; b < end; ++b) {
+            const TJPEGBandRows& band = bands[static_cast<std::size_t>(b)];
+            TJPEGTarget part;
+            part.bits = target->bits + target->stride * static_cast<std::ptrdiff_t>(band.first);
+            part.stride = target->stride;
+            part.width = target->width;
+            part.height = band.end - band.first;
+            part.scratch = scratch.data();
+            codes[static_cast<std::size_t>(b)] = DecodeJPEGBand(file, band.band, &options, &part);
+            rowsDone[static_cast<std::size_t>(b)] = part.rowsDone;
+        }
+    });
+    return FirstFailure(bands, codes, rowsDone, target->rowsDone);
+}
+
+std::unique_ptr<TForwardRows> OpenJPEGBandRows(const TPictureFile& file, int width, int height,
+                                               const TJPEGOptions& options, int& code, bool& banded)
+{
+    code = 0;
+    banded = false;
+    TJPEGBandPlan plan;
+    if (!PlanFor(file, options, width, height, &plan))
+        return nullptr;
+    // The slots of every thread and one more, within what the stream may hold.
+    const int64_t rowBytes = int64_t(width) * 4;
+    const int budgetRows = static_cast<int>(std::max<int64_t>(1, kStreamBytes / (rowBytes * (RowThreads() + 1))));
+    const int perThread = (height + RowThreads() * kBandsPerThread - 1) / (RowThreads() * kBandsPerThread);
+    const int rows = fixedBandRows.load() ? fixedBandRows.load()
+                                          : std::max(LeastBandRows(plan), std::min(budgetRows, perThread));
+    std::vector<TJPEGBandRows> bands = CutJPEGBands(plan, rows);
+    if (bands.size() < 2)
+        return nullptr;
+    std::unique_ptr<TJPEGBandRowsSource> source;
+    try {
+        source = std::make_unique<TJPEGBandRowsSource>(file, std::move(bands), width, options);
+    } catch (const std::system_error&) {
+        return nullptr;  // no thread: decoded as a whole
+    }
+    banded = true;
+    if (!source->Started(code))
+        return nullptr;
+    code = 0;
+    return source;
+}
+
+void SetJPEGBandRows(int rows)
+{
+    fixedBandRows.store(std::max(0, rows));
+}
+
+}  // namespace minateru
