@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/resource.h>
+
 using namespace minateru;
 
 namespace {
@@ -25,6 +27,21 @@ double Now()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// The processor time of every thread of the process, in ms.
+double Cpu()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The wall time and the processor time of one run.
+struct TRun {
+    double wall;
+    double cpu;
+};
 
 TPictureFile Open(const char* path)
 {
@@ -36,37 +53,44 @@ TPictureFile Open(const char* path)
     return TPictureFile(std::move(file));
 }
 
-double Rows(const char* path)
+TRun Rows(const char* path)
 {
     TJPEGImage jpeg;
     jpeg.Load(Open(path));
-    const double start = Now();
+    const double start = Now(), cpu = Cpu();
     std::unique_ptr<TForwardRows> rows = jpeg.Rows();
     uint32_t sum = 0;
     for (int y = 0; rows && y < rows->Height(); ++y)
         sum += rows->Row(y)[y % rows->Width()];
     rows.reset();
     const double time = Now() - start;
-    return sum == 1 ? -time : time;  // the rows are used
+    return {sum == 1 ? -time : time, Cpu() - cpu};  // the rows are used
 }
 
-double Whole(const char* path)
+TRun Whole(const char* path)
 {
     TJPEGImage jpeg;
     jpeg.Load(Open(path));
-    const double start = Now();
+    const double start = Now(), cpu = Cpu();
     (void)jpeg.FullImage();
-    return Now() - start;
+    return {Now() - start, Cpu() - cpu};
+}
+
+double MedianOf(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
 }
 
 struct TFigure {
     std::vector<double> times;
-    double Median() const
+    std::vector<double> cpu;
+    void Add(const TRun& run)
     {
-        std::vector<double> t = times;
-        std::sort(t.begin(), t.end());
-        return t[t.size() / 2];
+        times.push_back(run.wall);
+        cpu.push_back(run.cpu);
     }
+    double Median() const { return MedianOf(times); }
     double Least() const { return *std::min_element(times.begin(), times.end()); }
     double Most() const { return *std::max_element(times.begin(), times.end()); }
 };
@@ -92,22 +116,23 @@ int main(int argc, char** argv)
     try {
         for (int round = 0; round <= runs; ++round) {
             SetRowThreads(1);
-            const double r1 = Rows(path), w1 = Whole(path);
+            const TRun r1 = Rows(path), w1 = Whole(path);
             SetRowThreads(threads);
-            const double rn = Rows(path), wn = Whole(path);
+            const TRun rn = Rows(path), wn = Whole(path);
             if (round == 0)
                 continue;  // the warm-up
-            rows1.times.push_back(r1);
-            whole1.times.push_back(w1);
-            rowsN.times.push_back(rn);
-            wholeN.times.push_back(wn);
+            rows1.Add(r1);
+            whole1.Add(w1);
+            rowsN.Add(rn);
+            wholeN.Add(wn);
         }
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s\n", e.Message().c_str());
         return 1;
     }
     const auto line = [](const char* name, const TFigure& f) {
-        std::printf("  %-24s %7.1f ms (%.1f-%.1f)\n", name, f.Median(), f.Least(), f.Most());
+        std::printf("  %-20s %7.1f ms [%.1f-%.1f], processor %.1f ms\n", name, f.Median(), f.Least(), f.Most(),
+                    MedianOf(f.cpu));
     };
     line("rows, one thread", rows1);
     line("rows, in bands", rowsN);
