@@ -4,9 +4,11 @@
 // The first preview of a new selection (two pictures selected in turn, so each update
 // decodes) against libjpeg's reduced decode and Qt's scaled read of the same file.
 #include "bench_timing.h"
+#include "browser/browser.h"
 #include "browser/preview.h"
 #include "platform/files/files.h"
 #include "widgets/directory_list_box.h"
+#include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
 #include "widgets/filter_combo_box.h"
 #include "widgets/image.h"
@@ -114,6 +116,7 @@ int main(int argc, char** argv)
     // Other bytes, so that selecting it after the first one decodes again.
     const std::string other = MakePicture(folder, "big2.jpg", 54321);
 
+    TDriveComboBox drives;
     TDirectoryListBox dirList;
     TFileListBox fileList;
     TFilterComboBox filter;
@@ -130,12 +133,13 @@ int main(int argc, char** argv)
     image->SetStretch(true);
     QLabel label;
     QPushButton doButton, addFileButton;
-    TPreviewControls controls{fileList, filter, panel, *image, label, doButton, addFileButton, {}};
+    TBrowser browser(drives, dirList, fileList, filter);
+    TPreviewPane pane(browser, panel, *image, label, doButton, addFileButton);
     panel.show();
     // Painting needs the window on the screen.
     for (int i = 0; i < 20 && !panel.windowHandle()->isExposed(); ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    UpdatePreview(controls);
+    pane.Update();
     if (label.text().isEmpty()) {
         std::fprintf(stderr, "the picture was not previewed\n");
         return 2;
@@ -154,7 +158,7 @@ int main(int argc, char** argv)
     for (const QSize frame : frames) {
         panel.resize(frame);
         const double update = MedianMs(kRuns, [&] {
-            UpdatePreview(controls);
+            pane.Update();
             image->repaint();
         });
         const double ratio = update / peer;
@@ -182,12 +186,12 @@ int main(int argc, char** argv)
         const auto next = [&](int k) { return pictures[++turns[k] % 2]; };
         // The size the preview fits the picture to in this frame, for the peers.
         fileList.SelectFilePath(next(0));
-        UpdatePreview(controls);
+        pane.Update();
         const QSize fitted = image->size();
         const int denom = ScaleDenominator({6000, 4000}, fitted);
         const auto preview = [&] {
             fileList.SelectFilePath(next(0));
-            UpdatePreview(controls);
+            pane.Update();
             image->repaint();
         };
         const auto jpegPeer = [&] { DecodeScaled(next(1), denom); };
@@ -216,7 +220,7 @@ int main(int argc, char** argv)
         filter.SetFilter("BMP|*.bmp");
         fileList.SetMask(filter.Mask());
         fileList.SelectFilePath(bmp);
-        UpdatePreview(controls);
+        pane.Update();
         const double read = MedianMs(kRuns, [&] {
             std::string data;
             ReadWholeFile(bmp, data);
@@ -225,7 +229,7 @@ int main(int argc, char** argv)
         const double resize = MedianMs(kRuns, [&] {
             ++step;
             panel.resize(279 + step % 7, 99 + step % 5);
-            UpdatePreview(controls);
+            pane.Update();
             image->repaint();
         });
         std::printf("\n6000 x 4000 BMP of %ju bytes\n", std::uintmax_t(std::filesystem::file_size(bmp)));

@@ -8,7 +8,6 @@
 #include "platform/files/files.h"
 #include "platform/registry/reg_file.h"
 #include "settings/settings_file.h"
-#include "support/list_settings_window.h"
 
 #include <chrono>
 #include <cstdio>
@@ -67,14 +66,9 @@ void Settings5000(const std::string& dir, int runs)
     text += "[File]\r\nLastshow=/walls/\r\n";
     Write(file, text);
     const double floor = FloorMs(file, 9);
-    TListSettingsWindow window("/walls/");
-    Report("settings, 5,000 bookmarks: start (load)", TimeMs(runs, [&] { LoadSettings(window, file); }), floor);
-    std::vector<std::string> loaded = window.list;
-    Report("settings, 5,000 bookmarks: close (save)", TimeMs(runs, [&] {
-               window.list = loaded;
-               SaveSettings(window, file);
-           }),
-           floor);
+    TSettingsState state;
+    Report("settings, 5,000 bookmarks: start (load)", TimeMs(runs, [&] { state = ReadSettingsFile(file); }), floor);
+    Report("settings, 5,000 bookmarks: close (save)", TimeMs(runs, [&] { WriteSettingsFile(file, state); }), floor);
 }
 
 void CountFile10Mb(const std::string& dir, int runs)
@@ -85,15 +79,11 @@ void CountFile10Mb(const std::string& dir, int runs)
         text += "padding" + std::to_string(i) + "=" + std::string(60, 'x') + "\r\n";
     Write(file, text);
     const double floor = FloorMs(file, 5);
-    TListSettingsWindow window("/walls/");
-    Report("settings, 10 MB, Count=2147483647: start", TimeMs(runs, [&] { LoadSettings(window, file); }), floor);
-    const std::vector<std::string> loaded = window.list;
-    std::printf("  (%zu entries loaded)\n", loaded.size() - 1);
-    Report("settings, 10 MB, Count=2147483647: close", TimeMs(runs, [&] {
-               window.list = loaded;
-               SaveSettings(window, file);
-           }),
-           floor);
+    TSettingsState state;
+    Report("settings, 10 MB, Count=2147483647: start", TimeMs(runs, [&] { state = ReadSettingsFile(file); }), floor);
+    std::printf("  (%zu entries loaded)\n", state.BookMarks.size());
+    state.LastShow = "/walls/";
+    Report("settings, 10 MB, Count=2147483647: close", TimeMs(runs, [&] { WriteSettingsFile(file, state); }), floor);
 }
 
 void Hive(const std::string& dir, int keys, int runs)

@@ -10,7 +10,8 @@
 using namespace minateru;
 
 namespace {
-const char* const kExtensions[] = {"bmp", "ico", "emf", "wmf", "jpeg", "JPG", "txt"};
+const char* const kExtensions[] = {"bmp", "ico", "emf", "wmf",  "jpeg", "JPG", "txt", "png",
+                                   "gif", "webp", "tif", "svg", "heic", "avif"};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -250,6 +250,21 @@
         <source>見出しが不正です</source>
         <translation>the header is not valid</translation>
     </message>
+    <message>
+        <source>%s イメージは有効ではありません</source>
+        <extracomment>A damaged picture of a kind beyond the form&apos;s: the kind&apos;s name (PNG, WebP, SVG...).</extracomment>
+        <translation>The %s image is not valid</translation>
+    </message>
+    <message>
+        <source>%s 画像を読み込むには、パッケージ %s が必要です</source>
+        <extracomment>A kind whose reader is not installed: the kind&apos;s name, then the Debian package.</extracomment>
+        <translation>%s pictures need the package %s to be read</translation>
+    </message>
+    <message>
+        <source>%s<byte value="xd"/>%s 画像を読み込むには、パッケージ %s が必要です</source>
+        <extracomment>The same in the preview&apos;s box: the path and a carriage return (the box breaks the line there) before it.</extracomment>
+        <translation>%s<byte value="xd"/>%s pictures need the package %s to be read</translation>
+    </message>
 </context>
 <context>
     <name>TMainForm</name>
@@ -397,6 +412,11 @@
     <message>
         <source>中央に表示（アスペクト比固定で拡大、高画質）</source>
         <translation>Centre, fit to the screen (keep the aspect ratio, high quality)</translation>
+    </message>
+    <message>
+        <source>読み込める全ての画像|*.bmp;*.ico;*.emf;*.wmf;*.jpeg;*.jpg;*.png;*.gif;*.webp;*.tif;*.tiff;*.svg;*.heic;*.heif;*.avif|PNG画像(*.png)|*.png|GIF画像(*.gif)|*.gif|WebP画像(*.webp)|*.webp|TIFF画像(*.tif,*.tiff)|*.tif;*.tiff|SVG画像(*.svg)|*.svg|HEIF画像(*.heic,*.heif)|*.heic;*.heif|AVIF画像(*.avif)|*.avif</source>
+        <extracomment>More pairs of a description and its file masks, after those of the form: only the descriptions are translated, the masks stay as they are.</extracomment>
+        <translation>All readable pictures|*.bmp;*.ico;*.emf;*.wmf;*.jpeg;*.jpg;*.png;*.gif;*.webp;*.tif;*.tiff;*.svg;*.heic;*.heif;*.avif|PNG pictures (*.png)|*.png|GIF pictures (*.gif)|*.gif|WebP pictures (*.webp)|*.webp|TIFF pictures (*.tif,*.tiff)|*.tif;*.tiff|SVG pictures (*.svg)|*.svg|HEIF pictures (*.heic,*.heif)|*.heic;*.heif|AVIF pictures (*.avif)|*.avif</translation>
     </message>
 </context>
 </TS>

@@ -4,10 +4,11 @@
 #include "app/command_line.h"
 
 #include "app/applied_style.h"
+#include "app/command_line_monitors.h"
 #include "app/command_line_texts.h"
 #include "app/style_names.h"
 #include "app/wallpaper_apply.h"
-#include "backends/backend.h"
+#include "desktop/desktop_apply.h"
 #include "desktop/desktop_wallpaper.h"
 #include "desktop/windows_directory.h"
 #include "graphics/readers/picture.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,8 +191,12 @@ int SetWallpaper(const TCommandLine& command, const char* program)
             }
         }
         const std::string destination = command.Destination ? *command.Destination : DefaultDestination();
-        report = ApplyWallpaperFile(command.File, picture.Graphic(), style, destination, [](const std::string&) {},
-                                    [](bool) {});
+        if (command.Monitor)
+            report = ApplyMonitorWallpaperFile(command.File, picture.Graphic(), style, *command.Monitor,
+                                               [](const std::string&) {}, [](bool) {});
+        else
+            report = ApplyWallpaperFile(command.File, picture.Graphic(), style, destination,
+                                        [](const std::string&) {}, [](bool) {});
         if (!report.NotRecorded.empty())
             Say(Said(NotRecorded, {ShownText(report.NotRecorded)}));
     } catch (const std::exception& error) {
@@ -199,15 +205,16 @@ int SetWallpaper(const TCommandLine& command, const char* program)
     return ShownStatus(report.Show);
 }
 
-// Without a window or a picture to compose, no display is opened, and Qt's options
-// have nothing to act on.
-int Restore()
+// Without a window, a display is opened only for a picture to compose again (a
+// monitor of another size came since), with Qt's options.
+int Restore(const TCommandLine& command, const char* program)
 {
     const TDesktopSession session = TDesktopSession::FromEnvironment();
     // Desktops that keep their own wallpaper show it already; setting it again would
     // only undo a change made there since.
     if (SessionKeepsWallpaper(session))
         return kExitDone;
+    TDesktopReport report;
     try {
         const TApplyLock lock;
         std::string path;
@@ -216,11 +223,16 @@ int Restore()
                 Say(Said(NothingToRestore, {ShownText(fault)}));
             return kExitDone;
         }
-        SetDesktopWallpaper(path);
+        // Each monitor as the program's own values say; without them, as the
+        // activation call does it: recorded again, shown in the recorded style.
+        TMonitorValues values = ReadMonitorValues();
+        TQtArguments qt(program, command.QtArguments);
+        std::optional<TApplication> app;
+        report = ShowRecordedWallpapers(path, values, CurrentLayout(), [&] { app.emplace(qt.Count(), qt.Values()); });
     } catch (const std::exception& error) {
         return Failed(error);
     }
-    return ShownStatus(LastShowReport());
+    return ShownStatus(report.Show);
 }
 
 }  // namespace
@@ -262,6 +274,19 @@ TCommandLine ParseCommandLine(int argc, char** argv)
                                                                : TCommandAction::Help;
             if (!only(action))
                 return Refused(Said(GoesAlone, {arg}));
+        } else if (arg == "--watch") {
+            if (command.Watch)
+                return Refused(Said(WatchGoesOnce));
+            command.Watch = true;
+        } else if (arg == "--list-monitors") {
+            if (!only(TCommandAction::ListMonitors))
+                return Refused(Said(GoesAlone, {arg}));
+        } else if (OptionValue(arg, "--monitor", i, argc, argv, value, missing)) {
+            if (missing || value.empty())
+                return Refused(Said(MonitorNeedsName));
+            if (command.Monitor)
+                return Refused(Said(MonitorGoesOnce));
+            command.Monitor = value;
         } else if (OptionValue(arg, "--set", i, argc, argv, value, missing)) {
             if (missing || value.empty())
                 return Refused(Said(SetNeedsFile));
@@ -287,6 +312,12 @@ TCommandLine ParseCommandLine(int argc, char** argv)
     }
     if ((command.Style || command.Destination) && command.Action != TCommandAction::Set)
         return Refused(Said(GoWithSet));
+    if (command.Monitor && command.Action != TCommandAction::Set)
+        return Refused(Said(MonitorGoesWithSet));
+    if (command.Monitor && command.Destination)
+        return Refused(Said(MonitorWithoutDestination));
+    if (command.Watch && command.Action != TCommandAction::Restore)
+        return Refused(Said(WatchGoesWithRestore));
     if (!command.Files.empty() && command.Action != TCommandAction::Window)
         return Refused(Said(FileGoesWithWindow, {command.Files.front()}));
     return command;
@@ -305,7 +336,11 @@ int RunCommandLine(const TCommandLine& command, int argc, char** argv)
     case TCommandAction::Set:
         return SetWallpaper(command, program);
     case TCommandAction::Restore:
-        return Restore();
+        if (command.Watch)
+            return RestoreWhenMonitorsChange([&] { return Restore(command, program); });
+        return Restore(command, program);
+    case TCommandAction::ListMonitors:
+        return ListMonitors();
     case TCommandAction::Window:
         break;
     }

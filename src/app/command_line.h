@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The command line: --help, --version, --restore, and --set, which composes and
-// applies a picture exactly as the window's apply does, without opening the window;
+// The command line: --help, --version, --restore, --list-monitors, and --set, which
+// composes and applies a picture exactly as the window's apply does, without opening
+// the window, or for one monitor alone;
 // or the window, given a picture to select as a dropped one is.
 #pragma once
 
@@ -12,7 +13,7 @@
 
 namespace minateru {
 
-enum class TCommandAction { Window, Help, Version, Restore, Set, Usage };
+enum class TCommandAction { Window, Help, Version, Restore, Set, ListMonitors, Usage };
 
 // The process's exit statuses.
 enum TExitStatus : int {
@@ -27,6 +28,8 @@ struct TCommandLine {
     std::string File;                        // --set
     std::optional<TDisplayStyle> Style;      // --style, else the one to repeat
     std::optional<std::string> Destination;  // --destination, else the default
+    std::optional<std::string> Monitor;      // --monitor: --set on that monitor alone
+    bool Watch = false;                      // --watch: --restore whenever the monitors change
     std::vector<std::string> Files;          // the window's: full paths, as a drop gives them
     std::vector<std::string> QtArguments;    // Qt's own options, with their values
     std::string Error;                       // why the arguments are refused (Usage)

@@ -13,8 +13,8 @@ namespace minateru::CommandLineText {
 //: columns line up in a terminal (a Japanese character takes two columns).
 const char* const Usage = QT_TRANSLATE_NOOP("CommandLine",
     "Usage: minateru [FILE]\n"
-    "       minateru --set FILE [--style STYLE] [--destination BMP]\n"
-    "       minateru --restore | --help | --version\n"
+    "       minateru --set FILE [--style STYLE] [--destination BMP | --monitor NAME]\n"
+    "       minateru --restore [--watch] | --list-monitors | --help | --version\n"
     "\n"
     "Without options the window opens; given FILE, with FILE selected in it, as a\n"
     "file dropped on the window is.\n"
@@ -30,8 +30,12 @@ const char* const Usage = QT_TRANSLATE_NOOP("CommandLine",
     "                      default: the style applied last, while the desktop values\n"
     "                      still record it, else the one they record\n"
     "  --destination BMP   the wallpaper file; default: the window's default destination\n"
+    "  --monitor NAME      show FILE on that monitor alone, the others keeping theirs\n"
+    "  --list-monitors     the monitors' names (for --monitor), sizes and places\n"
     "  --restore           show the recorded wallpaper again on desktops that do not\n"
     "                      keep their own (for a window manager's start-up)\n"
+    "  --watch             with --restore: stay, and restore again whenever a monitor\n"
+    "                      is added, removed or resized (X servers and sway)\n"
     "  --help              this text\n"
     "  --version           the program's version\n"
     "Qt's own options (-platform, -display, -style, ...) are passed on to Qt.\n"
@@ -48,11 +52,15 @@ const char* const Usage = QT_TRANSLATE_NOOP("CommandLine",
     "  ~/.local/share/minateru/ミナテル.bmp\n"
     "        the wallpaper, unless --destination names another file\n"
     "  ~/.local/share/minateru/desktop/\n"
-    "        copies of the wallpaper for desktops that keep a picture by its name\n"
+    "        copies of the wallpaper for desktops that keep a picture by its name, and\n"
+    "        the pictures composed for monitors of other sizes\n"
     "  ~/.config/minateru/registry.reg\n"
     "        the desktop values: the wallpaper file and its display style\n"
     "  ~/.config/minateru/applied-style\n"
     "        the style applied last\n"
+    "  ~/.config/minateru/monitors.ini\n"
+    "        the picture applied last, what was composed for each monitor size, and\n"
+    "        the pictures set for one monitor alone\n"
     "  ~/.config/minateru/apply.lock\n"
     "        held while an apply runs, so that one runs at a time\n"
     "  ~/.config/minateru/minateru.ini\n"
@@ -81,6 +89,17 @@ const char* const StandardOutput = QT_TRANSLATE_NOOP("CommandLine", "standard ou
 const char* const NotShown = QT_TRANSLATE_NOOP("CommandLine", "warning: the desktop did not show the wallpaper (%s)");
 const char* const NotRecorded = QT_TRANSLATE_NOOP("CommandLine", "warning: the desktop values were not recorded (%s)");
 const char* const NothingToRestore = QT_TRANSLATE_NOOP("CommandLine", "warning: nothing to restore (%s)");
+const char* const MonitorNeedsName =
+    QT_TRANSLATE_NOOP("CommandLine", "--monitor needs a monitor's name (--list-monitors gives them)");
+const char* const MonitorGoesOnce = QT_TRANSLATE_NOOP("CommandLine", "--monitor goes once");
+const char* const MonitorGoesWithSet = QT_TRANSLATE_NOOP("CommandLine", "--monitor goes with --set");
+const char* const MonitorWithoutDestination =
+    QT_TRANSLATE_NOOP("CommandLine", "--monitor and --destination do not go together");
+const char* const WatchGoesOnce = QT_TRANSLATE_NOOP("CommandLine", "--watch goes once");
+const char* const WatchGoesWithRestore = QT_TRANSLATE_NOOP("CommandLine", "--watch goes with --restore");
+const char* const NoMonitors = QT_TRANSLATE_NOOP("CommandLine", "this session tells nothing of its monitors");
+const char* const WatchNotFollowed =
+    QT_TRANSLATE_NOOP("CommandLine", "--watch follows the monitors of an X server or of sway only");
 
 std::string Said(const char* text, std::initializer_list<std::string_view> args)
 {

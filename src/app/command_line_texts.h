@@ -25,6 +25,14 @@ extern const char* const StandardOutput;
 extern const char* const NotShown;
 extern const char* const NotRecorded;
 extern const char* const NothingToRestore;
+extern const char* const MonitorNeedsName;
+extern const char* const MonitorGoesOnce;
+extern const char* const MonitorGoesWithSet;
+extern const char* const MonitorWithoutDestination;
+extern const char* const WatchGoesOnce;
+extern const char* const WatchGoesWithRestore;
+extern const char* const NoMonitors;
+extern const char* const WatchNotFollowed;
 
 // text in the user's language, each "%s" filled with the next of args.
 std::string Said(const char* text, std::initializer_list<std::string_view> args = {});

@@ -3,6 +3,9 @@
 // definition, then the layout, texts and settings tables and the wiring.
 #include "app/main_form.h"
 
+#include "app/bookmark_list.h"
+#include "browser/browser.h"
+#include "browser/preview.h"
 #include "widgets/bevel.h"
 #include "widgets/combo_box.h"
 #include "widgets/directory_list_box.h"
@@ -22,6 +25,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+
+#include <utility>
 
 namespace minateru {
 
@@ -44,11 +49,12 @@ QFont FormFont()
     return font;
 }
 
-TMainForm::TMainForm()
+TMainForm::TMainForm(std::string settingsFile) : settingsFile_(std::move(settingsFile))
 {
     setObjectName(QStringLiteral("MainForm"));
     InstallHints();
     CreateComponents();
+    CreatePanes();
     ApplyLayout();
     ApplyTexts();
     ApplySettings();
@@ -93,6 +99,13 @@ void TMainForm::CreateComponents()
     StatusBar1 = Make<TStatusBar>("StatusBar1", this);
     Panel1->SetSunkenBorder(true);
     Image1->SetStretch(true);
+}
+
+void TMainForm::CreatePanes()
+{
+    browser_ = std::make_unique<TBrowser>(*DriveComboBox, *DirectoryListBox, *FileListBox, *FilterComboBox);
+    preview_ = std::make_unique<TPreviewPane>(*browser_, *Panel1, *Image1, *Label4, *DoButton, *AddFileButton);
+    bookmarks_ = std::make_unique<TBookmarkList>(*BookMark, *browser_);
 }
 
 void TMainForm::showEvent(QShowEvent* event)

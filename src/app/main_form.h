@@ -4,11 +4,11 @@
 #pragma once
 
 #include "settings/settings_file.h"
-#include "settings/settings_window.h"
 
 #include <QWidget>
 
-#include <cstdint>
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +22,8 @@ class QPushButton;
 namespace minateru {
 
 class TBevel;
+class TBookmarkList;
+class TBrowser;
 class TComboBox;
 class TDirectoryListBox;
 class TDriveComboBox;
@@ -29,15 +31,18 @@ class TFileListBox;
 class TFilterComboBox;
 class TImage;
 class TPanel;
+class TPreviewPane;
 class TSplitter;
 class TStaticText;
 class TStatusBar;
 
-class TMainForm : public QWidget, public TSettingsWindow {
+class TMainForm : public QWidget {
     Q_OBJECT
 public:
     // Builds every control from the layout table, wires them and runs FormCreate.
-    TMainForm();
+    // LoadSettings and SaveSettings use settingsFile, or SettingsFileName() when it
+    // is empty.
+    explicit TMainForm(std::string settingsFile = {});
     ~TMainForm() override;
 
     // The components, by the names the form definition gives them, in its order.
@@ -100,24 +105,18 @@ public:
     void ShowProgress(const std::string& text);
     void LoadSettings();
     void SaveSettings();
-    std::string CurrentFolder() override;
-    void ChangeFolder(const std::string& path) override;
-    void SelectFilePath(const std::string& path) override;
-
-    // The bookmark list, as the settings file reads and writes it.
-    void BookMarkClear() override;
-    void BookMarkAppend(const std::string& text) override;
-    void BookMarkDelete(int index) override;
-    int BookMarkCount() const override;
-    std::string BookMarkText(int index) const override;
+    std::string CurrentFolder();
+    void ChangeFolder(const std::string& path);
+    void SelectFilePath(const std::string& path);
+    std::string SelectedFilePath();
 
     // The path the help command opens: readme.txt beside the executable, or that of
     // an installed copy; in English readme_en.txt, where there is one.
     static std::string HelpFilePath();
-    // The file LoadSettings and SaveSettings use: SettingsFileName(), unless a test
-    // has given another with SetSettingsFile (an empty path gives the default back).
-    static std::string SettingsFile();
-    static void SetSettingsFile(const std::string& path);
+    // The file LoadSettings and SaveSettings use.
+    std::string SettingsFile() const;
+    // The bookmark list over BookMark.
+    TBookmarkList& Bookmarks() { return *bookmarks_; }
     // The controls the Tab key visits, in order, from the tab orders of the layout.
     std::vector<QWidget*> TabChain() const;
 
@@ -130,21 +129,27 @@ protected:
 
 private:
     void CreateComponents();
+    void CreatePanes();
     void AcceptDroppedFiles();
     void ApplyLayout();
     void ApplyTexts();
     void ApplyAccessibleNames();
     void ApplySettings();
     void Wire();
+    // What a save would store now.
+    TSettingsState SettingsState();
 
-    // The file the preview's picture was loaded from, while it holds that picture.
-    struct {
-        uint64_t Generation = 0;
-        std::string Path;
-    } pictureSource_;
-    // The settings as loaded, and whether a close was refused for a failed save.
+    // The panes, over the components they move.
+    std::unique_ptr<TBrowser> browser_;
+    std::unique_ptr<TPreviewPane> preview_;
+    std::unique_ptr<TBookmarkList> bookmarks_;
+    // The settings file given, the settings as loaded, and whether a close was
+    // refused for a failed save.
+    std::string settingsFile_;
     std::optional<TSettingsState> loadedSettings_;
     bool closeRefused_ = false;
+    // When ShowProgress last repainted the window.
+    std::chrono::steady_clock::time_point lastRepaint_;
 };
 
 // The window's font: the family list at 12 pixels.

@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 
 #include "app/wallpaper_apply.h"
+#include "browser/preview.h"
 #include "imaging/resample.h"
 #include "platform/core/memory.h"
 #include "widgets/application.h"
@@ -26,10 +27,8 @@ void TMainForm::ApplyWallpaper()
     struct TReturnFreed {
         ~TReturnFreed() { ReturnFreedMemory(); }
     } const returnFreed;
-    const TPicture& picture = Image1->Picture();
-    const std::string source = picture.Generation() == pictureSource_.Generation ? pictureSource_.Path : "";
     ApplyWallpaperFile(
-        source, picture.Graphic(), ShowType->currentIndex(), TextToBytes(Destination->text()),
+        preview_->SourceFile(), Image1->Picture().Graphic(), ShowType->currentIndex(), TextToBytes(Destination->text()),
         [this](const std::string& text) { ShowProgress(text); }, [](bool busy) { Application::SetBusyCursor(busy); });
 }
 
@@ -39,7 +38,6 @@ namespace {
 // what the progress costs, however fast the resampler reports; a text not yet
 // painted is shown by the next repaint, or when the event loop runs again.
 constexpr auto RepaintInterval = std::chrono::milliseconds(16);
-std::chrono::steady_clock::time_point lastRepaint;
 }  // namespace
 
 void TMainForm::ShowProgress(const std::string& text)
@@ -51,9 +49,9 @@ void TMainForm::ShowProgress(const std::string& text)
     // The last text stays on screen while the file is written and the desktop told,
     // so it is painted however soon it follows the one before.
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastRepaint < RepaintInterval && text != ResampleDoneText)
+    if (now - lastRepaint_ < RepaintInterval && text != ResampleDoneText)
         return;
-    lastRepaint = now;
+    lastRepaint_ = now;
     repaint();
     FlushWindowSystem();
 }

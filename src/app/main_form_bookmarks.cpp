@@ -1,28 +1,24 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The window's bookmark handlers, handing over to the bookmark list's operations on
-// BookMark and the browser's controls.
+// The window's bookmark handlers and operations, handing over to the bookmark list.
 #include "app/main_form.h"
 
 #include "app/bookmark_list.h"
-#include "widgets/combo_box.h"
-#include "widgets/directory_list_box.h"
-#include "widgets/file_list_box.h"
 
 namespace minateru {
 
 void TMainForm::AddFolderBookmark()
 {
-    minateru::AddFolderBookmark(*BookMark, *DirectoryListBox);
+    bookmarks_->AddFolder();
 }
 
 void TMainForm::AddFileBookmark()
 {
-    minateru::AddFileBookmark(*BookMark, *FileListBox);
+    bookmarks_->AddFile();
 }
 
 void TMainForm::RemoveBookmark()
 {
-    minateru::RemoveBookmark(*BookMark);
+    bookmarks_->Remove();
 }
 
 void TMainForm::AddFolderButtonClick()
@@ -42,7 +38,7 @@ void TMainForm::RemoveButtonClick()
 
 void TMainForm::BookMarkChange()
 {
-    JumpToBookmark(*BookMark, *DirectoryListBox, *FileListBox);
+    bookmarks_->Jump();
 }
 
 }  // namespace minateru

@@ -123,6 +123,15 @@ const TTextRow TextTable[] = {
 //: are translated, the masks stay as they are.
 const char* const Filter = QT_TRANSLATE_NOOP(
     "TMainForm", "全ての画像(*.bmp,*.jpeg)|*.bmp;*.jpeg;*.jpg|ビットマップ(*.bmp)|*.bmp|JPEG画像(*.jpeg,*jpg)|*.jpeg;*jpg");
+// After the form's three items: every kind the program reads, then each family beyond
+// the form's on its own.
+//: More pairs of a description and its file masks, after those of the form: only the
+//: descriptions are translated, the masks stay as they are.
+const char* const KindsFilter = QT_TRANSLATE_NOOP(
+    "TMainForm",
+    "読み込める全ての画像|*.bmp;*.ico;*.emf;*.wmf;*.jpeg;*.jpg;*.png;*.gif;*.webp;*.tif;*.tiff;*.svg;*.heic;*.heif;*.avif"
+    "|PNG画像(*.png)|*.png|GIF画像(*.gif)|*.gif|WebP画像(*.webp)|*.webp|TIFF画像(*.tif,*.tiff)|*.tif;*.tiff"
+    "|SVG画像(*.svg)|*.svg|HEIF画像(*.heic,*.heif)|*.heic;*.heif|AVIF画像(*.avif)|*.avif");
 
 // What a screen reader calls the controls that no caption names: the lists by what
 // they list, the preview and the splitters by what they show and move.
@@ -274,7 +283,7 @@ void TMainForm::ApplySettings()
     DriveComboBox->SetDirList(DirectoryListBox);
     DirectoryListBox->SetFileList(FileListBox);
     FilterComboBox->SetFileList(FileListBox);
-    FilterComboBox->SetFilter(Text(Filter).toStdString());
+    FilterComboBox->SetFilter(Text(Filter).toStdString() + "|" + Text(KindsFilter).toStdString());
 
     std::vector<QWidget*> chain = TabChain();
     for (std::size_t i = 1; i < chain.size(); ++i)

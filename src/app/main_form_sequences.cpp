@@ -1,41 +1,31 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The start-up and close sequences, the help and close commands, and the handlers
-// that hand over to the browser, preview and bookmark operations.
+// The start-up and close sequences with the settings file, and the help and close
+// commands.
 #include "app/main_form.h"
 
 #include "app/bookmark_list.h"
-#include "browser/dropped_files.h"
-#include "browser/explore.h"
-#include "browser/navigation.h"
+#include "browser/browser.h"
 #include "desktop/desktop_style.h"
 #include "desktop/windows_directory.h"
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
+#include "platform/files/module_path.h"
 #include "platform/process/shell_open.h"
+#include "platform/text/mbstring.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_name.h"
-#include "platform/text/mbstring.h"
-#include "platform/files/module_path.h"
 #include "widgets/application.h"
 #include "widgets/byte_text.h"
 #include "widgets/combo_box.h"
-#include "widgets/directory_list_box.h"
-#include "widgets/drive_combo_box.h"
-#include "widgets/file_list_box.h"
-#include "widgets/filter_combo_box.h"
 #include "widgets/language.h"
 #include "widgets/status_bar.h"
 #include "widgets/window_flush.h"
 
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QLineEdit>
-#include <QMimeData>
 
 #include <filesystem>
 #include <utility>
-#include <unistd.h>
 
 namespace minateru {
 
@@ -50,8 +40,7 @@ void TMainForm::FormCreate()
     Application::Guarded([this] {
         AcceptDroppedFiles();
         LoadSettings();
-        FilterComboBox->SetItemIndex(0);
-        FileListBox->SetMask(FilterComboBox->Mask());
+        browser_->UseFirstFilter();
         Destination->setText(BytesToText(DefaultDestination()));
         ShowType->setCurrentIndex(0);
         ShowType->setCurrentIndex(ReadDesktopStyle());
@@ -75,29 +64,27 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-namespace {
-std::string& SettingsFileOverride()
+std::string TMainForm::SettingsFile() const
 {
-    static std::string path;
-    return path;
-}
-}  // namespace
-
-std::string TMainForm::SettingsFile()
-{
-    return SettingsFileOverride().empty() ? SettingsFileName() : SettingsFileOverride();
+    return settingsFile_.empty() ? SettingsFileName() : settingsFile_;
 }
 
-void TMainForm::SetSettingsFile(const std::string& path)
+TSettingsState TMainForm::SettingsState()
 {
-    SettingsFileOverride() = path;
+    return {bookmarks_->Stored(), StorableFolder(CurrentFolder())};
 }
 
 void TMainForm::LoadSettings()
 {
     loadedSettings_.reset();
-    minateru::LoadSettings(*this, SettingsFile());
-    loadedSettings_ = CurrentSettings(*this);
+    const TSettingsState stored = ReadSettingsFile(SettingsFile());
+    bookmarks_->Fill(stored.BookMarks);
+    // The folder shown last: a file is selected, a folder shown, anything else skipped.
+    if (FileExists(stored.LastShow))
+        SelectFilePath(stored.LastShow);
+    else if (DirectoryExists(stored.LastShow))
+        ChangeFolder(stored.LastShow);
+    loadedSettings_ = SettingsState();
 }
 
 void TMainForm::SaveSettings()
@@ -113,114 +100,11 @@ void TMainForm::SaveSettings()
         repaint();
         FlushWindowSystem();
     };
-    minateru::SaveSettings(*this, SettingsFile(), loadedSettings_ ? &*loadedSettings_ : nullptr, waiting);
-}
-
-void TMainForm::BookMarkClear()
-{
-    BookMark->clear();
-}
-
-void TMainForm::BookMarkAppend(const std::string& text)
-{
-    AppendBookmark(*BookMark, text);
-}
-
-void TMainForm::BookMarkDelete(int index)
-{
-    if (index >= 0 && index < BookMark->count())
-        BookMark->removeItem(index);
-}
-
-int TMainForm::BookMarkCount() const
-{
-    return BookMark->count();
-}
-
-std::string TMainForm::BookMarkText(int index) const
-{
-    return BookmarkText(*BookMark, index);
-}
-
-void TMainForm::SelectFilePath(const std::string& path)
-{
-    FileListBox->SelectFilePath(path);
-}
-
-std::string TMainForm::CurrentFolder()
-{
-    return minateru::CurrentFolder(*DirectoryListBox);
-}
-
-void TMainForm::ChangeFolder(const std::string& path)
-{
-    minateru::ChangeFolder(*DirectoryListBox, path);
-}
-
-void TMainForm::FileListBoxChange()
-{
-    UpdatePreview();
-}
-
-void TMainForm::Panel1Resize()
-{
-    FileListBoxChange();
-}
-
-void TMainForm::RefreshLists()
-{
-    RefreshBrowser(*DriveComboBox, *DirectoryListBox, *FileListBox);
-}
-
-void TMainForm::Explore1Click()
-{
-    ExploreCurrentFolder(*DirectoryListBox);
-}
-
-void TMainForm::WMDropFiles(const std::vector<std::string>& paths)
-{
-    DropFiles(*FileListBox, paths);
-}
-
-void TMainForm::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void TMainForm::AcceptDroppedFiles()
-{
-    setAcceptDrops(true);
-    // Children that take drops of their own (the edit box takes text) would keep a
-    // dropped file as text: they hand file drops on to the window.
-    for (QWidget* child : findChildren<QWidget*>())
-        if (child->acceptDrops())
-            child->installEventFilter(this);
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
-        auto* drop = static_cast<QDropEvent*>(event);
-        if (!DroppedFilePaths(*drop->mimeData()).empty()) {
-            if (type == QEvent::Drop)
-                dropEvent(drop);
-            else
-                drop->acceptProposedAction();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TMainForm::dropEvent(QDropEvent* event)
-{
-    const std::vector<std::string> paths = DroppedFilePaths(*event->mimeData());
-    if (paths.empty())
-        return;
-    event->acceptProposedAction();
-    Application::Guarded([&] { WMDropFiles(paths); });
+    WriteSettingsFile(SettingsFile(), SettingsState(), loadedSettings_ ? &*loadedSettings_ : nullptr, waiting);
+    // The fixed entry leaves the list only once every value is in the file: after a
+    // failed save the window stays open with the list as it was, and the next close
+    // stores every bookmark again.
+    bookmarks_->RemoveFixedEntry();
 }
 
 std::string TMainForm::HelpFilePath()

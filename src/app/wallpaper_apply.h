@@ -2,6 +2,7 @@
 // The apply sequence, one for the window's apply and the command line's --set.
 #pragma once
 
+#include "app/monitor_wallpapers.h"
 #include "composition/composer.h"
 #include "desktop/desktop_apply.h"
 #include "platform/files/file_lock.h"
@@ -40,5 +41,14 @@ std::string ApplyLockPath();
 TDesktopReport ApplyWallpaperFile(const std::string& source, const TGraphic* picture, TDisplayStyle style,
                                   const std::string& destination, const TProgressTextEvent& onProgress,
                                   const TBusyCursorHook& cursor);
+
+// Composes picture in style for the monitor of that name alone (at the monitor's
+// size for the fit styles) and shows it there, every other monitor showing what the
+// values record; recorded in the program's own values, not in the desktop key, all
+// under TApplyLock. Raises EInvalidOperation for a name the session has no monitor
+// of, or when no wallpaper is recorded for the other monitors.
+TDesktopReport ApplyMonitorWallpaperFile(const std::string& source, const TGraphic* picture, TDisplayStyle style,
+                                         const std::string& monitor, const TProgressTextEvent& onProgress,
+                                         const TBusyCursorHook& cursor);
 
 }  // namespace minateru

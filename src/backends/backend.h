@@ -3,7 +3,7 @@
 // desktop, and the choice of back ends for the running session.
 #pragma once
 
-#include "backends/render.h"
+#include "backends/show_request.h"
 
 #include <memory>
 #include <string>
@@ -18,11 +18,14 @@ public:
     // False when the desktop's own program that draws the wallpaper is not running
     // in this session, so that another back end has to show the file.
     virtual bool Running() { return true; }
-    // Shows the BMP file (an absolute path) in the mode; false when the desktop refused.
-    virtual bool Apply(const std::string& file, TWallpaperMode mode) = 0;
-    // Keeps the file and mode for when the program runs again, without starting it;
-    // false when the desktop has no such place.
-    virtual bool Record(const std::string&, TWallpaperMode) { return false; }
+    // Shows the request's pictures on their monitors; false when the desktop refused.
+    virtual bool Show(const TShowRequest& request) = 0;
+    // Keeps them for when the program runs again, without starting it; false when the
+    // desktop has no such place.
+    virtual bool Keep(const TShowRequest&) { return false; }
+    // One BMP file (an absolute path) on every monitor, in the mode.
+    bool Apply(const std::string& file, TWallpaperMode mode) { return Show(TShowRequest::Of(file, mode)); }
+    bool Record(const std::string& file, TWallpaperMode mode) { return Keep(TShowRequest::Of(file, mode)); }
     // True when a restore has nothing to do here: the desktop keeps its own setting
     // over a login, or, where it keeps one per monitor, workspace or activity (and so
     // shows its default on one added since) or loses the style at its exit, it no
@@ -66,12 +69,10 @@ struct TShowReport {
     std::string Reason;   // why none did
 };
 
-// Shows the file through the first back end that is running and takes it; the
+// Shows the request through the first back end that is running and takes it; the
 // ones before it that are not running keep it where they can. Logged under
-// minateru.backends; the report is also kept for LastShowReport.
-TShowReport ShowWallpaper(const TDesktopSession& session, const std::string& file, TWallpaperMode mode);
-// The report of this process's last ShowWallpaper; not shown before the first.
-TShowReport LastShowReport();
+// minateru.backends.
+TShowReport ShowWallpaper(const TDesktopSession& session, const TShowRequest& request);
 
 // True when the session's desktop keeps its own wallpaper over a login, so that
 // nothing needs restoring.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "backends/backend.h"
+#include "backends/fresh_copy.h"
 #include "backends/tool.h"
 
 namespace minateru {
@@ -13,9 +14,11 @@ namespace minateru {
 // fresh copy, so the same destination file shows its new content.
 class TGSettingsBackend : public TWallpaperBackend {
 public:
-    bool Apply(const std::string& file, TWallpaperMode mode) override;
+    bool Show(const TShowRequest& request) override;
     // The setting is kept whether or not the desktop runs.
-    bool Record(const std::string& file, TWallpaperMode mode) override { return Apply(file, mode); }
+    bool Keep(const TShowRequest& request) override { return Show(request); }
+    // Not while it shows the program's picture, made for the layout of the time.
+    bool KeepsSetting() const override;
 
 protected:
     TGSettingsBackend(const char* schema, const char* pictureKey, bool uri, const char* darkKey)
@@ -24,6 +27,9 @@ protected:
     }
 
 private:
+    // One picture over the whole layout, each monitor's part placed in it.
+    TFreshCopy SpanningPicture(const TShowRequest& request, TFreshCopies& copies) const;
+
     const char* schema_;
     const char* pictureKey_;
     bool uri_;            // the key takes a file URI, not a path
@@ -66,7 +72,7 @@ public:
     std::string Name() const override { return "KDE"; }
     bool Running() override { return SessionBusNameOwned("org.kde.plasmashell"); }
     // Every desktop of every activity, also one that has not run yet.
-    bool Apply(const std::string& file, TWallpaperMode mode) override;
+    bool Show(const TShowRequest& request) override;
     bool KeepsSetting() const override;
 };
 
@@ -75,9 +81,9 @@ class TXfceBackend : public TWallpaperBackend {
 public:
     std::string Name() const override { return "XFCE"; }
     bool Running() override { return SessionBusNameOwned("org.xfce.xfdesktop"); }
-    bool Apply(const std::string& file, TWallpaperMode mode) override;
+    bool Show(const TShowRequest& request) override;
     // xfconfd keeps the properties without xfdesktop.
-    bool Record(const std::string& file, TWallpaperMode mode) override { return Apply(file, mode); }
+    bool Keep(const TShowRequest& request) override { return Show(request); }
     bool KeepsSetting() const override;
 };
 
@@ -85,8 +91,8 @@ class TLxqtBackend : public TWallpaperBackend {
 public:
     std::string Name() const override { return "LXQt"; }
     bool Running() override { return SessionBusNameOwned("org.pcmanfm.PCManFM"); }
-    bool Apply(const std::string& file, TWallpaperMode mode) override;
-    bool Record(const std::string& file, TWallpaperMode mode) override;
+    bool Show(const TShowRequest& request) override;
+    bool Keep(const TShowRequest& request) override;
     bool KeepsSetting() const override;
 };
 
@@ -94,14 +100,14 @@ public:
 class TLxdeBackend : public TWallpaperBackend {
 public:
     std::string Name() const override { return "LXDE"; }
-    bool Apply(const std::string& file, TWallpaperMode mode) override;
+    bool Show(const TShowRequest& request) override;
 };
 
 class TDeepinBackend : public TWallpaperBackend {
 public:
     std::string Name() const override { return "Deepin"; }
     bool Running() override { return SessionBusNameOwned("com.deepin.daemon.Appearance"); }
-    bool Apply(const std::string& file, TWallpaperMode mode) override;
+    bool Show(const TShowRequest& request) override;
 };
 
 // Every output, through sway's own IPC; kept for the session, not over a login.
@@ -109,7 +115,7 @@ class TSwayBackend : public TWallpaperBackend {
 public:
     std::string Name() const override { return "sway"; }
     bool Running() override;
-    bool Apply(const std::string& file, TWallpaperMode mode) override;
+    bool Show(const TShowRequest& request) override;
     bool KeepsSetting() const override { return false; }
 };
 
@@ -117,7 +123,7 @@ public:
 class TPortalBackend : public TWallpaperBackend {
 public:
     std::string Name() const override { return "portal"; }
-    bool Apply(const std::string& file, TWallpaperMode mode) override;
+    bool Show(const TShowRequest& request) override;
 };
 
 // The root window's background pixmap, placed per RandR monitor, for window
@@ -126,7 +132,7 @@ class TX11RootBackend : public TWallpaperBackend {
 public:
     std::string Name() const override { return "X11"; }
     bool Running() override;
-    bool Apply(const std::string& file, TWallpaperMode mode) override;
+    bool Show(const TShowRequest& request) override;
     bool KeepsSetting() const override { return false; }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/files/user_folders.h"
 #include "platform/text/utf8.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -23,17 +24,25 @@ namespace minateru {
 
 namespace {
 
-// Copies carry this form, which no user picks.
-constexpr std::string_view kPrefix = "minateru-fresh-";
+// The program's own files in its folders: the copies handed to desktops, and the
+// pictures composed for a monitor's own size. Each carries a form no user picks, and
+// what is removed must be both of that form and on its kind's record (the names
+// written, one a line), so a file the user put there under such a name stays.
+struct TKind {
+    std::string_view Prefix;
+    std::string_view Record;
+};
+constexpr TKind kCopies = {"minateru-fresh-", ".minateru-copies"};
+constexpr TKind kMonitorPictures = {"minateru-monitor-", ".minateru-monitors"};
 constexpr std::string_view kSuffix = ".bmp";
 constexpr std::size_t kDigits = 16;
 
-bool IsCopyName(std::string_view name)
+bool IsNameOf(const TKind& kind, std::string_view name)
 {
-    if (name.size() != kPrefix.size() + kDigits + kSuffix.size() || !name.starts_with(kPrefix) ||
+    if (name.size() != kind.Prefix.size() + kDigits + kSuffix.size() || !name.starts_with(kind.Prefix) ||
         !name.ends_with(kSuffix))
         return false;
-    for (const char c : name.substr(kPrefix.size(), kDigits))
+    for (const char c : name.substr(kind.Prefix.size(), kDigits))
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return false;
     return true;
@@ -45,30 +54,48 @@ bool SameFile(const struct stat& a, const std::string& path)
     return lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The copies written, one name a line: what is removed must be both of the copies'
-// form and on this record, so a file the user put there under such a name stays.
-constexpr std::string_view kRecord = ".minateru-copies";
-
-// Removes the recorded copies but keep and source, and records keep alone (nothing
-// when keep is empty).
-void RemoveCopiesBut(const std::string& folder, const std::string& keep, const std::string& source)
+std::vector<std::string> RecordedNames(const TKind& kind, const std::string& folder)
 {
-    struct stat sourceStat;
-    const bool haveSource = stat(source.c_str(), &sourceStat) == 0;
-    const std::string record = folder + "/" + std::string(kRecord);
+    std::string names;
+    ReadWholeFile(folder + "/" + std::string(kind.Record), names);
+    return TextLines(names);
+}
+
+void SaveRecord(const TKind& kind, const std::string& folder, const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += name + "\n";
+    SaveFileSafely(folder + "/" + std::string(kind.Record), text);
+}
+
+// Removes the recorded files but those kept and the sources, and records the kept
+// alone (nothing when none are kept).
+void RemoveAllBut(const TKind& kind, const std::string& folder, const std::vector<std::string>& keep,
+                  const std::vector<std::string>& sources)
+{
+    std::vector<struct stat> sourceStats;
+    for (const std::string& source : sources) {
+        struct stat st;
+        if (stat(source.c_str(), &st) == 0)
+            sourceStats.push_back(st);
+    }
+    const std::string record = folder + "/" + std::string(kind.Record);
     std::string names;
     if (!ReadWholeFile(record, names) && keep.empty())
         return;
     for (const std::string& name : TextLines(names)) {
-        if (!IsCopyName(name) || name == keep)
+        if (!IsNameOf(kind, name) || std::find(keep.begin(), keep.end(), name) != keep.end())
             continue;
         const std::string path = folder + "/" + name;
-        if (haveSource && SameFile(sourceStat, path))
+        if (std::any_of(sourceStats.begin(), sourceStats.end(), [&](const struct stat& st) { return SameFile(st, path); }))
             continue;
         unlink(path.c_str());
     }
-    SaveFileSafely(record, keep.empty() ? std::string() : keep + "\n");
+    SaveRecord(kind, folder, keep);
 }
+
+std::string NewName(const TKind& kind);
 
 // A place for copies, and what it is called in a reason.
 struct TPlace {
@@ -109,6 +136,15 @@ const char* RuleText(TPathRule rule)
     return rule == TPathRule::Utf8 ? "is not valid UTF-8" : "holds characters sway would not take literally";
 }
 
+uint64_t RandomStamp();
+
+std::string NewName(const TKind& kind)
+{
+    char digits[kDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(RandomStamp()));
+    return std::string(kind.Prefix) + digits + std::string(kSuffix);
+}
+
 uint64_t RandomStamp()
 {
     uint64_t value = 0;
@@ -144,19 +180,24 @@ bool PathFollowsRule(const std::string& path, TPathRule rule)
     return false;
 }
 
-TFreshCopy FreshWallpaperFile(const std::function<bool(TSafeFile&)>& write, const std::string& source,
-                              TPathRule rule)
+TFreshCopies::TFreshCopies(TPathRule rule) : rule_(rule) {}
+
+TFreshCopies::~TFreshCopies()
 {
-    char digits[kDigits + 1];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(RandomStamp()));
-    const std::string name = std::string(kPrefix) + digits + std::string(kSuffix);
-    const std::vector<TPlace> places = Places(rule);
+    if (!made_.empty())
+        Commit();
+}
+
+TFreshCopy TFreshCopies::Write(const std::function<bool(TSafeFile&)>& write, const std::string& source)
+{
+    sources_.push_back(source);
+    const std::string name = NewName(kCopies);
     // Why each place before was passed over, each note followed by ", ".
     std::string why;
-    for (const TPlace& place : places) {
+    for (const TPlace& place : Places(rule_)) {
         const std::string copy = place.Folder + "/" + name;
-        if (!PathFollowsRule(copy, rule)) {
-            why += std::string(place.Name) + "'s path " + RuleText(rule) + ", ";
+        if (!PathFollowsRule(copy, rule_)) {
+            why += std::string(place.Name) + "'s path " + RuleText(rule_) + ", ";
             continue;
         }
         TSafeFile file;
@@ -165,9 +206,7 @@ TFreshCopy FreshWallpaperFile(const std::function<bool(TSafeFile&)>& write, cons
             why += "no copy could be written in " + std::string(place.Name) + ", ";
             continue;
         }
-        for (const TPlace& other : places)
-            if (other.Folder == place.Folder || DirectoryExists(other.Folder))
-                RemoveCopiesBut(other.Folder, other.Folder == place.Folder ? name : std::string(), source);
+        made_.emplace_back(place.Folder, name);
         if (!why.empty())
             qCInfo(lcBackends).noquote() << LogText(why + "so the copy is in " + place.Name +
                                                     " and lasts for this session");
@@ -176,19 +215,51 @@ TFreshCopy FreshWallpaperFile(const std::function<bool(TSafeFile&)>& write, cons
     return {"", why};
 }
 
-TFreshCopy FreshWallpaperCopy(const std::string& file, TPathRule rule)
+TFreshCopy TFreshCopies::Copy(const std::string& file)
 {
+    for (const auto& [from, copy] : copied_)
+        if (from == file)
+            return copy;
     std::string data;
     if (!ReadWholeFile(file, data))
         return {"", "the file cannot be read"};
-    const TFreshCopy copy =
-        FreshWallpaperFile([&](TSafeFile& out) { return out.Write(data.data(), data.size()); }, file, rule);
-    if (!copy.Path.empty())
-        return copy;
+    TFreshCopy copy = Write([&](TSafeFile& out) { return out.Write(data.data(), data.size()); }, file);
     // A full or unwritable data folder still shows the picture, from the file itself.
-    if (PathFollowsRule(file, rule))
-        return {file, ""};
-    return {"", copy.Reason + "and the file's own path " + RuleText(rule)};
+    if (copy.Path.empty()) {
+        if (PathFollowsRule(file, rule_))
+            copy = {file, ""};
+        else
+            copy.Reason += "and the file's own path " + std::string(RuleText(rule_));
+    }
+    copied_.emplace_back(file, copy);
+    return copy;
+}
+
+void TFreshCopies::Commit()
+{
+    const std::vector<TPlace> places = Places(rule_);
+    for (const TPlace& place : places) {
+        std::vector<std::string> keep;
+        for (const auto& [folder, name] : made_)
+            if (folder == place.Folder)
+                keep.push_back(name);
+        if (!keep.empty() || DirectoryExists(place.Folder))
+            RemoveAllBut(kCopies, place.Folder, keep, sources_);
+    }
+    made_.clear();
+}
+
+TFreshCopy FreshWallpaperFile(const std::function<bool(TSafeFile&)>& write, const std::string& source,
+                              TPathRule rule)
+{
+    TFreshCopies copies(rule);
+    return copies.Write(write, source);
+}
+
+TFreshCopy FreshWallpaperCopy(const std::string& file, TPathRule rule)
+{
+    TFreshCopies copies(rule);
+    return copies.Copy(file);
 }
 
 std::string FreshWallpaperCopy(const std::string& file)
@@ -199,12 +270,43 @@ std::string FreshWallpaperCopy(const std::string& file)
 bool IsFreshWallpaperPath(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos || !IsCopyName(std::string_view(path).substr(slash + 1)))
+    if (slash == std::string::npos || !IsNameOf(kCopies, std::string_view(path).substr(slash + 1)))
         return false;
     for (const TPlace& place : Places(TPathRule::Utf8))
         if (path.substr(0, slash) == place.Folder)
             return true;
     return false;
+}
+
+std::string NewMonitorPicturePath()
+{
+    const std::string folder = ProgramDataFolder() + "/desktop";
+    if (!UsableFolder({folder, "the data folder", false}))
+        return {};
+    const std::string name = NewName(kMonitorPictures);
+    // On the record before it exists, so a kill part way leaves nothing that lasts.
+    std::vector<std::string> names = RecordedNames(kMonitorPictures, folder);
+    names.push_back(name);
+    SaveRecord(kMonitorPictures, folder, names);
+    return folder + "/" + name;
+}
+
+void KeepMonitorPictures(const std::vector<std::string>& kept)
+{
+    const std::string folder = ProgramDataFolder() + "/desktop";
+    std::vector<std::string> names;
+    for (const std::string& path : kept)
+        if (IsMonitorPicturePath(path))
+            names.push_back(path.substr(folder.size() + 1));
+    if (!names.empty() || DirectoryExists(folder))
+        RemoveAllBut(kMonitorPictures, folder, names, {});
+}
+
+bool IsMonitorPicturePath(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash != std::string::npos && path.substr(0, slash) == ProgramDataFolder() + "/desktop" &&
+           IsNameOf(kMonitorPictures, std::string_view(path).substr(slash + 1));
 }
 
 std::string FileUri(const std::string& path)
@@ -224,6 +326,27 @@ std::string FileUri(const std::string& path)
         }
     }
     return uri;
+}
+
+}  // namespace minateru
+
+namespace minateru {
+
+std::string PercentDecoded(const std::string& text)
+{
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+            out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 }  // namespace minateru

@@ -7,8 +7,10 @@
 
 namespace minateru {
 
-bool TLxdeBackend::Apply(const std::string& file, TWallpaperMode mode)
+bool TLxdeBackend::Show(const TShowRequest& request)
 {
+    const std::string& file = request.Picture.File;
+    const TWallpaperMode mode = request.Picture.Mode;
     const std::string copy = FreshWallpaperCopy(file);
     if (copy.empty())
         return false;
@@ -16,8 +18,9 @@ bool TLxdeBackend::Apply(const std::string& file, TWallpaperMode mode)
                {"pcmanfm", "--set-wallpaper=" + copy, std::string("--wallpaper-mode=") + ModeWord(mode)}) == 0;
 }
 
-bool TDeepinBackend::Apply(const std::string& file, TWallpaperMode)
+bool TDeepinBackend::Show(const TShowRequest& request)
 {
+    const std::string& file = request.Picture.File;
     const std::string copy = FreshWallpaperCopy(file);
     if (copy.empty())
         return false;

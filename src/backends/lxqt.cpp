@@ -9,6 +9,7 @@
 
 #include "backends/fresh_copy.h"
 #include "backends/log.h"
+#include "backends/monitors.h"
 #include "backends/qsettings_text.h"
 #include "backends/screen_bmp.h"
 #include "backends/tool.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -91,46 +93,43 @@ TShownFile CopyInOwnMode(const std::string& file, TWallpaperMode mode)
     return {copy.Path, ModeWord(mode), copy.Reason};
 }
 
-// The picture placed on each monitor of the X screen, at the size of the desktop's
-// one picture over them all (a monitor's own when each shows the whole file), in
-// stretch mode, which fills the desktop whatever size it takes the screen to be.
-// Without an X screen, a copy of the file in its own mode.
-TShownFile ShownFile(const std::string& file, TWallpaperMode mode, const std::vector<std::string>& settings)
+// The pictures placed on the monitors of the X screen, each its own, at the size of
+// the desktop's one picture over them all (the first monitor's when each shows the
+// whole file), in stretch mode, which fills the desktop whatever size it takes the
+// screen to be. Without an X screen, a copy of the file in its own mode.
+TShownFile ShownFile(const TShowRequest& request, const std::vector<std::string>& settings)
 {
-    TWallpaperFile picture;
-    std::vector<TScreenArea> areas;
-    if (picture.Open(file))
-        areas = X11MonitorAreas();
-    if (areas.empty())
-        return CopyInOwnMode(file, mode);
-    int left = areas.front().X, top = areas.front().Y, right = left, bottom = top;
-    for (const TScreenArea& a : areas) {
-        left = std::min(left, a.X);
-        top = std::min(top, a.Y);
-        right = std::max(right, a.X + a.Width);
-        bottom = std::max(bottom, a.Y + a.Height);
+    const std::vector<std::string> files = request.Files();
+    std::vector<std::unique_ptr<TWallpaperFile>> pictures;
+    for (const std::string& file : files) {
+        pictures.push_back(std::make_unique<TWallpaperFile>());
+        if (!pictures.back()->Open(file))
+            return CopyInOwnMode(request.Picture.File, request.Picture.Mode);
     }
+    std::vector<TMonitor> monitors = X11Monitors();
+    if (monitors.empty())
+        return CopyInOwnMode(request.Picture.File, request.Picture.Mode);
     const TDesktopLook look = ReadLook(DesktopProfile(settings));
-    if (look.PerScreen && areas.size() > 1) {
-        areas = {{0, 0, areas.front().Width, areas.front().Height}};
-        left = top = 0;
-        right = areas.front().Width;
-        bottom = areas.front().Height;
-    }
-    for (TScreenArea& a : areas) {
-        a.X -= left;
-        a.Y -= top;
+    if (look.PerScreen && monitors.size() > 1)
+        monitors.resize(1);
+    const TScreenArea bounds = LayoutBounds(monitors);
+    std::vector<TAreaPicture> areas;
+    for (const TMonitor& monitor : monitors) {
+        const TMonitorPicture& shown = request.For(monitor.Name);
+        const auto file = std::find(files.begin(), files.end(), shown.File);
+        areas.push_back({{monitor.Area.X - bounds.X, monitor.Area.Y - bounds.Y, monitor.Area.Width,
+                          monitor.Area.Height},
+                         &pictures[static_cast<std::size_t>(file - files.begin())]->Rows(), shown.Mode});
     }
     const TFreshCopy rendered = FreshWallpaperFile(
         [&](TSafeFile& out) {
-            return WriteScreenBmp(picture.Rows(), mode, right - left, bottom - top, areas,
-                                  OpaquePixel(look.Background),
+            return WriteScreenBmp(areas, bounds.Width, bounds.Height, OpaquePixel(look.Background),
                                   [&](const char* data, std::size_t size) { return out.Write(data, size); }) &&
-                   picture.RowsRead();
+                   std::all_of(pictures.begin(), pictures.end(), [](const auto& p) { return p->RowsRead(); });
         },
-        file, TPathRule::Utf8);
+        request.Picture.File, TPathRule::Utf8);
     if (rendered.Path.empty())
-        return CopyInOwnMode(file, mode);
+        return CopyInOwnMode(request.Picture.File, request.Picture.Mode);
     return {rendered.Path, "stretch", ""};
 }
 
@@ -152,10 +151,10 @@ bool WriteSettings(const std::vector<std::string>& files, const TShownFile& show
 
 }  // namespace
 
-bool TLxqtBackend::Apply(const std::string& file, TWallpaperMode mode)
+bool TLxqtBackend::Show(const TShowRequest& request)
 {
     const std::vector<std::string> files = SettingsFiles();
-    const TShownFile shown = ShownFile(file, mode, files);
+    const TShownFile shown = ShownFile(request, files);
     if (shown.Path.empty())
         return Refuse(shown.Reason);
     const bool ok =
@@ -165,10 +164,10 @@ bool TLxqtBackend::Apply(const std::string& file, TWallpaperMode mode)
     return ok;
 }
 
-bool TLxqtBackend::Record(const std::string& file, TWallpaperMode mode)
+bool TLxqtBackend::Keep(const TShowRequest& request)
 {
     const std::vector<std::string> files = SettingsFiles();
-    const TShownFile shown = ShownFile(file, mode, files);
+    const TShownFile shown = ShownFile(request, files);
     if (shown.Path.empty())
         return Refuse(shown.Reason);
     return WriteSettings(files, shown);

@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <cstdlib>
-#include <mutex>
 
 namespace minateru {
 
@@ -63,9 +62,6 @@ std::unique_ptr<TWallpaperBackend> Named(const TDesktopSession& session)
     return nullptr;
 }
 
-std::mutex reportLock;
-TShowReport lastReport{false, "", "nothing was shown yet"};
-
 }  // namespace
 
 bool TWallpaperBackend::Refuse(const std::string& why)
@@ -106,7 +102,7 @@ std::vector<std::unique_ptr<TWallpaperBackend>> PickWallpaperBackends(const TDes
     return backends;
 }
 
-TShowReport ShowWallpaper(const TDesktopSession& session, const std::string& file, TWallpaperMode mode)
+TShowReport ShowWallpaper(const TDesktopSession& session, const TShowRequest& request)
 {
     qCInfo(lcBackends).noquote() << "session: XDG_CURRENT_DESKTOP" << LogText(session.CurrentDesktop)
                                  << "DESKTOP_SESSION" << LogText(session.DesktopSession) << "DISPLAY"
@@ -116,14 +112,14 @@ TShowReport ShowWallpaper(const TDesktopSession& session, const std::string& fil
     for (const auto& backend : PickWallpaperBackends(session)) {
         const QString name = LogText(backend->Name());
         if (!backend->Running()) {
-            const bool kept = backend->Record(file, mode);
+            const bool kept = backend->Keep(request);
             qCInfo(lcBackends).noquote() << "back end" << name << "is not running"
                                          << (kept ? "(its setting is kept)" : "") << "; trying the next";
             reasons += backend->Name() + " is not running; ";
             continue;
         }
-        qCInfo(lcBackends).noquote() << "back end" << name << "picked for" << LogText(file);
-        if (backend->Apply(file, mode)) {
+        qCInfo(lcBackends).noquote() << "back end" << name << "picked for" << LogText(request.Picture.File);
+        if (backend->Show(request)) {
             report = {true, backend->Name(), ""};
             break;
         }
@@ -135,15 +131,7 @@ TShowReport ShowWallpaper(const TDesktopSession& session, const std::string& fil
         report.Reason = reasons.empty() ? "no desktop to show it on" : reasons.substr(0, reasons.size() - 2);
         qCInfo(lcBackends).noquote() << "nothing shown:" << LogText(report.Reason);
     }
-    std::lock_guard lock(reportLock);
-    lastReport = report;
     return report;
-}
-
-TShowReport LastShowReport()
-{
-    std::lock_guard lock(reportLock);
-    return lastReport;
 }
 
 bool SessionKeepsWallpaper(const TDesktopSession& session)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Plasma, through its shell's scripting interface.
 // Its command-line tool cannot tile, so the script sets the fill mode itself; the
-// desktop of an activity made since takes its default until a restore.
+// desktop of an activity made since takes its default until a restore. Each screen's
+// desktop shows the picture of the monitor at its place.
 #include "backends/backends.h"
 
 #include "backends/fresh_copy.h"
@@ -52,21 +53,51 @@ bool EvaluateScript(const std::string& script, std::string* output = nullptr)
 // The image wallpaper's settings of desktop d.
 constexpr const char* kImageGroup = "d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];";
 
+// Plasma's fill modes are Qt Quick's: 0 stretch, 3 tile, 6 pad (centred).
+int FillMode(TWallpaperMode mode)
+{
+    return mode == TWallpaperMode::Tile ? 3 : mode == TWallpaperMode::Stretch ? 0 : 6;
+}
+
 }  // namespace
 
-bool TPlasmaBackend::Apply(const std::string& file, TWallpaperMode mode)
+bool TPlasmaBackend::Show(const TShowRequest& request)
 {
-    const std::string copy = FreshWallpaperCopy(file);
+    TFreshCopies copies(TPathRule::Bytes);
+    const std::string copy = copies.Copy(request.Picture.File).Path;
     if (copy.empty())
         return false;
-    // Plasma's fill modes are Qt Quick's: 0 stretch, 3 tile, 6 pad (centred).
-    const int fill = mode == TWallpaperMode::Tile ? 3 : mode == TWallpaperMode::Stretch ? 0 : 6;
+    // The monitors with a picture of their own, found by the place of their screen.
+    std::string own = "[";
+    for (const TMonitor& monitor : request.Layout) {
+        const auto shown = request.Monitors.find(monitor.Name);
+        if (shown == request.Monitors.end())
+            continue;
+        const std::string path = copies.Copy(shown->second.File).Path;
+        if (path.empty())
+            return false;
+        own += "{x: " + std::to_string(monitor.Area.X) + ", y: " + std::to_string(monitor.Area.Y) +
+               ", image: " + ScriptString(FileUri(path)) + ", fill: " + std::to_string(FillMode(shown->second.Mode)) +
+               "},";
+    }
+    own += "]";
     // An activity that has not run yet has no desktops until they are asked for.
-    const std::string script = std::string("function set(d) {"
-                                           "  d.wallpaperPlugin = \"org.kde.image\";  ") +
-                               kImageGroup + "  d.writeConfig(\"FillMode\", " + std::to_string(fill) +
+    const std::string script = "var own = " + own +
+                               ";"
+                               "function ownOf(d) {"
+                               "  if (d.screen < 0) return null;"
+                               "  var g = screenGeometry(d.screen);"
+                               "  for (var i = 0; i < own.length; i++)"
+                               "    if (own[i].x == g.x && own[i].y == g.y) return own[i];"
+                               "  return null;"
+                               "}"
+                               "function set(d) {"
+                               "  var o = ownOf(d);"
+                               "  d.wallpaperPlugin = \"org.kde.image\";  " +
+                               std::string(kImageGroup) + "  d.writeConfig(\"FillMode\", o ? o.fill : " +
+                               std::to_string(FillMode(request.Picture.Mode)) +
                                ");"
-                               "  d.writeConfig(\"Image\", " +
+                               "  d.writeConfig(\"Image\", o ? o.image : " +
                                ScriptString(FileUri(copy)) +
                                ");"
                                "}"

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace minateru {
 
@@ -18,16 +19,24 @@ namespace {
 // One area's geometry, worked out once for all its rows.
 struct TAreaPlan {
     TScreenArea Area;
+    const TRandomRows* Picture = nullptr;
+    TWallpaperMode Mode = TWallpaperMode::Center;
+    std::size_t Source = 0;  // the picture's place among the band's sources
     int Left = 0;          // centred: the picture's first column in the area
     int Top = 0;           // centred: the picture's first row in the area
     TAxisPlan Columns;     // stretched: the source column of each area column
     TAxisPlan Rows;        // stretched: the source row of each area row
 };
 
-TAreaPlan PlanArea(const TRandomRows& picture, TWallpaperMode mode, const TScreenArea& area)
+TAreaPlan PlanArea(const TAreaPicture& shown)
 {
+    const TRandomRows& picture = *shown.Picture;
+    const TScreenArea& area = shown.Area;
+    const TWallpaperMode mode = shown.Mode;
     TAreaPlan plan;
     plan.Area = area;
+    plan.Picture = shown.Picture;
+    plan.Mode = mode;
     // Odd differences leave the extra pixel on the right and at the bottom.
     plan.Left = (area.Width - picture.Width()) / 2;
     plan.Top = (area.Height - picture.Height()) / 2;
@@ -39,10 +48,10 @@ TAreaPlan PlanArea(const TRandomRows& picture, TWallpaperMode mode, const TScree
 }
 
 // The picture's row that row y of the area (0 = its top) shows; -1 for none.
-int SourceRow(const TRandomRows& picture, TWallpaperMode mode, const TAreaPlan& plan, int y)
+int SourceRow(const TAreaPlan& plan, int y)
 {
-    const int ph = picture.Height();
-    switch (mode) {
+    const int ph = plan.Picture->Height();
+    switch (plan.Mode) {
     case TWallpaperMode::Center:
         return y - plan.Top >= 0 && y - plan.Top < ph ? y - plan.Top : -1;
     case TWallpaperMode::Tile:
@@ -55,10 +64,11 @@ int SourceRow(const TRandomRows& picture, TWallpaperMode mode, const TAreaPlan& 
 
 // The area's row from the picture's row source into row, which holds the area's
 // width; pixels the picture does not cover are left as they are.
-void RenderAreaRow(const TPixel* source, int pw, TWallpaperMode mode, const TAreaPlan& plan, TPixel* row)
+void RenderAreaRow(const TPixel* source, const TAreaPlan& plan, TPixel* row)
 {
     const int width = plan.Area.Width;
-    switch (mode) {
+    const int pw = plan.Picture->Width();
+    switch (plan.Mode) {
     case TWallpaperMode::Center: {
         const int from = std::max(0, plan.Left);
         const int to = std::min(width, plan.Left + pw);
@@ -109,20 +119,40 @@ void RenderWallpaperBand(const TRandomRows& picture, TWallpaperMode mode, int wi
                          const std::vector<TScreenArea>& areas, int first, int last, TPixel* pixels,
                          std::size_t stride, TPixel background)
 {
+    std::vector<TAreaPicture> shown;
+    for (const TScreenArea& area : areas)
+        shown.push_back({area, &picture, mode});
+    RenderAreasBand(shown, width, height, first, last, pixels, stride, background);
+}
+
+void RenderAreasBand(const std::vector<TAreaPicture>& areas, int width, int height, int first, int last,
+                     TPixel* pixels, std::size_t stride, TPixel background)
+{
     first = std::max(first, 0);
     last = std::min(last, height);
     if (width <= 0 || first >= last)
         return;
-    const bool hasPicture = picture.Width() > 0 && picture.Height() > 0;
     std::vector<TAreaPlan> plans;
-    for (const TScreenArea& area : areas)
-        if (hasPicture && area.Width > 0 && area.Height > 0 && area.X < width && area.Y < height &&
-            area.X + area.Width > 0 && area.Y + area.Height > 0)
-            plans.push_back(PlanArea(picture, mode, area));
+    std::vector<const TRandomRows*> pictures;
+    for (const TAreaPicture& shown : areas) {
+        const TScreenArea& area = shown.Area;
+        if (shown.Picture && shown.Picture->Width() > 0 && shown.Picture->Height() > 0 && area.Width > 0 &&
+            area.Height > 0 && area.X < width && area.Y < height && area.X + area.Width > 0 &&
+            area.Y + area.Height > 0) {
+            plans.push_back(PlanArea(shown));
+            const auto known = std::find(pictures.begin(), pictures.end(), shown.Picture);
+            plans.back().Source = static_cast<std::size_t>(known - pictures.begin());
+            if (known == pictures.end())
+                pictures.push_back(shown.Picture);
+        }
+    }
     const int count = last - first;
     ForEachRowBand(count, RowsPerBand(count, static_cast<std::size_t>(width)), [&](int from, int to) {
         std::vector<TPixel> scratch;
-        TBandRows source(picture);
+        // Each picture's last row, in the order of pictures.
+        std::vector<std::unique_ptr<TBandRows>> sources;
+        for (const TRandomRows* picture : pictures)
+            sources.push_back(std::make_unique<TBandRows>(*picture));
         for (int y = first + from; y < first + to; ++y) {
             TPixel* row = pixels + static_cast<std::size_t>(y - first) * stride;
             std::fill(row, row + width, background);
@@ -130,16 +160,17 @@ void RenderWallpaperBand(const TRandomRows& picture, TWallpaperMode mode, int wi
                 const TScreenArea& a = plan.Area;
                 if (y < a.Y || y >= a.Y + a.Height)
                     continue;
-                const int sy = SourceRow(picture, mode, plan, y - a.Y);
+                const int sy = SourceRow(plan, y - a.Y);
                 if (sy < 0)
                     continue;
+                const TPixel* source = sources[plan.Source]->Row(sy);
                 if (a.X >= 0 && a.X + a.Width <= width) {
-                    RenderAreaRow(source.Row(sy), picture.Width(), mode, plan, row + a.X);
+                    RenderAreaRow(source, plan, row + a.X);
                     continue;
                 }
                 // An area past the screen's edge: only its visible part is copied.
                 scratch.assign(static_cast<std::size_t>(a.Width), background);
-                RenderAreaRow(source.Row(sy), picture.Width(), mode, plan, scratch.data());
+                RenderAreaRow(source, plan, scratch.data());
                 const int from = std::max(0, a.X);
                 const int to = std::min(width, a.X + a.Width);
                 std::copy(scratch.begin() + (from - a.X), scratch.begin() + (to - a.X), row + from);

@@ -54,4 +54,15 @@ void RenderWallpaperBand(const TRandomRows& picture, TWallpaperMode mode, int wi
                          const std::vector<TScreenArea>& areas, int first, int last, TPixel* pixels,
                          std::size_t stride, TPixel background = kOpaque);
 
+// What one area shows: a picture, which must outlive the rendering, in a mode.
+struct TAreaPicture {
+    TScreenArea Area;
+    const TRandomRows* Picture = nullptr;
+    TWallpaperMode Mode = TWallpaperMode::Center;
+};
+
+// As RenderWallpaperBand, each area showing its own picture in its own mode.
+void RenderAreasBand(const std::vector<TAreaPicture>& areas, int width, int height, int first, int last,
+                     TPixel* pixels, std::size_t stride, TPixel background = kOpaque);
+
 }  // namespace minateru

@@ -30,6 +30,15 @@ bool WriteScreenBmp(const TRandomRows& picture, TWallpaperMode mode, int width, 
                     const std::vector<TScreenArea>& areas, TPixel background,
                     const std::function<bool(const char* data, std::size_t size)>& write)
 {
+    std::vector<TAreaPicture> shown;
+    for (const TScreenArea& area : areas)
+        shown.push_back({area, &picture, mode});
+    return WriteScreenBmp(shown, width, height, background, write);
+}
+
+bool WriteScreenBmp(const std::vector<TAreaPicture>& areas, int width, int height, TPixel background,
+                    const std::function<bool(const char* data, std::size_t size)>& write)
+{
     if (width <= 0 || height <= 0)
         return false;
     const uint64_t rowBytes = (3ULL * static_cast<uint64_t>(width) + 3) & ~3ULL;
@@ -59,8 +68,7 @@ bool WriteScreenBmp(const TRandomRows& picture, TWallpaperMode mode, int width, 
     // The file holds the bottom row first.
     for (int last = height; last > 0; last -= bandRows) {
         const int first = std::max(0, last - bandRows);
-        RenderWallpaperBand(picture, mode, width, height, areas, first, last, band.data(),
-                            static_cast<std::size_t>(width), background);
+        RenderAreasBand(areas, width, height, first, last, band.data(), static_cast<std::size_t>(width), background);
         char* out = bytes.data();
         for (int y = last - 1; y >= first; --y) {
             const TPixel* row = band.data() + static_cast<std::size_t>(y - first) * static_cast<std::size_t>(width);

@@ -19,5 +19,8 @@ namespace minateru {
 bool WriteScreenBmp(const TRandomRows& picture, TWallpaperMode mode, int width, int height,
                     const std::vector<TScreenArea>& areas, TPixel background,
                     const std::function<bool(const char* data, std::size_t size)>& write);
+// The same with each area showing its own picture in its own mode.
+bool WriteScreenBmp(const std::vector<TAreaPicture>& areas, int width, int height, TPixel background,
+                    const std::function<bool(const char* data, std::size_t size)>& write);
 
 }  // namespace minateru

@@ -8,32 +8,58 @@
 
 namespace minateru {
 
-std::vector<TScreenArea> X11MonitorAreas(Display* dpy, int screen)
+std::vector<TMonitor> X11Monitors(Display* dpy, int screen)
 {
-    std::vector<TScreenArea> areas;
+    std::vector<TMonitor> layout;
     int event = 0, error = 0, major = 0, minor = 0;
     if (XRRQueryExtension(dpy, &event, &error) && XRRQueryVersion(dpy, &major, &minor) &&
         (major > 1 || (major == 1 && minor >= 5))) {
         int count = 0;
         if (XRRMonitorInfo* monitors = XRRGetMonitors(dpy, RootWindow(dpy, screen), True, &count)) {
-            for (int i = 0; i < count; ++i)
-                if (monitors[i].width > 0 && monitors[i].height > 0)
-                    areas.push_back({monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height});
+            for (int i = 0; i < count; ++i) {
+                const XRRMonitorInfo& m = monitors[i];
+                if (m.width <= 0 || m.height <= 0)
+                    continue;
+                TMonitor monitor;
+                if (char* name = m.name != None ? XGetAtomName(dpy, m.name) : nullptr) {
+                    monitor.Name = name;
+                    XFree(name);
+                }
+                monitor.Area = {m.x, m.y, m.width, m.height};
+                monitor.Primary = m.primary != 0;
+                layout.push_back(monitor);
+            }
             XRRFreeMonitors(monitors);
         }
     }
-    if (areas.empty())
-        areas.push_back({0, 0, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen)});
+    if (layout.empty())
+        layout.push_back({"", {0, 0, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen)}, 1, true});
+    return layout;
+}
+
+std::vector<TMonitor> X11Monitors()
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return {};
+    std::vector<TMonitor> layout = X11Monitors(dpy, DefaultScreen(dpy));
+    XCloseDisplay(dpy);
+    return layout;
+}
+
+std::vector<TScreenArea> X11MonitorAreas(Display* dpy, int screen)
+{
+    std::vector<TScreenArea> areas;
+    for (const TMonitor& monitor : X11Monitors(dpy, screen))
+        areas.push_back(monitor.Area);
     return areas;
 }
 
 std::vector<TScreenArea> X11MonitorAreas()
 {
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy)
-        return {};
-    std::vector<TScreenArea> areas = X11MonitorAreas(dpy, DefaultScreen(dpy));
-    XCloseDisplay(dpy);
+    std::vector<TScreenArea> areas;
+    for (const TMonitor& monitor : X11Monitors())
+        areas.push_back(monitor.Area);
     return areas;
 }
 

@@ -3,7 +3,7 @@
 // wallpaper per monitor or set it per connector.
 #pragma once
 
-#include "backends/render.h"
+#include "backends/show_request.h"
 
 #include <string>
 #include <vector>
@@ -13,7 +13,13 @@ typedef struct _XDisplay Display;
 
 namespace minateru {
 
-// The screen's active RandR monitors; the whole screen as one when RandR has none.
+// The screen's active RandR monitors by their names, as xrandr --listmonitors gives
+// them; the whole screen as one without a name when RandR has none.
+std::vector<TMonitor> X11Monitors(Display* dpy, int screen);
+// On $DISPLAY; empty when it does not open.
+std::vector<TMonitor> X11Monitors();
+
+// Their areas.
 std::vector<TScreenArea> X11MonitorAreas(Display* dpy, int screen);
 
 // The monitors on $DISPLAY; empty when it does not open.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace minateru {
@@ -112,10 +113,10 @@ XImage* BandImage(Display* dpy, Visual* visual, int depth, int width, int rows)
     return image;
 }
 
-// The picture rendered per monitor into a new screen-sized pixmap, a band of rows at
-// a time through one small image, so no screen-sized buffer is made. None when the
+// Each monitor's picture rendered into a new screen-sized pixmap, a band of rows at a
+// time through one small image, so no screen-sized buffer is made. None when the
 // image cannot be had.
-Pixmap RenderScreen(Display* dpy, int screen, const TRandomRows& picture, TWallpaperMode mode)
+Pixmap RenderScreen(Display* dpy, int screen, const std::vector<TAreaPicture>& monitors)
 {
     const int width = DisplayWidth(dpy, screen);
     const int height = DisplayHeight(dpy, screen);
@@ -125,7 +126,6 @@ Pixmap RenderScreen(Display* dpy, int screen, const TRandomRows& picture, TWallp
     XImage* image = BandImage(dpy, visual, depth, width, bandRows);
     if (!image)
         return None;
-    const std::vector<TScreenArea> monitors = X11MonitorAreas(dpy, screen);
     const Pixmap pixmap = XCreatePixmap(dpy, RootWindow(dpy, screen), static_cast<unsigned>(width),
                                         static_cast<unsigned>(height), static_cast<unsigned>(depth));
     GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
@@ -139,7 +139,7 @@ Pixmap RenderScreen(Display* dpy, int screen, const TRandomRows& picture, TWallp
     for (int first = 0; first < height; first += bandRows) {
         const int count = std::min(bandRows, height - first);
         image->height = count;
-        RenderWallpaperBand(picture, mode, width, height, monitors, first, first + count, band, stride);
+        RenderAreasBand(monitors, width, height, first, first + count, band, stride);
         if (!direct)
             PackWallpaperRows(band, stride, image, visual);
         XPutImage(dpy, pixmap, gc, image, 0, 0, 0, first, static_cast<unsigned>(width), static_cast<unsigned>(count));
@@ -190,11 +190,16 @@ bool TX11RootBackend::Running()
     return true;
 }
 
-bool TX11RootBackend::Apply(const std::string& file, TWallpaperMode mode)
+bool TX11RootBackend::Show(const TShowRequest& request)
 {
-    TWallpaperFile picture;
-    if (!picture.Open(file))
-        return false;
+    // Each file once, however many monitors show it.
+    const std::vector<std::string> files = request.Files();
+    std::vector<std::unique_ptr<TWallpaperFile>> pictures;
+    for (const std::string& file : files) {
+        pictures.push_back(std::make_unique<TWallpaperFile>());
+        if (!pictures.back()->Open(file))
+            return Refuse("the file " + file + " cannot be read");
+    }
     // A connection of our own: the pixmap must outlive it, which RetainPermanent
     // allows, and the toolkit's connection must never be left in that mode.
     Display* dpy = XOpenDisplay(nullptr);
@@ -202,9 +207,16 @@ bool TX11RootBackend::Apply(const std::string& file, TWallpaperMode mode)
         return false;
     TErrorHandlerScope errors;
     const int screen = DefaultScreen(dpy);
-    Pixmap pixmap = RenderScreen(dpy, screen, picture.Rows(), mode);
+    std::vector<TAreaPicture> monitors;
+    for (const TMonitor& monitor : X11Monitors(dpy, screen)) {
+        const TMonitorPicture& shown = request.For(monitor.Name);
+        const auto file = std::find(files.begin(), files.end(), shown.File);
+        monitors.push_back({monitor.Area, &pictures[static_cast<std::size_t>(file - files.begin())]->Rows(), shown.Mode});
+    }
+    Pixmap pixmap = RenderScreen(dpy, screen, monitors);
     // A file that became shorter meanwhile is not shown with black rows.
-    if (pixmap != None && !picture.RowsRead()) {
+    if (pixmap != None &&
+        !std::all_of(pictures.begin(), pictures.end(), [](const auto& picture) { return picture->RowsRead(); })) {
         XFreePixmap(dpy, pixmap);
         pixmap = None;
     }

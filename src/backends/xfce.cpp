@@ -2,7 +2,8 @@
 // XFCE, through its settings daemon's command-line tool. xfdesktop 4.18 reads one
 // backdrop per monitor connector and workspace, so every connector the X server
 // reports is set, also in a profile where xfdesktop never wrote its properties, and
-// a restore sets the monitors and workspaces that came since.
+// a restore sets the monitors and workspaces that came since; each connector gets
+// the picture of its own monitor.
 #include "backends/backends.h"
 
 #include "backends/fresh_copy.h"
@@ -18,18 +19,28 @@ namespace minateru {
 namespace {
 
 constexpr std::string_view kImage = "/last-image";
+constexpr std::string_view kScreen = "/backdrop/screen0/monitor";
+
+// The connector of /backdrop/screen0/monitor<connector>/workspace<n>; "" for a
+// backdrop of another form (monitor0 of older versions, say).
+std::string_view ConnectorOf(std::string_view base)
+{
+    if (!base.starts_with(kScreen))
+        return {};
+    base.remove_prefix(kScreen.size());
+    const std::size_t workspace = base.rfind("/workspace");
+    return workspace == std::string_view::npos ? std::string_view() : base.substr(0, workspace);
+}
 
 }  // namespace
 
-bool TXfceBackend::Apply(const std::string& file, TWallpaperMode mode)
+bool TXfceBackend::Show(const TShowRequest& request)
 {
     // xfconf keeps text, which takes UTF-8 only.
-    const TFreshCopy fresh = FreshWallpaperCopy(file, TPathRule::Utf8);
+    TFreshCopies copies(TPathRule::Utf8);
+    const TFreshCopy fresh = copies.Copy(request.Picture.File);
     if (fresh.Path.empty())
         return Refuse(fresh.Reason);
-    const std::string& copy = fresh.Path;
-    // XFCE's image styles: 1 centred, 2 tiled, 3 stretched.
-    const std::string style = mode == TWallpaperMode::Tile ? "2" : mode == TWallpaperMode::Stretch ? "3" : "1";
     // The backdrops xfdesktop already knows, and one per connector and workspace.
     std::set<std::string> bases;
     std::string listing;
@@ -45,6 +56,19 @@ bool TXfceBackend::Apply(const std::string& file, TWallpaperMode mode)
         bases.insert("/backdrop/screen0/monitor0/workspace0");
     bool ok = true;
     for (const std::string& base : bases) {
+        // A connector's own backdrops show the monitor's own picture.
+        const std::string_view connector = ConnectorOf(base);
+        const TMonitorPicture& shown = connector.empty() ? request.Picture : request.For(std::string(connector));
+        const TFreshCopy own = copies.Copy(shown.File);
+        if (own.Path.empty()) {
+            ok = Refuse(own.Reason);
+            continue;
+        }
+        const std::string& copy = own.Path;
+        // XFCE's image styles: 1 centred, 2 tiled, 3 stretched.
+        const std::string style = shown.Mode == TWallpaperMode::Tile      ? "2"
+                                  : shown.Mode == TWallpaperMode::Stretch ? "3"
+                                                                          : "1";
         // The style first, so the new picture is drawn once, in its style.
         ok = RunDesktopTool({"xfconf-query", "-c", "xfce4-desktop", "-p", base + "/image-style", "--create", "-t",
                              "int", "-s", style}) == 0 &&

@@ -2,18 +2,11 @@
 // Dropped files: Qt's URL list in place of the shell's drop data.
 #include "browser/dropped_files.h"
 
-#include "widgets/file_list_box.h"
-
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
 namespace minateru {
-
-namespace {
-// The drop buffer holds 256 bytes with its terminating zero.
-constexpr std::size_t kMaxDroppedPath = 255;
-}
 
 std::vector<std::string> DroppedFilePaths(const QMimeData& data)
 {
@@ -29,13 +22,6 @@ std::vector<std::string> DroppedFilePaths(const QMimeData& data)
             paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
     }
     return paths;
-}
-
-void DropFiles(TFileListBox& fileList, const std::vector<std::string>& paths)
-{
-    if (paths.empty())
-        return;
-    fileList.SelectFilePath(paths.front().substr(0, kMaxDroppedPath), TWildcardRule::ExistingFileWins);
 }
 
 }  // namespace minateru

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Files dropped on the window: the first dropped path, at most 255 bytes of it,
-// selected in the file list.
+// Files dropped on the window: the local file paths of a drop, which the browser's
+// DropFiles selects.
 #pragma once
 
 #include <string>
@@ -10,13 +10,7 @@ class QMimeData;
 
 namespace minateru {
 
-class TFileListBox;
-
 // The local file paths of a drop, in the order dropped, as 8-bit file names.
 std::vector<std::string> DroppedFilePaths(const QMimeData& data);
-
-// Selects the first of paths with SelectFilePath, a path that names an existing
-// file as that file even when its name holds "*" or "?"; the others are ignored.
-void DropFiles(TFileListBox& fileList, const std::vector<std::string>& paths);
 
 }  // namespace minateru

@@ -93,6 +93,29 @@ std::unique_ptr<TForwardRows> RowsFor(const TGraphic& picture, TDisplayStyle sty
     return nullptr;
 }
 
+// A scalable picture in a fit style is drawn at the fitted size, as sharp as it can
+// be there, instead of scaled from its pixels; style 4 ends as a resampling does.
+void ComposeDrawnAtFit(TBitmapEx& bitmap, const TGraphic& picture, TDisplayStyle style, int32_t sw, int32_t sh,
+                       const TBusyCursorHook& cursor)
+{
+    int32_t w, h;
+    if (style == dsFitCenter) {
+        FitForStretch(bitmap, sw, sh);
+        w = bitmap.Width();
+        h = bitmap.Height();
+        bitmap.SetPixelFormat(TPixelFormat::pf24bit);
+    } else {
+        FitForResample(bitmap, sw, sh, w, h);
+    }
+    const TBusyCursorHook none;
+    TBusyCursor busy(style == dsFitCenterHQ ? cursor : none);
+    const TImageGraphic drawn(picture.DrawnAt(w, h));
+    bitmap.SetSizeWhite(w, h);
+    bitmap.Draw(0, 0, &drawn);
+    if (style == dsFitCenterHQ && bitmap.OnProgress)
+        bitmap.OnProgress(std::string(ResampleDoneText));
+}
+
 }  // namespace
 
 void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplayStyle style, int screenWidth,
@@ -103,6 +126,10 @@ void ComposeWallpaperBitmap(TBitmapEx& bitmap, const TGraphic* picture, TDisplay
     const bool hasPixels = picture && !picture->Empty();
     bitmap.SetWidth(pictureWidth);
     bitmap.SetHeight(pictureHeight);
+    if (hasPixels && picture->Scalable() && (style == dsFitCenter || style == dsFitCenterHQ)) {
+        ComposeDrawnAtFit(bitmap, *picture, style, screenWidth, screenHeight, cursor);
+        return;
+    }
     std::unique_ptr<TForwardRows> rows = hasPixels ? RowsFor(*picture, style, bitmap.IsDevice32()) : nullptr;
     if (style == dsFitCenter) {
         // The stretch reads the picture itself and covers every pixel, so the bitmap

@@ -14,11 +14,7 @@ namespace minateru {
 
 using namespace win32;
 
-namespace {
-
-// The desktop resolves nothing against our working folder, so it gets a full path;
-// the recorded one must name the same file later, from any folder.
-std::string AbsolutePath(const std::string& path)
+std::string FullWallpaperPath(const std::string& path)
 {
     if (path.empty() || path.front() == '/')
         return path;
@@ -30,6 +26,8 @@ std::string AbsolutePath(const std::string& path)
     return absolute;
 }
 
+namespace {
+
 std::string ValueOrEmpty(const TDesktopKey& key, const char* name)
 {
     try {
@@ -39,7 +37,7 @@ std::string ValueOrEmpty(const TDesktopKey& key, const char* name)
     }
 }
 
-// Styles 0 and 4 record what style 1 records, so three modes remain.
+// Styles 0 and 4 record what style 1 records, so the values give three modes.
 TWallpaperMode ModeOfStyle(TDisplayStyle style)
 {
     return style == dsTile      ? TWallpaperMode::Tile
@@ -49,11 +47,18 @@ TWallpaperMode ModeOfStyle(TDisplayStyle style)
 
 }  // namespace
 
-TDesktopReport ApplyDesktopWallpaper(const std::string& file, std::optional<TDisplayStyle> style, bool record)
+TMonitorPicture PictureOfStyle(const std::string& file, TDisplayStyle style)
+{
+    return {file, ModeOfStyle(style), style == dsFitCenter || style == dsFitCenterHQ};
+}
+
+TDesktopReport ApplyDesktopWallpaper(const TDesktopRequest& request)
 {
     TDesktopReport report;
-    const std::string path = AbsolutePath(file);
-    TWallpaperMode mode = style ? ModeOfStyle(*style) : TWallpaperMode::Center;
+    const std::optional<TDisplayStyle>& style = request.Style;
+    const bool record = request.Record;
+    const std::string path = FullWallpaperPath(request.Destination);
+    TMonitorPicture picture = PictureOfStyle(path, style.value_or(dsCenter));
     {
         TDesktopKey key;
         if (record)
@@ -75,13 +80,18 @@ TDesktopReport ApplyDesktopWallpaper(const std::string& file, std::optional<TDis
             key = OpenDesktopKey(KEY_QUERY_VALUE);
         }
         if (!style && key.Opened())
-            mode = ModeOfStyle(StyleOfValues([&](const char* name) { return ValueOrEmpty(key, name); }));
+            picture.Mode = ModeOfStyle(StyleOfValues([&](const char* name) { return ValueOrEmpty(key, name); }));
     }
     if (path.empty()) {
         report.Show.Reason = "no file to show";
         return report;
     }
-    report.Show = ShowWallpaper(TDesktopSession::FromEnvironment(), path, mode);
+    TShowRequest show;
+    show.Picture = picture;
+    show.Layout = request.Layout;
+    for (const auto& [name, own] : request.Monitors)
+        show.Monitors[name] = PictureOfStyle(FullWallpaperPath(own.File), own.Style);
+    report.Show = ShowWallpaper(TDesktopSession::FromEnvironment(), show);
     return report;
 }
 

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// LoadSettings and SaveSettings on the settings document: one read at start-up,
-// one write at the close, with the bytes the profile functions would leave key by key.
+// The settings file on the settings document: one read at start-up, one write at
+// the close, with the bytes the profile functions would leave key by key.
 #include "settings/settings_file.h"
 
 #include "platform/core/errors.h"
-#include "platform/files/files.h"
 #include "platform/profile/profile_file.h"
 #include "platform/profile/profile_integer.h"
 
@@ -46,15 +45,6 @@ int32_t StoredEntries(const TProfileDocument& document, int32_t count)
 
 }  // namespace
 
-TSettingsState CurrentSettings(TSettingsWindow& window)
-{
-    TSettingsState state;
-    for (int i = 1; i < window.BookMarkCount(); ++i)
-        state.BookMarks.push_back(window.BookMarkText(i));
-    state.LastShow = StorableFolder(window.CurrentFolder());
-    return state;
-}
-
 std::string StorableFolder(const std::string& folder)
 {
     const std::size_t lineBreak = folder.find_first_of("\r\n");
@@ -64,34 +54,24 @@ std::string StorableFolder(const std::string& folder)
     return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
 }
 
-void LoadSettings(TSettingsWindow& window, const std::string& fileName)
+TSettingsState ReadSettingsFile(const std::string& fileName)
 {
     const auto document = LoadProfile(fileName);
-    window.BookMarkClear();
-    window.BookMarkAppend(std::string(CurrentWallpaperEntry));
-
+    TSettingsState state;
     int32_t count = StrToIntDef(ReadString(*document, BookMarksSection, "Count"), 0);
     // Missing keys below the last stored one load as empty entries; none past it,
     // or a Count no save wrote would add empty entries without end.
     if (count > 0)
         count = StoredEntries(*document, count);
     for (int32_t i = 0; i < count; ++i)
-        window.BookMarkAppend(ReadString(*document, BookMarksSection, std::to_string(i)));
-
-    const std::string lastShow = ReadString(*document, FileSection, "Lastshow");
-    if (FileExists(lastShow))
-        window.SelectFilePath(lastShow);
-    else if (DirectoryExists(lastShow))
-        window.ChangeFolder(lastShow);
+        state.BookMarks.push_back(ReadString(*document, BookMarksSection, std::to_string(i)));
+    state.LastShow = ReadString(*document, FileSection, "Lastshow");
+    return state;
 }
 
-void SaveSettings(TSettingsWindow& window, const std::string& fileName, const TSettingsState* loaded,
-                  const TLockWaitHook& waiting)
+void WriteSettingsFile(const std::string& fileName, const TSettingsState& state, const TSettingsState* loaded,
+                       const TLockWaitHook& waiting)
 {
-    // Entry 0 is the fixed entry. It leaves the list only once every value is in the
-    // file: after a failed save the window stays open with the list as it was, and
-    // the next close stores every bookmark again.
-    const TSettingsState state = CurrentSettings(window);
     const auto edit = [&](TProfileDocument& document) {
         if (!document.SetValue(BookMarksSection, "Count", std::to_string(state.BookMarks.size())))
             return false;
@@ -104,7 +84,6 @@ void SaveSettings(TSettingsWindow& window, const std::string& fileName, const TS
     const bool busy = !written && errno == EWOULDBLOCK;
     if (!written && !(loaded && *loaded == state))
         throw EIniFileException(FormatText(busy ? SettingsFileBusyText : Msg::IniWriteError, {fileName}));
-    window.BookMarkDelete(0);
 }
 
 }  // namespace minateru

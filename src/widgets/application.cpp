@@ -70,14 +70,15 @@ void ShowException(const std::exception& error)
 }
 
 namespace {
-bool busy = false;
-}
+// Qt's override cursor is the application's, one for every window.
+bool gBusy = false;
+}  // namespace
 
 void SetBusyCursor(bool on)
 {
-    if (on == busy)
+    if (on == gBusy)
         return;
-    busy = on;
+    gBusy = on;
     if (on)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     else
@@ -86,7 +87,7 @@ void SetBusyCursor(bool on)
 
 bool BusyCursor()
 {
-    return busy;
+    return gBusy;
 }
 
 }  // namespace Application

@@ -26,8 +26,9 @@ struct THeldMessage {
     QString text;
 };
 
-QtMessageHandler previousHandler = nullptr;
-std::vector<THeldMessage> heldMessages;
+// Qt's message handler is one plain function for the whole process.
+QtMessageHandler gPreviousHandler = nullptr;
+std::vector<THeldMessage> gHeldMessages;
 
 [[noreturn]] void Refuse(const std::string& text)
 {
@@ -45,8 +46,8 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     // the platform plugin could not connect, and Qt would abort with its own text.
     if (type == QtFatalMsg)
         Refuse(NoDisplayText());
-    heldMessages.push_back({type, context.file ? context.file : "", context.function ? context.function : "",
-                            context.category ? context.category : "", context.line, text});
+    gHeldMessages.push_back({type, context.file ? context.file : "", context.function ? context.function : "",
+                             context.category ? context.category : "", context.line, text});
 }
 
 }  // namespace
@@ -68,16 +69,16 @@ bool CanPaintScreen(int depth)
 
 int& HoldPlatformMessages(int& argc)
 {
-    heldMessages.clear();
-    previousHandler = qInstallMessageHandler(HoldMessage);
+    gHeldMessages.clear();
+    gPreviousHandler = qInstallMessageHandler(HoldMessage);
     return argc;
 }
 
 void ReleasePlatformMessages()
 {
-    qInstallMessageHandler(previousHandler);
+    qInstallMessageHandler(gPreviousHandler);
     std::vector<THeldMessage> held;
-    held.swap(heldMessages);
+    held.swap(gHeldMessages);
     for (const THeldMessage& m : held) {
         const QMessageLogContext context(m.file.c_str(), m.line, m.function.c_str(), m.category.c_str());
         qt_message_output(m.type, context, m.text);

@@ -45,10 +45,12 @@ bool THintFilter::eventFilter(QObject* watched, QEvent* event)
 
 void InstallHints()
 {
-    static THintFilter* filter = nullptr;
-    if (filter)
+    // The application owns the filter, so a new application gets one of its own.
+    const QString name = QStringLiteral("minateruHints");
+    if (qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
         return;
-    filter = new THintFilter(qApp);
+    auto* filter = new THintFilter(qApp);
+    filter->setObjectName(name);
     qApp->installEventFilter(filter);
     if (!dynamic_cast<THintStyle*>(QApplication::style()))
         QApplication::setStyle(new THintStyle(QApplication::style()->name()));

@@ -69,15 +69,7 @@ void TImage::paintEvent(QPaintEvent*)
         if (!failed_)
             reported_ = {};
     } catch (const std::exception& error) {
-        // A repeated failure of the same picture stays silent: it was reported.
-        if (!failed_) {
-            failed_ = true;
-            TFailure failure{error.what(), graphic->Width(), graphic->Height()};
-            if (!(failure == reported_)) {
-                reported_ = std::move(failure);
-                ReportLater(std::current_exception());
-            }
-        }
+        DecodeFailed(error, *graphic);
         // A graphic keeps what it decoded up to a fatal error; show that.
         try {
             image = Drawing(size);
@@ -94,19 +86,32 @@ void TImage::paintEvent(QPaintEvent*)
     }
 }
 
+void TImage::DecodeFailed(const std::exception& error, const TGraphic& graphic)
+{
+    // A repeated failure of the same picture stays silent: it was reported.
+    if (failed_)
+        return;
+    failed_ = true;
+    TFailure failure{error.what(), graphic.Width(), graphic.Height()};
+    if (failure == reported_)
+        return;
+    reported_ = std::move(failure);
+    ReportLater(std::current_exception());
+}
+
 void TImage::ReportLater(std::exception_ptr error)
 {
     // A modal box opened inside a paint would run the event loop in the middle
     // of the window's repaint, so the report waits for the paint to end.
-    QTimer::singleShot(0, this, [error] {
+    QTimer::singleShot(0, this, [this, error] {
         // One box at a time: the window repaints under an open box.
-        static bool showing = false;
-        if (showing)
+        if (reporting_)
             return;
-        struct TShowing {
-            TShowing() { showing = true; }
-            ~TShowing() { showing = false; }
-        } scope;
+        struct TReporting {
+            bool& on;
+            explicit TReporting(bool& flag) : on(flag) { on = true; }
+            ~TReporting() { on = false; }
+        } scope(reporting_);
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {

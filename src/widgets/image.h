@@ -38,6 +38,9 @@ private:
     // The picture at size, from the cheapest decode that suffices; kept until
     // the picture or the size changes, so that repaints cost a blit only.
     const QImage& Drawing(QSize size);
+    // Called while error, a decode failure of graphic, is handled: reported once,
+    // outside the paint.
+    void DecodeFailed(const std::exception& error, const TGraphic& graphic);
     void ReportLater(std::exception_ptr error);
 
     struct TFailure {
@@ -53,6 +56,8 @@ private:
     // The last failure reported. The preview loads its file again on every resize,
     // and the same damaged file must not raise one error box per resize.
     TFailure reported_;
+    // True while the error box of a decode error is open.
+    bool reporting_ = false;
     QImage drawing_;
 };
 

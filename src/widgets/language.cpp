@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace minateru {
@@ -28,11 +29,24 @@ std::string_view LanguagePart(std::string_view locale)
     return locale.substr(0, locale.find_first_of("_.@"));
 }
 
+// The first language of the program in a LANGUAGE list ("fr:en_GB:ja"), if any.
+std::optional<TLanguage> FirstListedLanguage(std::string_view list)
+{
+    while (!list.empty()) {
+        const std::size_t colon = list.find(':');
+        const std::string_view entry = LanguagePart(list.substr(0, colon));
+        if (entry == "ja")
+            return TLanguage::Japanese;
+        if (entry == "en")
+            return TLanguage::English;
+        list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    }
+    return std::nullopt;
+}
+
 const char* ProgramTranslation(TLanguage language)
 {
-    return language == TLanguage::English    ? ":/translations/minateru_en.qm"
-           : language == TLanguage::Japanese ? ":/translations/minateru_ja.qm"
-                                             : nullptr;
+    return language == TLanguage::English ? ":/translations/minateru_en.qm" : ":/translations/minateru_ja.qm";
 }
 
 QString Translated(const QTranslator* translator, const char* context, const char* source)
@@ -46,15 +60,34 @@ QString Translated(const QTranslator* translator, const char* context, const cha
 }
 
 struct TTranslators {
-    TLanguage language = TLanguage::AsWritten;
+    TLanguage language = TLanguage::Japanese;
     std::unique_ptr<QTranslator> program, qt;
     const QObject* qtInstalledIn = nullptr;  // the application that has qt
 };
 
+void Load(TTranslators& t, TLanguage language)
+{
+    t.language = language;
+    t.program = std::make_unique<QTranslator>();
+    if (!t.program->load(QString::fromLatin1(ProgramTranslation(language))))
+        t.program.reset();
+    // Qt speaks the window's language: its own English needs no translation. Without
+    // Qt's translations installed its texts stay English.
+    if (language != TLanguage::English) {
+        t.qt = std::make_unique<QTranslator>();
+        if (!t.qt->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            t.qt.reset();
+    }
+}
+
 TTranslators& Translators()
 {
-    static TTranslators translators;
-    return translators;
+    static TTranslators gTranslators = [] {
+        TTranslators t;
+        Load(t, TLanguage::Japanese);
+        return t;
+    }();
+    return gTranslators;
 }
 
 }  // namespace
@@ -63,19 +96,9 @@ TLanguage LanguageOfLocale(const char* lcAll, const char* lcMessages, const char
 {
     const char* locale = Set(lcAll) ? lcAll : Set(lcMessages) ? lcMessages : Set(lang) ? lang : "C";
     if (IsPlainLocale(locale))
-        return TLanguage::AsWritten;
-    if (Set(language)) {
-        std::string_view list = language;
-        while (!list.empty()) {
-            const std::size_t colon = list.find(':');
-            const std::string_view entry = LanguagePart(list.substr(0, colon));
-            if (entry == "ja")
-                return TLanguage::Japanese;
-            if (entry == "en")
-                return TLanguage::English;
-            list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
-        }
-    }
+        return TLanguage::Japanese;
+    if (const std::optional<TLanguage> listed = FirstListedLanguage(Set(language) ? language : ""))
+        return *listed;
     return LanguagePart(locale) == "ja" ? TLanguage::Japanese : TLanguage::English;
 }
 
@@ -93,19 +116,7 @@ void SetProgramLanguage(TLanguage language)
     t.qtInstalledIn = nullptr;
     t.program.reset();
     t.qt.reset();
-    t.language = language;
-    if (const char* program = ProgramTranslation(language)) {
-        t.program = std::make_unique<QTranslator>();
-        if (!t.program->load(QString::fromLatin1(program)))
-            t.program.reset();
-    }
-    // Qt speaks the window's language: its own English needs no translation. Without
-    // Qt's translations installed its texts stay English.
-    if (language != TLanguage::English) {
-        t.qt = std::make_unique<QTranslator>();
-        if (!t.qt->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            t.qt.reset();
-    }
+    Load(t, language);
     if (QCoreApplication::instance())
         InstallQtTranslation();
 }
@@ -138,12 +149,14 @@ QString TrIn(TLanguage language, const char* context, const char* source)
     if (language == ProgramLanguage())
         return Tr(context, source);
     // Loaded once: a name is looked up in both languages for each style.
-    static std::unique_ptr<QTranslator> others[3];
-    std::unique_ptr<QTranslator>& other = others[static_cast<int>(language)];
-    const char* file = ProgramTranslation(language);
-    if (!other && file) {
+    static std::unique_ptr<QTranslator> gOtherTranslators[2];
+    static bool gOtherLoaded[2] = {};
+    const int index = static_cast<int>(language);
+    std::unique_ptr<QTranslator>& other = gOtherTranslators[index];
+    if (!gOtherLoaded[index]) {
+        gOtherLoaded[index] = true;
         other = std::make_unique<QTranslator>();
-        if (!other->load(QString::fromLatin1(file)))
+        if (!other->load(QString::fromLatin1(ProgramTranslation(language))))
             other.reset();
     }
     return Translated(other.get(), context, source);

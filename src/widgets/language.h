@@ -11,23 +11,21 @@
 namespace minateru {
 
 enum class TLanguage {
-    // C and POSIX: every text as written: the window and its messages Japanese,
-    // the command line's usage English. Qt's own texts Japanese, as the window's.
-    AsWritten,
-    Japanese,  // every text Japanese, the command line's too
+    Japanese,  // the program's own: every text Japanese, Qt's and the command line's too
     English,   // every text English
 };
 
 // The locale's language as gettext reads it: LC_ALL, else LC_MESSAGES, else LANG;
 // outside C and POSIX, the first entry of LANGUAGE (a ":" list) that names
-// Japanese or English comes first. Japanese locales give Japanese, every other
-// language English. Null and empty texts count as unset.
+// Japanese or English comes first. Japanese, C and POSIX locales give Japanese,
+// every other language English. Null and empty texts count as unset.
 TLanguage LanguageOfLocale(const char* lcAll, const char* lcMessages, const char* lang, const char* language);
 // The same, of this process's environment.
 TLanguage UserLanguage();
 
 // Loads the translations of language; the texts of the program follow it at once,
-// Qt's own texts once an application object exists (InstallQtTranslation).
+// Qt's own texts once an application object exists (InstallQtTranslation). Until
+// it is called the program speaks Japanese.
 void SetProgramLanguage(TLanguage language);
 TLanguage ProgramLanguage();
 // Gives the running application Qt's translation of the program's language.

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPointer>
 #include <QProxyStyle>
 
 namespace minateru {
@@ -29,9 +28,11 @@ public:
 void UseListPopup(QComboBox& box)
 {
     // One proxy for every box, owned by the application, which outlives them.
-    static QPointer<TListPopupStyle> style;
+    const QString name = QStringLiteral("minateruListPopup");
+    auto* style = QCoreApplication::instance()->findChild<QProxyStyle*>(name, Qt::FindDirectChildrenOnly);
     if (!style) {
         style = new TListPopupStyle(QApplication::style()->name());
+        style->setObjectName(name);
         style->setParent(QCoreApplication::instance());
     }
     box.setStyle(style);

@@ -12,7 +12,8 @@
 namespace minateru {
 
 namespace {
-TMessageBoxRecorder* recorder = nullptr;
+// The innermost recorder: boxes open from anywhere, as the platform's do.
+TMessageBoxRecorder* gRecorder = nullptr;
 
 QMessageBox::Icon QtIcon(TMsgIcon icon)
 {
@@ -26,14 +27,14 @@ QMessageBox::Icon QtIcon(TMsgIcon icon)
 }
 }  // namespace
 
-TMessageBoxRecorder::TMessageBoxRecorder() : previous_(recorder)
+TMessageBoxRecorder::TMessageBoxRecorder() : previous_(gRecorder)
 {
-    recorder = this;
+    gRecorder = this;
 }
 
 TMessageBoxRecorder::~TMessageBoxRecorder()
 {
-    recorder = previous_;
+    gRecorder = previous_;
 }
 
 QWidget* MessageBoxOwner()
@@ -55,8 +56,8 @@ void ShowMessageBox(std::string_view text, TMsgIcon icon)
 {
     QWidget* owner = MessageBoxOwner();
     const std::string caption = ShownText(Application::Title());
-    if (recorder) {
-        recorder->records_.push_back({caption, std::string(text), icon, owner});
+    if (gRecorder) {
+        gRecorder->records_.push_back({caption, std::string(text), icon, owner});
         return;
     }
     QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

@@ -56,6 +56,13 @@ const TMessagePattern kMessages[] = {
     {QT_TRANSLATE_NOOP("Message", "%s はほかのプログラムが使用中のため、書き込めません"), 0},
     //: The carriage return after the path stays: the box breaks the line there.
     {QT_TRANSLATE_NOOP("Message", "%s\r は有効な画像ファイルではありません"), 0},
+    //: A damaged picture of a kind beyond the form's: the kind's name (PNG, WebP, SVG...).
+    {QT_TRANSLATE_NOOP("Message", "%s イメージは有効ではありません"), 0},
+    //: A kind whose reader is not installed: the kind's name, then the Debian package.
+    {QT_TRANSLATE_NOOP("Message", "%s 画像を読み込むには、パッケージ %s が必要です"), 0},
+    //: The same in the preview's box: the path and a carriage return (the box breaks the
+    //: line there) before it.
+    {QT_TRANSLATE_NOOP("Message", "%s\r%s 画像を読み込むには、パッケージ %s が必要です"), 0},
     {QT_TRANSLATE_NOOP("Message", "名前に改行を含む %s はブックマークに登録できません"), 0},
     {QT_TRANSLATE_NOOP("Message", "保存先 %s は元の画像ファイルと同じファイルです"), 0},
     {QT_TRANSLATE_NOOP("Message", "ほかの ミナテル が壁紙を設定中のため、壁紙を設定できません"), 0},
@@ -96,48 +103,54 @@ const TMessagePattern kMessages[] = {
     {QT_TRANSLATE_NOOP("Message", "見出しが不正です"), 0},
 };
 
-// Matches pattern[p..] against text[t..] to their ends, filling args; a "%s" takes
-// as much as still lets the rest match, since a path, which holds anything, comes
-// before the words that follow it.
+bool Match(std::string_view pattern, std::size_t p, std::string_view text, std::size_t t,
+           std::vector<std::string_view>& args);
+
+// The "%s" at pattern[p]: the longest text from t on that still lets the rest match,
+// since a path, which holds anything, comes before the words that follow it.
+bool MatchAnyText(std::string_view pattern, std::size_t p, std::string_view text, std::size_t t,
+                  std::vector<std::string_view>& args)
+{
+    for (std::size_t end = text.size() + 1; end-- > t;) {
+        args.push_back(text.substr(t, end - t));
+        if (Match(pattern, p + 2, text, end, args))
+            return true;
+        args.pop_back();
+    }
+    return false;
+}
+
+// The "%d" at pattern[p]: a "-" or none, then every digit that follows.
+bool MatchNumber(std::string_view pattern, std::size_t p, std::string_view text, std::size_t t,
+                 std::vector<std::string_view>& args)
+{
+    std::size_t end = t + (t < text.size() && text[t] == '-');
+    const std::size_t digits = end;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+        ++end;
+    if (end == digits)
+        return false;
+    args.push_back(text.substr(t, end - t));
+    if (Match(pattern, p + 2, text, end, args))
+        return true;
+    args.pop_back();
+    return false;
+}
+
+// Matches pattern[p..] against text[t..] to their ends, filling args.
 bool Match(std::string_view pattern, std::size_t p, std::string_view text, std::size_t t,
            std::vector<std::string_view>& args)
 {
     while (p < pattern.size()) {
-        if (pattern[p] == '%' && p + 1 < pattern.size()) {
-            const char kind = pattern[p + 1];
-            if (kind == 's') {
-                for (std::size_t end = text.size() + 1; end-- > t;) {
-                    args.push_back(text.substr(t, end - t));
-                    if (Match(pattern, p + 2, text, end, args))
-                        return true;
-                    args.pop_back();
-                }
-                return false;
-            }
-            if (kind == 'd') {
-                std::size_t end = t + (t < text.size() && text[t] == '-');
-                const std::size_t digits = end;
-                while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
-                    ++end;
-                if (end == digits)
-                    return false;
-                args.push_back(text.substr(t, end - t));
-                if (Match(pattern, p + 2, text, end, args))
-                    return true;
-                args.pop_back();
-                return false;
-            }
-            if (kind == '%') {
-                if (t >= text.size() || text[t] != '%')
-                    return false;
-                p += 2;
-                ++t;
-                continue;
-            }
-        }
+        const char kind = pattern[p] == '%' && p + 1 < pattern.size() ? pattern[p + 1] : '\0';
+        if (kind == 's')
+            return MatchAnyText(pattern, p, text, t, args);
+        if (kind == 'd')
+            return MatchNumber(pattern, p, text, t, args);
+        // "%%" stands for one "%", every other byte for itself.
         if (t >= text.size() || text[t] != pattern[p])
             return false;
-        ++p;
+        p += kind == '%' ? 2 : 1;
         ++t;
     }
     return t == text.size();

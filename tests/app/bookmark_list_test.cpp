@@ -4,6 +4,7 @@
 #include "app/bookmark_list.h"
 #include "app/main_form.h"
 #include "support/hive_file.h"
+#include "support/kind_files.h"
 #include "support/temp_dir.h"
 #include "widgets/combo_box.h"
 #include "widgets/file_list_box.h"
@@ -11,9 +12,12 @@
 
 #include <QAbstractItemView>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <vector>
 
@@ -22,12 +26,6 @@ namespace minateru {
 namespace {
 using TList = std::vector<std::string>;
 const std::string Fixed = "( 現在設定されている壁紙 )";
-
-class TOwnSettingsFile {
-public:
-    explicit TOwnSettingsFile(const std::string& path) { TMainForm::SetSettingsFile(path); }
-    ~TOwnSettingsFile() { TMainForm::SetSettingsFile(""); }
-};
 
 class Bookmarks : public ::testing::Test {
 protected:
@@ -47,7 +45,7 @@ protected:
     void Append(const TList& texts)
     {
         for (const std::string& text : texts)
-            AppendBookmark(*form.BookMark, text);
+            form.Bookmarks().Append(text);
     }
     TList Entries() const
     {
@@ -74,13 +72,12 @@ protected:
     std::string Selected() { return form.FileListBox->SelectedFilePath(); }
 
     TTempDir dir;
-    // The window starts from a settings file of its own, which does not exist.
-    TOwnSettingsFile settings{dir.File("minateru.ini")};
     const std::string a = dir.MakeDir("a") + "/";
     const std::string b = dir.MakeDir("b") + "/";
     const std::string sub = dir.MakeDir("b/sub") + "/";
     TMessageBoxRecorder boxes;
-    TMainForm form;
+    // The window starts from a settings file of its own, which does not exist.
+    TMainForm form{dir.File("minateru.ini")};
 };
 }  // namespace
 
@@ -130,10 +127,10 @@ TEST_F(Bookmarks, FindMatchesExactlyFirstAndIgnoresCaseOnlyForTheSameFolder)
         {dir.File("sUB") + "/", -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FindBookmark(*form.BookMark, c.text), c.index) << c.text;
+        EXPECT_EQ(form.Bookmarks().Find(c.text), c.index) << c.text;
     // Once "sub" names the same folder as "Sub", the entry of "Sub" is its entry.
     ASSERT_EQ(symlink("b", dir.File("sub").c_str()), 0);
-    EXPECT_EQ(FindBookmark(*form.BookMark, dir.File("sub") + "/"), 3);
+    EXPECT_EQ(form.Bookmarks().Find(dir.File("sub") + "/"), 3);
 }
 
 TEST_F(Bookmarks, ANameWithALineBreakIsRefusedWithAMessage)
@@ -163,7 +160,7 @@ TEST_F(Bookmarks, AddingAFileAppendsItsPathAndKeepsTheSelection)
     form.BookMark->setCurrentIndex(0);
     form.FileListBox->SetItemIndex(-1);
     // Nothing selected in the file list: the operation tests nothing and adds "".
-    AddFileBookmark(*form.BookMark, *form.FileListBox);
+    form.AddFileBookmark();
     EXPECT_EQ(Entries(), (TList{Fixed, a + "two.bmp", ""}));
     EXPECT_EQ(form.BookMark->currentIndex(), 0);
 }
@@ -246,6 +243,23 @@ TEST_F(Bookmarks, TheFixedEntrySelectsTheDesktopsWallpaper)
     EXPECT_EQ(Folder(), b);
     EXPECT_EQ(Selected(), b + "three.bmp");
     EXPECT_EQ(form.BookMark->currentText().toStdString(), Fixed);
+}
+
+TEST_F(Bookmarks, ABookmarkAndTheFixedEntryTakeTheKindsBeyondTheForms)
+{
+    QImage image(4, 3, QImage::Format_ARGB32);
+    image.fill(qRgba(200, 0, 0, 128));
+    std::ofstream(b + "photo.png", std::ios::binary) << kindfiles::Png(image);
+    std::ofstream(b + "art.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='5'/>";
+    Append({b + "photo.png"});
+    Choose(1);
+    EXPECT_EQ(Selected(), b + "photo.png");
+    EXPECT_EQ(form.Label4->text().toStdString(), "photo.png  4 X 3");
+    WriteHive("\"Wallpaper\"=\"" + b + "art.svg\"");
+    Choose(0);
+    EXPECT_EQ(Selected(), b + "art.svg");
+    EXPECT_EQ(form.Label4->text().toStdString(), "art.svg  10 X 5");
+    EXPECT_TRUE(boxes.Records().empty());
 }
 
 TEST_F(Bookmarks, TheFixedEntryDoesNothingWithoutAKeyOrAWallpaper)

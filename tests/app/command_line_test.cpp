@@ -45,8 +45,10 @@ TEST(CommandLine, StyleByNumberNameOrCaptionInEitherLanguage)
         {"Centre, fit to the screen (keep the aspect ratio, high quality)", 4},
         {"5", -1}, {"-1", -1}, {"", -1}, {"00", -1}, {"fits", -1}, {" tile", -1}, {"中央", -1}, {"smooth", -1},
     };
-    for (TLanguage language : {TLanguage::AsWritten, TLanguage::English}) {
+    for (TLanguage language : {TLanguage::Japanese, TLanguage::English}) {
         SetProgramLanguage(language);
+        const char* refused =
+            language == TLanguage::English ? "--style takes 0, 1, 2, 3 or 4" : "--style には 0、1、2、3、4";
         for (const auto& c : cases) {
             for (const std::vector<std::string>& args :
                  {std::vector<std::string>{"--set", "a.bmp", "--style", c.given},
@@ -54,7 +56,7 @@ TEST(CommandLine, StyleByNumberNameOrCaptionInEitherLanguage)
                 const TCommandLine command = Parse(args);
                 if (c.style < 0) {
                     EXPECT_EQ(command.Action, TCommandAction::Usage) << c.given;
-                    EXPECT_NE(command.Error.find("--style takes 0, 1, 2, 3 or 4"), std::string::npos) << c.given;
+                    EXPECT_NE(command.Error.find(refused), std::string::npos) << c.given << ": " << command.Error;
                 } else {
                     ASSERT_EQ(command.Action, TCommandAction::Set) << c.given << ": " << command.Error;
                     EXPECT_EQ(command.Style, c.style) << c.given;
@@ -62,7 +64,7 @@ TEST(CommandLine, StyleByNumberNameOrCaptionInEitherLanguage)
             }
         }
     }
-    SetProgramLanguage(TLanguage::AsWritten);
+    SetProgramLanguage(TLanguage::Japanese);
 }
 
 TEST(CommandLine, PicturesForTheWindowAreFullPathsAndQtsOptionsGoToQt)
@@ -111,7 +113,7 @@ TEST(CommandLine, RefusesWhatItCannotTakeInTheUsersLanguage)
         {{"--style", "tile"}, "--style and --destination go with --set", "--style と --destination は --set"},
     };
     for (const auto& c : cases) {
-        for (TLanguage language : {TLanguage::AsWritten, TLanguage::Japanese}) {
+        for (TLanguage language : {TLanguage::English, TLanguage::Japanese}) {
             SetProgramLanguage(language);
             const TCommandLine command = Parse(c.args);
             EXPECT_EQ(command.Action, TCommandAction::Usage) << c.args.front();
@@ -119,7 +121,7 @@ TEST(CommandLine, RefusesWhatItCannotTakeInTheUsersLanguage)
             EXPECT_NE(command.Error.find(expected), std::string::npos) << command.Error;
         }
     }
-    SetProgramLanguage(TLanguage::AsWritten);
+    SetProgramLanguage(TLanguage::Japanese);
 }
 
 // Styles 0, 1 and 4 record the same desktop values; the program's own record tells

@@ -3,6 +3,7 @@
 // the shells find it, the desktop entries and the metadata pass their validators, the
 // manual page and the completions know every option, and the copy runs from a folder
 // it cannot write, keeping its settings in the user's config folder.
+#include "app/style_names.h"
 #include "backends/backend.h"
 #include "process_tools.h"
 #include "support/temp_dir.h"
@@ -84,7 +85,8 @@ TEST_F(InstallTest, FilesGoWhereTheDesktopLooks)
                              "share/icons/hicolor/16x16/apps/minateru.png",
                              "share/icons/hicolor/32x32/apps/minateru.png", "share/applications/minateru.desktop",
                              "share/metainfo/minateru.metainfo.xml", "etc/xdg/autostart/minateru-restore.desktop",
-                             "share/man/man1/minateru.1", "share/bash-completion/completions/minateru",
+                             "share/man/man1/minateru.1", "share/man/ja/man1/minateru.1",
+                             "share/bash-completion/completions/minateru",
                              "share/zsh/vendor-completions/_minateru", "share/fish/vendor_completions.d/minateru.fish"})
         EXPECT_TRUE(fs::is_regular_file(Installed(name))) << name;
     EXPECT_EQ(access(Installed("bin/minateru").c_str(), X_OK), 0);
@@ -125,19 +127,32 @@ TEST_F(InstallTest, AutostartEntryGoesToTheSystemsConfigurationFolder)
     }
 }
 
-TEST_F(InstallTest, AutostartEntrySkipsTheDesktopsThatKeepTheirOwnWallpaper)
+// The entry runs at every login where a restore may be needed: also on the desktops
+// that keep their own setting until a monitor comes or changes size, where a restore
+// then composes for it. It skips only those that keep theirs on every layout.
+TEST_F(InstallTest, AutostartEntrySkipsOnlyTheDesktopsThatKeepTheirWallpaperOnEveryLayout)
 {
     const TNames notShownIn =
         EntryList(ReadFileBytes(Installed("etc/xdg/autostart/minateru-restore.desktop")), "NotShowIn");
-    // Each session as it names itself, on X11.
-    for (const char* desktop : {"GNOME", "ubuntu:GNOME", "Unity", "KDE", "XFCE", "LXQt", "LXDE", "MATE", "X-Cinnamon",
-                                "Cinnamon", "Budgie:GNOME", "Pantheon", "Deepin", "i3", "openbox", "sway", ""}) {
+    // Each session as it names itself, on X11, and whether the entry skips it.
+    const struct {
+        const char* desktop;
+        bool skipped;
+    } cases[] = {{"GNOME", false},   {"ubuntu:GNOME", false}, {"Unity", false},      {"KDE", false},
+                 {"XFCE", false},    {"LXQt", false},         {"LXDE", true},        {"MATE", false},
+                 {"X-Cinnamon", false}, {"Cinnamon", false},  {"Budgie:GNOME", false}, {"Pantheon", false},
+                 {"Deepin", true},   {"i3", false},           {"openbox", false},    {"sway", false},
+                 {"", false}};
+    for (const auto& c : cases) {
         bool listed = false;
-        std::istringstream names(desktop);
+        std::istringstream names(c.desktop);
         for (std::string name; std::getline(names, name, ':');)
             listed = listed || notShownIn.count(name) > 0;
-        const bool keeps = SessionKeepsWallpaper(TDesktopSession{desktop, "", ":0", "", "x11"});
-        EXPECT_EQ(listed, keeps) << "XDG_CURRENT_DESKTOP=" << desktop;
+        EXPECT_EQ(listed, c.skipped) << "XDG_CURRENT_DESKTOP=" << c.desktop;
+        // A desktop skipped keeps its wallpaper, so the entry never skips a restore.
+        if (listed) {
+            EXPECT_TRUE(SessionKeepsWallpaper(TDesktopSession{c.desktop, "", ":0", "", "x11"})) << c.desktop;
+        }
     }
 }
 
@@ -148,22 +163,32 @@ TEST_F(InstallTest, ManualAndCompletionsNameEveryOptionOfTheHelp)
     const TNames options = LongOptions(help.output);
     ASSERT_TRUE(options.count("--set") && options.count("--help")) << help.output;
 
-    // The manual renders without a warning, and each option has its entry under
-    // OPTIONS: a line indented as a tag.
-    const std::string manual = Installed("share/man/man1/minateru.1");
-    const TToolResult warnings =
-        RunTool({"sh", "-c", "man --warnings -E UTF-8 -l \"$1\" 2>&1 >/dev/null", "sh", manual}, {{"MANWIDTH", "80"}});
-    EXPECT_EQ(warnings.status, 0);
-    EXPECT_EQ(warnings.output, "");
-    const std::string page = RunTool({"man", "-E", "UTF-8", "-l", manual}, {{"MANWIDTH", "80"}}).output;
-    const std::size_t from = page.find("\nOPTIONS\n"), to = page.find("\nEXIT STATUS\n");
-    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << page;
-    static const QRegularExpression tag(QStringLiteral(R"(\n {7}(-[^\n]*))"));
-    std::string tags;
-    const QString section = QString::fromStdString(page.substr(from, to - from));
-    for (const QRegularExpressionMatch& m : tag.globalMatch(section))
-        tags += m.captured(1).toStdString() + "\n";
-    EXPECT_EQ(LongOptions(tags), options) << "the manual's entries:\n" << tags;
+    // Each manual renders without a warning, and each option has its entry under
+    // its options' heading: a line indented as a tag.
+    const struct {
+        const char *manual, *options, *exitStatus;
+    } manuals[] = {
+        {"share/man/man1/minateru.1", "OPTIONS", "EXIT STATUS"},
+        {"share/man/ja/man1/minateru.1", "オプション", "終了ステータス"},
+    };
+    for (const auto& m : manuals) {
+        SCOPED_TRACE(m.manual);
+        const std::string manual = Installed(m.manual);
+        const TToolResult warnings = RunTool(
+            {"sh", "-c", "man --warnings -E UTF-8 -l \"$1\" 2>&1 >/dev/null", "sh", manual}, {{"MANWIDTH", "80"}});
+        EXPECT_EQ(warnings.status, 0);
+        EXPECT_EQ(warnings.output, "");
+        const std::string page = RunTool({"man", "-E", "UTF-8", "-l", manual}, {{"MANWIDTH", "80"}}).output;
+        const std::size_t from = page.find("\n" + std::string(m.options) + "\n"),
+                          to = page.find("\n" + std::string(m.exitStatus) + "\n");
+        ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << page;
+        static const QRegularExpression tag(QStringLiteral(R"(\n {7}(-[^\n]*))"));
+        std::string tags;
+        const QString section = QString::fromStdString(page.substr(from, to - from));
+        for (const QRegularExpressionMatch& match : tag.globalMatch(section))
+            tags += match.captured(1).toStdString() + "\n";
+        EXPECT_EQ(LongOptions(tags), options) << "the manual's entries:\n" << tags;
+    }
 
     // What each shell offers after "minateru --".
     TTempDir home;
@@ -195,6 +220,73 @@ TEST_F(InstallTest, ManualAndCompletionsNameEveryOptionOfTheHelp)
         if (const QRegularExpressionMatch m = spec.match(QString::fromStdString(line)); m.hasMatch())
             zshOptions.insert(m.captured(2).toStdString());
     EXPECT_EQ(zshOptions, options) << "zsh:\n" << zsh.output;
+}
+
+// After --style each shell offers every number and short name the command line takes;
+// in place of an option, a picture for the window, unless an option that goes alone
+// or --set came first.
+TEST_F(InstallTest, CompletionsOfferEveryStyleAndPictures)
+{
+    TNames styles;
+    for (TDisplayStyle style = 0; style < kStyleCount; ++style) {
+        styles.insert(std::to_string(style));
+        for (const std::string_view name : StyleNames(style))
+            styles.insert(std::string(name));
+    }
+    TTempDir home;
+    const std::map<std::string, std::string> shellEnv{{"HOME", home.Path()}, {"XDG_CONFIG_HOME", home.Path()}};
+    const TToolResult bash =
+        RunTool({"bash", "-c",
+                 "source /usr/share/bash-completion/bash_completion && source \"$1\" && "
+                 "COMP_WORDS=(minateru --style '') && COMP_CWORD=2 && COMP_LINE='minateru --style ' && "
+                 "COMP_POINT=17 && _minateru minateru '' --style && printf '%s\\n' \"${COMPREPLY[@]}\"",
+                 "bash", Installed("share/bash-completion/completions/minateru")},
+                shellEnv);
+    EXPECT_EQ(bash.status, 0);
+    EXPECT_EQ(FirstFields(bash.output), styles) << "bash";
+    const TToolResult fish = RunTool({"fish", "-c", "source $argv[1]; complete -C'minateru --style '",
+                                      Installed("share/fish/vendor_completions.d/minateru.fish")},
+                                     shellEnv);
+    EXPECT_EQ(fish.status, 0);
+    EXPECT_EQ(FirstFields(fish.output), styles) << "fish";
+    // zsh's spec of --style names its values as ((value\:description ...)).
+    const TToolResult zsh = RunTool({"zsh", "-f", "-c", "_arguments() { print -rl -- \"$@\" }; source \"$1\"", "zsh",
+                                     Installed("share/zsh/vendor-completions/_minateru")},
+                                    shellEnv);
+    EXPECT_EQ(zsh.status, 0);
+    static const QRegularExpression spec(QStringLiteral(R"(^--style=\[[^]]*\]:[^:]*:\(\((.*)\)\)$)"),
+                                         QRegularExpression::MultilineOption);
+    static const QRegularExpression value(QStringLiteral(R"((\S+)\\:("[^"]*"|\S+))"));
+    const QRegularExpressionMatch values = spec.match(QString::fromStdString(zsh.output));
+    ASSERT_TRUE(values.hasMatch()) << zsh.output;
+    TNames zshStyles;
+    for (const QRegularExpressionMatch& m : value.globalMatch(values.captured(1)))
+        zshStyles.insert(m.captured(1).toStdString());
+    EXPECT_EQ(zshStyles, styles) << "zsh:\n" << zsh.output;
+
+    TTempDir pictures;
+    pictures.Write("p.bmp", "");
+    for (const auto& [words, offered] : std::vector<std::pair<std::vector<std::string>, TNames>>{
+             {{}, {"p.bmp"}}, {{"--"}, {"p.bmp"}}, {{"--help"}, {}}, {{"--set", "p.bmp"}, {}}}) {
+        std::string line = "minateru ";
+        for (const std::string& word : words)
+            line += word + " ";
+        SCOPED_TRACE(line);
+        std::vector<std::string> bashCommand = {
+            "bash", "-c",
+            "cd \"$2\" && source /usr/share/bash-completion/bash_completion && source \"$1\" && shift 2 && "
+            "COMP_WORDS=(minateru \"$@\" '') && COMP_CWORD=${#COMP_WORDS[@]}-1 && COMP_LINE=\"${COMP_WORDS[*]}\" && "
+            "COMP_POINT=${#COMP_LINE} && _minateru minateru '' \"${COMP_WORDS[COMP_CWORD-1]}\" && "
+            "printf '%s\\n' \"${COMPREPLY[@]}\"",
+            "bash", Installed("share/bash-completion/completions/minateru"), pictures.Path()};
+        bashCommand.insert(bashCommand.end(), words.begin(), words.end());
+        EXPECT_EQ(FirstFields(RunTool(bashCommand, shellEnv).output), offered) << "bash";
+        const TToolResult fishFiles =
+            RunTool({"fish", "-c", "cd $argv[2]; source $argv[1]; complete -C$argv[3]",
+                     Installed("share/fish/vendor_completions.d/minateru.fish"), pictures.Path(), line},
+                    shellEnv);
+        EXPECT_EQ(FirstFields(fishFiles.output), offered) << "fish";
+    }
 }
 
 TEST_F(InstallTest, RunsFromAFolderItCannotWrite)

@@ -2,6 +2,7 @@
 // Every access key of the form, pressed as the keyboard delivers it to the control
 // that has the focus: with its target enabled it does what the caption promises,
 // disabled it does nothing; either way its letter reaches no text.
+#include "app/bookmark_list.h"
 #include "app/main_form.h"
 #include "platform/files/drives.h"
 #include "support/temp_dir.h"
@@ -26,8 +27,7 @@ protected:
     void SetUp() override
     {
         before = CurrentDirectory();
-        TMainForm::SetSettingsFile(dir.File("minateru.ini"));
-        form = std::make_unique<TMainForm>();
+        form = std::make_unique<TMainForm>(dir.File("minateru.ini"));
         dir.MakeDir("pics");
         // An entry for each letter in the file list and the bookmarks, so that a
         // letter that reached them would move their selection by the search as you type.
@@ -35,7 +35,7 @@ protected:
             dir.Write(std::string("pics/") + name, "");
         form->ChangeFolder(dir.File("pics"));
         for (const char* name : {"a", "b", "c", "d", "f", "h", "n", "r", "s"})
-            form->BookMarkAppend(name);
+            form->Bookmarks().Append(name);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->activateWindow();
@@ -47,7 +47,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        TMainForm::SetSettingsFile("");
         ASSERT_EQ(chdir(before.c_str()), 0);
     }
 

@@ -25,7 +25,7 @@ QString Name(QWidget* control)
 
 class Accessibility : public ::testing::Test {
 protected:
-    void TearDown() override { SetProgramLanguage(TLanguage::AsWritten); }
+    void TearDown() override { SetProgramLanguage(TLanguage::Japanese); }
 };
 }  // namespace
 
@@ -50,7 +50,7 @@ TEST_F(Accessibility, EveryControlHasANameInTheWindowsLanguage)
         {"Splitter1", "ファイル一覧の幅", "Width of the file list"},
         {"Splitter2", "フォルダ一覧の高さ", "Height of the folder list"},
     };
-    for (TLanguage language : {TLanguage::AsWritten, TLanguage::English}) {
+    for (TLanguage language : {TLanguage::Japanese, TLanguage::English}) {
         SetProgramLanguage(language);
         TMainForm form;
         form.show();

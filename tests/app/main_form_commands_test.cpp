@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The close and help commands: a close that cannot write the settings file keeps
 // the window open with the error box, the next one closes it; help reports nothing.
+#include "app/bookmark_list.h"
 #include "app/main_form.h"
 #include "platform/files/files.h"
 #include "support/temp_dir.h"
@@ -19,8 +20,7 @@ namespace {
 // The settings file of the test, in a temporary folder.
 class TSettingsFileScope {
 public:
-    TSettingsFileScope() : path_(dir_.File("settings.ini")) { TMainForm::SetSettingsFile(path_); }
-    ~TSettingsFileScope() { TMainForm::SetSettingsFile(""); }
+    TSettingsFileScope() : path_(dir_.File("settings.ini")) {}
     const std::string& Path() const { return path_; }
 
 private:
@@ -33,10 +33,10 @@ TEST(Close, AFailedSaveKeepsTheWindowOpenAndTheNextCloseSaves)
 {
     TSettingsFileScope settings;
     TMessageBoxRecorder boxes;
-    TMainForm form;
+    TMainForm form(settings.Path());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.BookMarkAppend("/pictures/sea.jpg");
+    form.Bookmarks().Append("/pictures/sea.jpg");
 
     // A folder in the file's place: nothing can be written there.
     std::filesystem::create_directory(settings.Path());

@@ -37,15 +37,13 @@ class DropTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TMainForm::SetSettingsFile(settings.File("minateru.ini"));
-        form = std::make_unique<TMainForm>();
+        form = std::make_unique<TMainForm>(settings.File("minateru.ini"));
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     void TearDown() override
     {
         form.reset();
-        TMainForm::SetSettingsFile("");
     }
 
     // A drag of path from outside, entering the window at the centre of control and

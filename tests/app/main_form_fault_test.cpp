@@ -3,6 +3,7 @@
 // hive or the settings are written, destinations that cannot be written, files and
 // folders that vanish, names that are not UTF-8, over-long paths, huge folders and
 // extreme picture shapes. Nothing is lost, the platform's message is shown.
+#include "app/bookmark_list.h"
 #include "app/main_form.h"
 #include "desktop/desktop_style.h"
 #include "desktop/desktop_wallpaper.h"
@@ -74,8 +75,7 @@ protected:
         SetScreenSizeOverride(320, 240);
         RemoveHive();
         settings = dir.File("minateru.ini");
-        TMainForm::SetSettingsFile(settings);
-        form = std::make_unique<TMainForm>();
+        form = std::make_unique<TMainForm>(settings);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         destination = dir.File("wall.bmp");
@@ -84,7 +84,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        TMainForm::SetSettingsFile("");
         SetScreenSizeOverride(0, 0);
     }
     void LoadPicture(int width, int height)
@@ -152,11 +151,11 @@ TEST_F(FaultTest, DiskFullWhileTheSettingsAreSaved)
     const std::string old = "[BookMarks]\r\nCount=1\r\n0=" + pictures.Path() + "/\r\n[Other]\r\nPadding=" +
                             std::string(8000, 'x') + "\r\n";
     dir.Write("minateru.ini", old);
-    form = std::make_unique<TMainForm>();
+    form = std::make_unique<TMainForm>(settings);
     form->show();
-    ASSERT_EQ(form->BookMarkCount(), 2);
+    ASSERT_EQ(form->Bookmarks().Count(), 2);
     // A change, or a close that cannot write would lose nothing and just close.
-    form->BookMarkAppend(pictures.Path() + "/added/");
+    form->Bookmarks().Append(pictures.Path() + "/added/");
     {
         TFileSizeLimit full(4096);
         EXPECT_FALSE(form->close());
@@ -165,7 +164,7 @@ TEST_F(FaultTest, DiskFullWhileTheSettingsAreSaved)
     EXPECT_EQ(Box(), settings + " に書き込めません.");
     EXPECT_EQ(ReadFileBytes(settings), old);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->BookMarkCount(), 3) << "the list stays as it was for the next close";
+    EXPECT_EQ(form->Bookmarks().Count(), 3) << "the list stays as it was for the next close";
     EXPECT_TRUE(form->close());
     EXPECT_NE(ReadFileBytes(settings).find("0=" + pictures.Path() + "/"), std::string::npos);
 }
@@ -177,10 +176,10 @@ TEST_F(FaultTest, SettingsFileLockedForEverByAnotherProgram)
 {
     const std::string old = "[BookMarks]\r\nCount=1\r\n0=" + pictures.Path() + "/\r\n";
     dir.Write("minateru.ini", old);
-    form = std::make_unique<TMainForm>();
+    form = std::make_unique<TMainForm>(settings);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->BookMarkAppend(pictures.Path() + "/added/");
+    form->Bookmarks().Append(pictures.Path() + "/added/");
     struct TPainted : QObject {
         const TStatusBar* bar;
         std::vector<std::pair<std::string, bool>> texts;  // the text, and whether the pointer was busy
@@ -207,7 +206,7 @@ TEST_F(FaultTest, SettingsFileLockedForEverByAnotherProgram)
     EXPECT_EQ(form->StatusBar1->SimpleText(), "");
     EXPECT_EQ(ReadFileBytes(settings), old);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->BookMarkCount(), 3);
+    EXPECT_EQ(form->Bookmarks().Count(), 3);
 
     holder.reset();
     EXPECT_TRUE(form->close());
@@ -257,9 +256,9 @@ TEST_F(FaultTest, SettingsFileOrHiveThatIsAFolder)
 {
     fs::create_directories(settings);
     fs::create_directories(HivePath());
-    form = std::make_unique<TMainForm>();
+    form = std::make_unique<TMainForm>(settings);
     form->show();
-    EXPECT_EQ(form->BookMarkCount(), 1) << Box();
+    EXPECT_EQ(form->Bookmarks().Count(), 1) << Box();
     boxes.Clear();
     form->Destination->setText(QString::fromStdString(destination));
     LoadPicture(8, 8);
@@ -268,7 +267,7 @@ TEST_F(FaultTest, SettingsFileOrHiveThatIsAFolder)
     Apply(2);
     EXPECT_TRUE(boxes.Records().empty()) << Box();
     EXPECT_TRUE(FileExists(destination));
-    form->BookMarkAppend(pictures.Path() + "/");
+    form->Bookmarks().Append(pictures.Path() + "/");
     EXPECT_FALSE(form->close());
     EXPECT_EQ(Box(), settings + " に書き込めません.");
     EXPECT_TRUE(fs::is_directory(settings));
@@ -286,7 +285,7 @@ TEST_F(FaultTest, DamagedHiveIsLeftAloneWithoutABox)
     WriteHive("\"TileWallpaper\"=\"1\"\r\n\"Wallpaper\"=\"/unterminated.bmp");
     const std::string hive = ReadFileBytes(HivePath());
     boxes.Clear();
-    form = std::make_unique<TMainForm>();
+    form = std::make_unique<TMainForm>(settings);
     form->show();
     EXPECT_TRUE(boxes.Records().empty()) << Box();
     EXPECT_EQ(form->ShowType->currentIndex(), 0);
@@ -337,18 +336,18 @@ TEST_F(FaultTest, NamesThatAreNotUtf8KeepTheirBytes)
     EXPECT_EQ(form->Image1->Picture().Width(), 5) << Box();
     form->AddFileButton->click();
     form->AddFolderButton->click();
-    ASSERT_EQ(form->BookMarkCount(), 3);
-    EXPECT_EQ(form->BookMarkText(1), path);
-    EXPECT_EQ(form->BookMarkText(2), folder + "/");
+    ASSERT_EQ(form->Bookmarks().Count(), 3);
+    EXPECT_EQ(form->Bookmarks().Text(1), path);
+    EXPECT_EQ(form->Bookmarks().Text(2), folder + "/");
     ASSERT_TRUE(form->close());
     const std::string stored = ReadFileBytes(settings);
     EXPECT_NE(stored.find("0=" + path + "\r\n"), std::string::npos) << stored;
     EXPECT_NE(stored.find("Lastshow=" + folder + "/"), std::string::npos) << stored;
 
-    form = std::make_unique<TMainForm>();
+    form = std::make_unique<TMainForm>(settings);
     form->show();
-    ASSERT_EQ(form->BookMarkCount(), 3);
-    EXPECT_EQ(form->BookMarkText(1), path);
+    ASSERT_EQ(form->Bookmarks().Count(), 3);
+    EXPECT_EQ(form->Bookmarks().Text(1), path);
     EXPECT_EQ(form->CurrentFolder(), folder + "/");
     form->ChangeFolder(pictures.Path());
     form->BookMark->setCurrentIndex(1);
@@ -422,8 +421,8 @@ TEST_F(FaultTest, PathsLongerThanTheSystemTakes)
     form->SelectFilePath(file);
     form->ChangeFolder(folder);
     form->WMDropFiles({file});
-    form->BookMarkAppend(file);
-    form->BookMark->setCurrentIndex(form->BookMarkCount() - 1);
+    form->Bookmarks().Append(file);
+    form->BookMark->setCurrentIndex(form->Bookmarks().Count() - 1);
     form->BookMarkChange();
     EXPECT_EQ(form->CurrentFolder(), shown);
     EXPECT_TRUE(boxes.Records().empty()) << Box();
@@ -435,11 +434,11 @@ TEST_F(FaultTest, PathsLongerThanTheSystemTakes)
     EXPECT_TRUE(form->close());
     const std::string stored = ReadFileBytes(settings);
     EXPECT_NE(stored.find(file), std::string::npos) << "a bookmark is kept as it was";
-    form = std::make_unique<TMainForm>();
+    form = std::make_unique<TMainForm>(settings);
     form->show();
     // The settings file gives back at most 2047 bytes of a value.
-    ASSERT_EQ(form->BookMarkCount(), 2);
-    EXPECT_EQ(form->BookMarkText(1), file.substr(0, 2047));
+    ASSERT_EQ(form->Bookmarks().Count(), 2);
+    EXPECT_EQ(form->Bookmarks().Text(1), file.substr(0, 2047));
 }
 
 TEST_F(FaultTest, FolderOfAHundredThousandEntries)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window in both languages: every caption, hint and item as written, or in
 // English; what it keeps (the bookmark list's entry, the status text) stays as written.
+#include "app/bookmark_list.h"
 #include "app/main_form.h"
 #include "support/temp_dir.h"
 #include "widgets/combo_box.h"
@@ -23,7 +24,7 @@ namespace minateru {
 namespace {
 class WindowLanguage : public ::testing::Test {
 protected:
-    void TearDown() override { SetProgramLanguage(TLanguage::AsWritten); }
+    void TearDown() override { SetProgramLanguage(TLanguage::Japanese); }
 };
 
 QString Caption(QWidget* control)
@@ -36,7 +37,7 @@ QString Caption(QWidget* control)
 }
 }  // namespace
 
-TEST_F(WindowLanguage, EveryCaptionHintAndItemIsAsWrittenOrEnglish)
+TEST_F(WindowLanguage, EveryCaptionHintAndItemIsJapaneseOrEnglish)
 {
     struct {
         const char* name;
@@ -76,12 +77,20 @@ TEST_F(WindowLanguage, EveryCaptionHintAndItemIsAsWrittenOrEnglish)
         {"全ての画像(*.bmp,*.jpeg)", "All pictures (*.bmp,*.jpeg)"},
         {"ビットマップ(*.bmp)", "Bitmaps (*.bmp)"},
         {"JPEG画像(*.jpeg,*jpg)", "JPEG pictures (*.jpeg,*jpg)"},
+        {"読み込める全ての画像", "All readable pictures"},
+        {"PNG画像(*.png)", "PNG pictures (*.png)"},
+        {"GIF画像(*.gif)", "GIF pictures (*.gif)"},
+        {"WebP画像(*.webp)", "WebP pictures (*.webp)"},
+        {"TIFF画像(*.tif,*.tiff)", "TIFF pictures (*.tif,*.tiff)"},
+        {"SVG画像(*.svg)", "SVG pictures (*.svg)"},
+        {"HEIF画像(*.heic,*.heif)", "HEIF pictures (*.heic,*.heif)"},
+        {"AVIF画像(*.avif)", "AVIF pictures (*.avif)"},
     };
     std::vector<std::string> masks;
-    for (TLanguage language : {TLanguage::AsWritten, TLanguage::Japanese, TLanguage::English}) {
+    for (TLanguage language : {TLanguage::Japanese, TLanguage::English}) {
         SetProgramLanguage(language);
         const bool english = language == TLanguage::English;
-        SCOPED_TRACE(english ? "English" : "as written");
+        SCOPED_TRACE(english ? "English" : "Japanese");
         TMainForm form;
         for (const auto& c : controls) {
             QWidget* control = form.findChild<QWidget*>(c.name);
@@ -96,8 +105,8 @@ TEST_F(WindowLanguage, EveryCaptionHintAndItemIsAsWrittenOrEnglish)
         ASSERT_EQ(form.ShowType->count(), 5);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(form.ShowType->itemText(i), QString::fromUtf8(styles[i][english])) << i;
-        ASSERT_EQ(form.FilterComboBox->Items().size(), 3u);
-        for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(form.FilterComboBox->Items().size(), std::size(filters));
+        for (std::size_t i = 0; i < std::size(filters); ++i)
             EXPECT_EQ(form.FilterComboBox->Items()[i].label, filters[i][english]) << i;
         // The masks are the same in every language.
         std::vector<std::string> shown;
@@ -109,7 +118,7 @@ TEST_F(WindowLanguage, EveryCaptionHintAndItemIsAsWrittenOrEnglish)
         EXPECT_EQ(form.FileListBox->Mask(), "*.bmp;*.jpeg;*.jpg");
         // The fixed bookmark shows in the language; its text, as the list keeps it, does not change.
         EXPECT_EQ(form.BookMark->itemText(0), QString::fromUtf8(english ? "( Current wallpaper )" : "( 現在設定されている壁紙 )"));
-        EXPECT_EQ(form.BookMarkText(0), "( 現在設定されている壁紙 )");
+        EXPECT_EQ(form.Bookmarks().Text(0), "( 現在設定されている壁紙 )");
         // The status line shows the text in the language and keeps it as written.
         form.StatusBar1->SetSimpleText("線形補完処理中 50 %");
         EXPECT_EQ(form.StatusBar1->ShownText(), QString::fromUtf8(english ? "Resampling 50 %" : "線形補完処理中 50 %"));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window's geometry at 96 dpi: widened, at the minimum, and after both
 // splitters; the tab order and the access keys.
+#include "app/bookmark_list.h"
 #include "app/main_form.h"
 #include "widgets/combo_box.h"
 #include "widgets/file_list_box.h"
@@ -232,9 +233,9 @@ TEST_F(MainFormTest, EveryControlButTheStatusBarUsesTheFormsFont)
 TEST_F(MainFormTest, BookmarkListOpensWithAtMostTwentyEntries)
 {
     for (const int count : {31, 400}) {
-        form.BookMarkClear();
+        form.BookMark->clear();
         for (int i = 0; i < count; ++i)
-            form.BookMarkAppend("/pictures/" + std::to_string(i) + ".bmp");
+            form.Bookmarks().Append("/pictures/" + std::to_string(i) + ".bmp");
         form.BookMark->showPopup();
         QAbstractItemView* list = form.BookMark->view();
         ASSERT_TRUE(list->isVisible());

@@ -31,11 +31,10 @@ protected:
     void SetUp() override
     {
         before = CurrentDirectory();
-        TMainForm::SetSettingsFile(dir.File("minateru.ini"));
         pics = dir.MakeDir("pics");
         Bmp("pics/big.bmp", 64, 48);
         Bmp("pics/c.bmp", 30, 20);
-        form = std::make_unique<TMainForm>();
+        form = std::make_unique<TMainForm>(dir.File("minateru.ini"));
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->activateWindow();
@@ -46,7 +45,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        TMainForm::SetSettingsFile("");
         ASSERT_EQ(chdir(before.c_str()), 0);
     }
     void Bmp(const std::string& name, int w, int h)

@@ -2,6 +2,7 @@
 // The start-up sequence: what the window shows once it has run, and which control
 // takes the focus.
 #include "app/main_form.h"
+#include "graphics/readers/picture.h"
 #include "support/hive_file.h"
 #include "widgets/message_box.h"
 #include "widgets/combo_box.h"
@@ -38,6 +39,32 @@ TEST(StartUp, LeavesTheControlsAsTheSequenceSetsThem)
     EXPECT_EQ(form.StatusBar1->SimpleText(), "");
     EXPECT_EQ(form.Label4->text(), "");
     EXPECT_TRUE(form.acceptDrops());
+}
+
+TEST(StartUp, FilterKeepsTheFormsThreeItemsFirstAndOffersEveryKind)
+{
+    TMainForm form;
+    const std::vector<TFilterItem>& items = form.FilterComboBox->Items();
+    ASSERT_GE(items.size(), 4u);
+    const std::vector<TFilterItem> form3(items.begin(), items.begin() + 3);
+    EXPECT_EQ(form3, (std::vector<TFilterItem>{{"全ての画像(*.bmp,*.jpeg)", "*.bmp;*.jpeg;*.jpg"},
+                                               {"ビットマップ(*.bmp)", "*.bmp"},
+                                               {"JPEG画像(*.jpeg,*jpg)", "*.jpeg;*jpg"}}));
+    // Then one item of every kind the pictures load, in the order of the kinds.
+    std::string every;
+    for (const std::string_view extension : PictureExtensions())
+        every += (every.empty() ? "*." : ";*.") + std::string(extension);
+    EXPECT_EQ(items[3], (TFilterItem{"読み込める全ての画像", every}));
+    // And each family beyond the form's on its own, every extension in one of them.
+    const std::vector<TFilterItem> families(items.begin() + 4, items.end());
+    EXPECT_EQ(families, (std::vector<TFilterItem>{{"PNG画像(*.png)", "*.png"},
+                                                  {"GIF画像(*.gif)", "*.gif"},
+                                                  {"WebP画像(*.webp)", "*.webp"},
+                                                  {"TIFF画像(*.tif,*.tiff)", "*.tif;*.tiff"},
+                                                  {"SVG画像(*.svg)", "*.svg"},
+                                                  {"HEIF画像(*.heic,*.heif)", "*.heic;*.heif"},
+                                                  {"AVIF画像(*.avif)", "*.avif"}}));
+    EXPECT_EQ(form.FilterComboBox->currentIndex(), 0);
 }
 
 TEST(StartUp, FirstActivationFocusesTheFirstEnabledControl)

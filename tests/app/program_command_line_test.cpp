@@ -78,9 +78,10 @@ TEST_F(ProgramCommandLine, EverythingItSaysIsInTheUsersLanguage)
          "The file %s cannot be opened."},
         {"de_DE.UTF-8", "Usage: minateru", "minateru: unknown argument: -x", "The file %s cannot be opened."},
         {"ja_JP.UTF-8", "使い方: minateru", "minateru: 不明な引数です: -x", "ファイル %s を開けません."},
-        // The plain locales: each text as written.
-        {"C", "Usage: minateru", "minateru: unknown argument: -x", "ファイル %s を開けません."},
-        {"POSIX", "Usage: minateru", "minateru: unknown argument: -x", "ファイル %s を開けません."},
+        // The plain locales speak the program's own language.
+        {"C", "使い方: minateru", "minateru: 不明な引数です: -x", "ファイル %s を開けません."},
+        {"POSIX", "使い方: minateru", "minateru: 不明な引数です: -x", "ファイル %s を開けません."},
+        {"C.UTF-8", "使い方: minateru", "minateru: 不明な引数です: -x", "ファイル %s を開けません."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
@@ -120,7 +121,7 @@ TEST_F(ProgramCommandLine, ShownOrNotTheStatusSays)
 
     TToolResult unshown = Run({"--set", picture, "-platform", "offscreen"}, noDisplay, true);
     EXPECT_EQ(unshown.status, 3) << unshown.output;
-    EXPECT_NE(unshown.output.find("minateru: warning: the desktop did not show the wallpaper (no desktop to show it on)"),
+    EXPECT_NE(unshown.output.find("minateru: 警告: デスクトップに壁紙が表示されませんでした (no desktop to show it on)"),
               std::string::npos)
         << unshown.output;
     EXPECT_TRUE(FileExists(Wallpaper()));
@@ -131,7 +132,7 @@ TEST_F(ProgramCommandLine, ShownOrNotTheStatusSays)
     // On the X server the root window shows it.
     const TToolResult shown = Run({"--set", picture}, {}, true);
     EXPECT_EQ(shown.status, 0) << shown.output;
-    EXPECT_EQ(shown.output.find("warning"), std::string::npos) << shown.output;
+    EXPECT_EQ(shown.output.find("警告"), std::string::npos) << shown.output;
     EXPECT_EQ(Run({"--restore"}, {}, true).status, 0);
 }
 

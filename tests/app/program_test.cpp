@@ -7,10 +7,12 @@
 #include "process_tools.h"
 #include "settings/settings_file_name.h"
 #include "support/bmp_files.h"
+#include "support/kind_files.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
 
 #include <QImage>
+#include <QLibraryInfo>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -141,16 +143,27 @@ TEST_F(ProgramTest, CommandLineAnswersWithoutAWindow)
         const char* out;  // in standard output
         const char* err;  // in standard error
     };
+    // The tests' locale is C: the program's own language.
     const Case cases[] = {
-        {{"--help"}, 0, "Usage: minateru", ""},
+        {{"--help"}, 0, "使い方: minateru", ""},
         {{"--version"}, 0, "minateru 1.2", ""},
-        {{"--frobnicate"}, 2, "", "unknown argument: --frobnicate"},
-        {{"--set"}, 2, "", "--set needs a picture file"},
-        {{"--set", "a.bmp", "--style", "5"}, 2, "", "--style takes 0, 1, 2, 3 or 4"},
-        {{"--set", "a.bmp", "--style", "1", "--style", "2"}, 2, "", "--style goes once"},
-        {{"--style", "1"}, 2, "", "--style and --destination go with --set"},
-        {{"--help", "--version"}, 2, "", "goes alone"},
-        {{"--restore", "--set", "a.bmp"}, 2, "", "--set goes once"},
+        {{"--frobnicate"}, 2, "", "minateru: 不明な引数です: --frobnicate"},
+        {{"--set"}, 2, "", "--set には画像ファイルを指定してください"},
+        {{"--set", "a.bmp", "--style", "5"}, 2, "", "--style には 0、1、2、3、4 か表示方法の名前"},
+        {{"--set", "a.bmp", "--style", "1", "--style", "2"}, 2, "", "--style は一度だけ指定してください"},
+        {{"--style", "1"}, 2, "", "--style と --destination は --set と一緒に指定してください"},
+        {{"--help", "--version"}, 2, "", "--version はほかのオプションと一緒に指定できません"},
+        {{"--restore", "--set", "a.bmp"}, 2, "", "--set は一度だけ"},
+        {{"--set", "a.bmp", "--monitor"}, 2, "", "--monitor にはモニターの名前を指定してください"},
+        {{"--set", "a.bmp", "--monitor", "A", "--monitor=B"}, 2, "", "--monitor は一度だけ指定してください"},
+        {{"--monitor", "A"}, 2, "", "--monitor は --set と一緒に指定してください"},
+        {{"--set", "a.bmp", "--monitor", "A", "--destination", "b.bmp"}, 2, "", "--monitor と --destination は一緒に"},
+        {{"--watch"}, 2, "", "--watch は --restore と一緒に指定してください"},
+        {{"--set", "a.bmp", "--watch"}, 2, "", "--watch は --restore と一緒に指定してください"},
+        {{"--restore", "--watch", "--watch"}, 2, "", "--watch は一度だけ指定してください"},
+        {{"--list-monitors", "--restore"}, 2, "", "--restore はほかのオプションと一緒に指定できません"},
+        // The test's X server has one monitor, Xvfb's own output.
+        {{"--list-monitors"}, 0, "screen ", ""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {BuiltProgramPath()};
@@ -162,7 +175,7 @@ TEST_F(ProgramTest, CommandLineAnswersWithoutAWindow)
         const TToolResult err = ErrorOutput(args, env);
         EXPECT_NE(err.output.find(c.err), std::string::npos) << err.output;
         if (c.status == 2) {
-            EXPECT_NE(err.output.find("Usage: minateru"), std::string::npos) << err.output;
+            EXPECT_NE(err.output.find("使い方: minateru"), std::string::npos) << err.output;
         }
     }
     EXPECT_EQ(X({"xdotool", "search", "--name", "ナギテラ"}).output, "") << "a window opened";
@@ -177,7 +190,7 @@ TEST_F(ProgramTest, CommandLineSetFailsWithTheProgramsOwnText)
                                         env);
     EXPECT_EQ(err.status, 1);
     EXPECT_FALSE(err.output.empty());
-    EXPECT_EQ(err.output.find("Usage"), std::string::npos) << err.output;
+    EXPECT_EQ(err.output.find("使い方"), std::string::npos) << err.output;
     EXPECT_FALSE(FileExists(destination));
     EXPECT_FALSE(FileExists(home.Path() + "/config/minateru/registry.reg"));
 }
@@ -229,7 +242,7 @@ TEST_F(ProgramTest, CommandLineFailsWhenItsTextCannotBeWritten)
         const TToolResult run =
             RunTool({"sh", "-c", "exec \"$0\" \"$1\" 2>&1 >/dev/full", BuiltProgramPath(), option}, env);
         EXPECT_EQ(run.status, 1) << option;
-        EXPECT_NE(run.output.find("minateru: standard output: No space left on device"), std::string::npos)
+        EXPECT_NE(run.output.find("minateru: 標準出力: No space left on device"), std::string::npos)
             << option << ": " << run.output;
     }
 }
@@ -320,6 +333,39 @@ TEST_F(ProgramTest, CommandLineUnderAnAddressSpaceLimit)
         EXPECT_NE(err.output.find(c.message), std::string::npos) << err.output;
         EXPECT_FALSE(FileExists(destination));
     }
+}
+
+// --set takes the kinds beyond the form's; a copy of the program whose Qt has no image
+// format plugins (its qt.conf points elsewhere, as on a system without the package)
+// names the package instead of calling the file damaged.
+TEST_F(ProgramTest, CommandLineSetReadsTheNewKindsAndNamesAMissingPlugin)
+{
+    const QImage clear = kindfiles::Transparent(24, 12);
+    const std::string png = pictures.Write("t.png", kindfiles::Png(clear));
+    const std::string webp = pictures.Write("t.webp", kindfiles::Webp(clear));
+    const std::string destination = home.Path() + "/data/shown.bmp";
+    for (const std::string& picture : {png, webp}) {
+        SCOPED_TRACE(picture);
+        const TToolResult err =
+            ErrorOutput({BuiltProgramPath(), "--set", picture, "--style", "1", "--destination", destination}, env);
+        EXPECT_EQ(err.status, 0) << err.output;
+        QImage shown(QString::fromStdString(destination));
+        EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == kindfiles::OverBlackExpected(clear));
+    }
+
+    TTempDir copy;
+    const std::string plugins = copy.MakeDir("plugins");
+    const std::string system = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
+    ASSERT_EQ(symlink((system + "/platforms").c_str(), (plugins + "/platforms").c_str()), 0);
+    copy.Write("qt.conf", "[Paths]\nPlugins=" + plugins + "\n");
+    const std::string program = copy.File("minateru");
+    copy.Write("minateru", ReadFileBytes(BuiltProgramPath()));
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    const TToolResult err = ErrorOutput({program, "--set", webp, "--destination", destination}, env);
+    EXPECT_EQ(err.status, 1);
+    EXPECT_NE(err.output.find("WebP 画像を読み込むには、パッケージ qt6-image-formats-plugins が必要です.\n"),
+              std::string::npos)
+        << err.output;
 }
 
 }  // namespace minateru

@@ -3,6 +3,7 @@
 // start, and a close that cannot write keeps the window open with every bookmark.
 #include "app/bookmark_list.h"
 #include "app/main_form.h"
+#include "platform/files/drives.h"
 #include "platform/files/files.h"
 #include "platform/files/safe_save.h"
 #include "support/temp_dir.h"
@@ -17,6 +18,7 @@
 
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace minateru {
@@ -59,13 +61,11 @@ protected:
         QImage image(4, 3, QImage::Format_RGB32);
         image.fill(qRgb(200, 100, 0));
         ASSERT_TRUE(image.save(QString::fromStdString(picture), "BMP"));
-        TMainForm::SetSettingsFile(settings);
     }
-    void TearDown() override { TMainForm::SetSettingsFile(""); }
 
     std::unique_ptr<TMainForm> Start()
     {
-        auto form = std::make_unique<TMainForm>();
+        auto form = std::make_unique<TMainForm>(settings);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return form;
@@ -88,7 +88,7 @@ TEST_F(SettingsThroughTheWindow, TheNextStartRestoresWhatTheCloseSaved)
     form->FileListBox->SelectFilePath(picture);
     QTest::mouseClick(form->AddFileButton, Qt::LeftButton);
     QTest::mouseClick(form->AddFolderButton, Qt::LeftButton);
-    AppendBookmark(*form->BookMark, "");
+    form->Bookmarks().Append("");
     form->ChangeFolder(b);
     QTest::mouseClick(form->CloseButton, Qt::LeftButton);
     ASSERT_FALSE(form->isVisible());
@@ -103,6 +103,43 @@ TEST_F(SettingsThroughTheWindow, TheNextStartRestoresWhatTheCloseSaved)
     EXPECT_EQ(next->BookMark->currentIndex(), -1);
     EXPECT_EQ(next->CurrentFolder(), b);
     EXPECT_TRUE(boxes.Records().empty());
+}
+
+TEST_F(SettingsThroughTheWindow, TheLastFolderIsShownOrItsFilesFolderAndAnythingElseSkipped)
+{
+    const std::string gone = dir.MakeDir("gone") + "/";
+    ASSERT_EQ(rmdir(gone.c_str()), 0);
+    // The lists start in the working folder.
+    const std::string before = CurrentDirectory();
+    const std::string start = dir.Path() + "/";
+    const struct {
+        std::string lastShow, folder;
+    } cases[] = {
+        {b, b},
+        {picture, a},  // a file, as a hand-edited settings file may hold
+        {gone, start},
+        {"", start},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SaveFileSafely(settings, "[File]\nLastshow=" + c.lastShow + "\n"));
+        ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+        auto form = Start();
+        EXPECT_EQ(form->CurrentFolder(), c.folder) << c.lastShow;
+        EXPECT_EQ(Entries(*form), TList{Fixed}) << c.lastShow;
+    }
+    EXPECT_TRUE(boxes.Records().empty());
+    ASSERT_EQ(chdir(before.c_str()), 0);
+}
+
+TEST_F(SettingsThroughTheWindow, AFolderWhoseNameHoldsALineBreakIsStoredAsTheFolderAboveIt)
+{
+    const std::string odd = dir.MakeDir("a/line\nbreak") + "/";
+    auto form = Start();
+    form->ChangeFolder(odd);
+    ASSERT_EQ(form->CurrentFolder(), odd);
+    form->close();
+    ASSERT_FALSE(form->isVisible());
+    EXPECT_EQ(Lines(ReadFileBytes(settings)), (TList{"[BookMarks]", "Count=0", "[File]", "Lastshow=" + a}));
 }
 
 TEST_F(SettingsThroughTheWindow, AReadOnlyFileKeepsTheWindowOpenOnceWithEveryBookmark)

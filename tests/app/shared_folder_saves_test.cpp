@@ -8,7 +8,6 @@
 #include "settings/settings_file.h"
 #include "support/env_var.h"
 #include "support/hive_file.h"
-#include "support/list_settings_window.h"
 #include "support/shared_folder.h"
 #include "support/temp_dir.h"
 
@@ -40,8 +39,7 @@ TEST(SharedFolderSaves, ALinkAnotherUserLeftIsNotFollowed)
          "ファイル %/shared/w.bmp を作成できません"},
         {"the settings file",
          [](const TTempDir& d) {
-             TListSettingsWindow window("/walls/");
-             SaveSettings(window, OthersLink(d.File("victim/file"), d.File("shared/minateru.ini")));
+             WriteSettingsFile(OthersLink(d.File("victim/file"), d.File("shared/minateru.ini")), {{}, "/walls/"});
          },
          "%/shared/minateru.ini に書き込めません"},
         {"the hive",

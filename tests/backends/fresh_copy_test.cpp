@@ -7,6 +7,7 @@
 #include "support/temp_dir.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
@@ -203,6 +204,58 @@ TEST(FreshCopy, ACopyInOnePlaceRemovesTheOneInTheOther)
     const std::string third = FreshWallpaperCopy(file);
     EXPECT_FALSE(std::filesystem::exists(second));
     EXPECT_EQ(Names(dir.File("data/minateru/desktop")), std::set<std::string>{std::filesystem::path(third).filename()});
+}
+
+// A request with a picture per monitor makes its copies together: each file copied
+// once, all of them kept until the next request's copies replace them.
+TEST(FreshCopy, CopiesOfOneRequestStayTogether)
+{
+    TTempDir dir;
+    TEnvVar data("XDG_DATA_HOME", dir.Path());
+    const std::string folder = dir.MakeDir("minateru/desktop");
+    const std::string a = dir.Write("a.bmp", "a"), b = dir.Write("b.bmp", "b");
+    std::set<std::string> first;
+    {
+        TFreshCopies copies(TPathRule::Bytes);
+        const TFreshCopy copyA = copies.Copy(a), copyB = copies.Copy(b);
+        EXPECT_EQ(copies.Copy(a).Path, copyA.Path) << "the same file, the same copy";
+        EXPECT_EQ(ReadFileBytes(copyA.Path), "a");
+        EXPECT_EQ(ReadFileBytes(copyB.Path), "b");
+        first = {std::filesystem::path(copyA.Path).filename(), std::filesystem::path(copyB.Path).filename()};
+    }
+    EXPECT_EQ(Names(folder), first);
+    const std::string next = FreshWallpaperCopy(b);
+    EXPECT_EQ(Names(folder), std::set<std::string>{std::filesystem::path(next).filename()});
+}
+
+TEST(FreshCopy, MonitorPicturesAreCleanedByTheirRecordOnly)
+{
+    TTempDir dir;
+    TEnvVar data("XDG_DATA_HOME", dir.Path());
+    const std::string folder = dir.MakeDir("minateru/desktop");
+    // The user's own file of the very form, never on the record.
+    const std::string users = dir.Write("minateru/desktop/minateru-monitor-0123456789abcdef.bmp", "mine");
+    const std::string kept = NewMonitorPicturePath();
+    const std::string dropped = NewMonitorPicturePath();
+    // One cut short: its path was handed out, its file never finished.
+    const std::string cut = NewMonitorPicturePath();
+    ASSERT_NE(kept, dropped);
+    EXPECT_TRUE(IsMonitorPicturePath(kept));
+    EXPECT_FALSE(IsFreshWallpaperPath(kept));
+    EXPECT_FALSE(IsMonitorPicturePath(dir.File("a.bmp")));
+    for (const std::string& path : {kept, dropped})
+        std::ofstream(path) << "picture";
+    // A copy for a desktop is of another kind: neither cleans the other.
+    const std::string copy = FreshWallpaperCopy(kept);
+    KeepMonitorPictures({kept});
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    EXPECT_FALSE(std::filesystem::exists(dropped));
+    EXPECT_FALSE(std::filesystem::exists(cut));
+    EXPECT_EQ(ReadFileBytes(users), "mine");
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    KeepMonitorPictures({});
+    EXPECT_EQ(Names(folder), (std::set<std::string>{std::filesystem::path(users).filename(),
+                                                    std::filesystem::path(copy).filename()}));
 }
 
 }  // namespace

@@ -74,6 +74,21 @@ TEST_F(WallpaperGSettings, EachApplyShowsAFreshCopyInItsMode)
     EXPECT_TRUE(std::filesystem::exists(dir.File("config/glib-2.0/settings/keyfile")));
 }
 
+// While the desktop shows the program's picture a restore makes it again for the
+// monitors of now; a picture the user chose there stays theirs.
+TEST_F(WallpaperGSettings, ARestoreIsNeededWhileItShowsTheProgramsPicture)
+{
+    const TGnomeBackend gnome;
+    ASSERT_EQ(RunProcess({"gsettings", "set", "org.gnome.desktop.background", "picture-uri",
+                          "'file:///usr/share/backgrounds/gnome/adwaita-l.jpg'"},
+                         5000),
+              0);
+    EXPECT_TRUE(gnome.KeepsSetting()) << "the user's own picture";
+    TGnomeBackend applying;
+    ASSERT_TRUE(applying.Apply(dir.Write("w.bmp", "x"), TWallpaperMode::Center));
+    EXPECT_FALSE(gnome.KeepsSetting()) << "the copy, in a data folder with quotes, blanks and Japanese";
+}
+
 TEST_F(WallpaperGSettings, MissingFileOrSchemaIsRefused)
 {
     TGnomeBackend gnome;

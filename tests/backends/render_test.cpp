@@ -52,6 +52,25 @@ TEST(WallpaperRender, EachModeAtScreenSize)
     EXPECT_EQ(RenderWallpaper(TWallpaperImage{}, TWallpaperMode::Tile, 2, 1, o).Pixels, Rows({{o, o}}));
 }
 
+// Monitors side by side, each with a picture and a mode of its own; the gap between
+// them is background.
+TEST(WallpaperRender, EachAreaShowsItsOwnPictureInItsOwnMode)
+{
+    const uint32_t o = 0x123456;
+    const TWallpaperImage small{1, 1, {0x77}};
+    const TWallpaperImage picture = Picture();
+    const TMemoryRows rows(picture.Pixels.data(), picture.Width, picture.Height, picture.Width);
+    const TMemoryRows smallRows(small.Pixels.data(), small.Width, small.Height, small.Width);
+    const std::vector<TAreaPicture> areas = {{{0, 0, 3, 2}, &rows, TWallpaperMode::Center},
+                                             {{4, 0, 2, 3}, &smallRows, TWallpaperMode::Tile},
+                                             {{6, 1, 3, 2}, &rows, TWallpaperMode::Stretch}};
+    std::vector<uint32_t> pixels(9 * 3, 0);
+    RenderAreasBand(areas, 9, 3, 0, 3, pixels.data(), 9, o);
+    EXPECT_EQ(pixels, Rows({{0xA, 0xB, 0xC, o, 0x77, 0x77, o, o, o},
+                            {0xD, 0xE, 0xF, o, 0x77, 0x77, 0xA, 0xB, 0xC},
+                            {o, o, o, o, 0x77, 0x77, 0xD, 0xE, 0xF}}));
+}
+
 // Each monitor's part of a large screen, rendered from the file's rows as they are
 // decoded, against a model of each screen pixel; the screen is large enough to be
 // split into bands of rows.

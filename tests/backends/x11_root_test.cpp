@@ -6,6 +6,7 @@
 #include "backends/backends.h"
 #include "support/bmp_files.h"
 #include "support/hive_file.h"
+#include "support/process_runner.h"
 #include "support/env_var.h"
 #include "support/temp_dir.h"
 #include "support/xvfb_server.h"
@@ -216,6 +217,37 @@ TEST_F(WallpaperX11, ApplyShowsItsOwnStyleWhateverTheHive)
         EXPECT_TRUE(SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path.data(), SPIF_UPDATEINIFILE));
     }
     chmod(hive.c_str(), 0644);
+}
+
+// Each RandR monitor shows the picture of its own name, in its own mode; the others
+// the request's picture.
+TEST_F(WallpaperX11, EachMonitorShowsItsOwnPicture)
+{
+    // The first takes Xvfb's one output, which would otherwise stay a monitor of its own.
+    for (const char* monitor : {"left 32/8x48/12+0+0 screen", "right 32/8x48/12+32+0 none"}) {
+        const std::string spec = monitor;
+        const std::size_t blank = spec.find(' '), second = spec.rfind(' ');
+        ASSERT_EQ(RunTool({"xrandr", "--display", server.Display(), "--setmonitor", spec.substr(0, blank),
+                           spec.substr(blank + 1, second - blank - 1), spec.substr(second + 1)})
+                      .status,
+                  0);
+    }
+    const std::string picture = dir.Write("w.bmp", PictureBmp());
+    const std::string own = dir.Write("own.bmp", MakeBmp(1, 1, 24, {E}));
+    TShowRequest request = TShowRequest::Of(picture, TWallpaperMode::Stretch);
+    request.Monitors["right"] = {own, TWallpaperMode::Tile, false};
+    request.Monitors["gone"] = {dir.File("missing.bmp"), TWallpaperMode::Tile, false};
+    TX11RootBackend backend;
+    EXPECT_FALSE(backend.Show(request)) << "a file it cannot read";
+    request.Monitors.erase("gone");
+    ASSERT_TRUE(backend.Show(request));
+    const std::vector<uint32_t> pixels = RootPixels();
+    ASSERT_EQ(pixels.size(), 64u * 48u);
+    EXPECT_EQ(pixels[0], A);
+    EXPECT_EQ(pixels[31], C);
+    EXPECT_EQ(pixels[64 * 47], D);
+    EXPECT_EQ(pixels[32], E);
+    EXPECT_EQ(pixels[64 * 47 + 63], E);
 }
 
 TEST_F(WallpaperX11, UnreadablePictureLeavesTheRootAlone)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace minateru {
@@ -173,6 +174,28 @@ TEST_F(WallpaperXfce, EveryMonitorAndWorkspaceShowsTheCopyInItsStyle)
     // No monitor is made up beside the real ones, and other settings stay.
     EXPECT_EQ(Properties().size(), 7u);
     EXPECT_EQ(Get("/backdrop/single-workspace-mode"), "true");
+}
+
+// Each connector's backdrops show its own monitor's picture in its own style; the
+// others, and backdrops of no connector, the request's picture.
+TEST_F(WallpaperXfce, EachConnectorShowsItsOwnMonitorsPicture)
+{
+    for (const char* base : {kHdmi, kPanel, kPanelSecond, "/backdrop/screen0/monitor0/workspace0"})
+        Seed(std::string(base) + "/last-image", "string", "/usr/share/backgrounds/xfce/xfce-shapes.svg");
+    TShowRequest request = TShowRequest::Of(dir.Write("all.bmp", "all"), TWallpaperMode::Center);
+    request.Monitors["eDP-1"] = {dir.Write("panel.bmp", "panel"), TWallpaperMode::Tile, false};
+    TXfceBackend xfce;
+    ASSERT_TRUE(xfce.Show(request));
+    for (const auto& [base, content, style] :
+         {std::tuple{kHdmi, "all", "1"}, std::tuple{"/backdrop/screen0/monitor0/workspace0", "all", "1"},
+          std::tuple{kPanel, "panel", "2"}, std::tuple{kPanelSecond, "panel", "2"}}) {
+        EXPECT_EQ(ReadFileBytes(Get(std::string(base) + "/last-image")), content) << base;
+        EXPECT_EQ(Get(std::string(base) + "/image-style"), style) << base;
+    }
+    // Both copies stay together; the next request's replace them.
+    EXPECT_NE(Get(std::string(kHdmi) + "/last-image"), Get(std::string(kPanel) + "/last-image"));
+    ASSERT_TRUE(xfce.Apply(dir.File("all.bmp"), TWallpaperMode::Stretch));
+    EXPECT_EQ(Get(std::string(kPanel) + "/last-image"), OnlyCopy());
 }
 
 TEST_F(WallpaperXfce, AFreshChannelGetsTheFirstMonitor)

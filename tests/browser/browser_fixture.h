@@ -3,6 +3,7 @@
 // real pictures' names, with the file list's change events counted.
 #pragma once
 
+#include "browser/browser.h"
 #include "platform/files/drives.h"
 #include "support/temp_dir.h"
 #include "widgets/directory_list_box.h"
@@ -41,6 +42,7 @@ protected:
         dirList->SetFileList(fileList.get());
         filter->SetFileList(fileList.get());
         filter->SetFilter(kPictureFilter);
+        browser = std::make_unique<TBrowser>(*drives, *dirList, *fileList, *filter);
         QObject::connect(fileList.get(), &TFileListBox::Change, [this] { ++changes; });
         // The start-up filter step, then the list's first reading.
         filter->SetItemIndex(0);
@@ -51,6 +53,7 @@ protected:
 
     void TearDown() override
     {
+        browser.reset();
         filter.reset();
         fileList.reset();
         dirList.reset();
@@ -75,6 +78,7 @@ protected:
     std::unique_ptr<TDirectoryListBox> dirList;
     std::unique_ptr<TFileListBox> fileList;
     std::unique_ptr<TFilterComboBox> filter;
+    std::unique_ptr<TBrowser> browser;
     int changes = 0;
 };
 

@@ -2,8 +2,6 @@
 // Moving between drives: the folder kept per drive and the drive selector.
 #include "browser_fixture.h"
 
-#include "browser/navigation.h"
-
 #include <filesystem>
 
 namespace minateru {
@@ -20,7 +18,7 @@ protected:
         dir.Write("volume/sub/v.bmp", "x");
         OverrideSystemDrives({"/", volume, dir.File("unplugged")});
         drives->Refresh();
-        ChangeFolder(*dirList, pics);
+        browser->ChangeFolder(pics);
     }
     void TearDown() override
     {
@@ -56,8 +54,8 @@ TEST_F(DriveSwitchTest, PathNamingNothingOnAnotherDriveGoesToThatDrivesFolder)
 
 TEST_F(DriveSwitchTest, ChoosingADriveReturnsToItsLastFolder)
 {
-    ChangeFolder(*dirList, volume + "/sub");
-    ChangeFolder(*dirList, pics);
+    browser->ChangeFolder(volume + "/sub");
+    browser->ChangeFolder(pics);
     EXPECT_EQ(drives->Drive(), "/");
     UserChoosesDrive(1);
     EXPECT_EQ(dirList->Directory(), volume + "/sub");
@@ -80,7 +78,7 @@ TEST_F(DriveSwitchTest, DriveThatCannotBeEnteredLeavesTheFolder)
 // must still leave it for the folder kept for "/".
 TEST_F(DriveSwitchTest, ChoosingRootAfterTheShownVolumeWentReturnsToRootsFolder)
 {
-    ChangeFolder(*dirList, volume + "/sub");
+    browser->ChangeFolder(volume + "/sub");
     ASSERT_EQ(drives->Drive(), volume);
     std::filesystem::remove_all(volume + "/sub");
     OverrideSystemDrives({"/", dir.File("unplugged")});

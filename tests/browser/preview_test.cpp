@@ -3,8 +3,13 @@
 // shows, the buttons, the invalid-picture message and the nested runs it causes.
 #include "browser/preview.h"
 
+#include "browser/browser.h"
 #include "platform/files/drives.h"
+#include "graphics/display/display.h"
+#include "graphics/readers/qt_decode.h"
+#include "platform/core/errors.h"
 #include "support/bmp_files.h"
+#include "support/kind_files.h"
 #include "support/temp_dir.h"
 #include "support/test_pictures.h"
 #include "widgets/directory_list_box.h"
@@ -115,14 +120,15 @@ protected:
         image = new TImage(panel.get());
         image->SetStretch(true);
         image->setGeometry(3, 2, 116, 69);
-        controls = std::make_unique<TPreviewControls>(TPreviewControls{
-            *fileList, *filter, *panel, *image, label, doButton, addFileButton, [this](std::string_view text) {
+        browser = std::make_unique<TBrowser>(*drives, *dirList, *fileList, *filter);
+        preview = std::make_unique<TPreviewPane>(
+            *browser, *panel, *image, label, doButton, addFileButton, [this](std::string_view text) {
                 minateru::MessageBox(text);
                 messages.emplace_back(text);
                 if (duringMessage)
                     duringMessage();
-            }});
-        QObject::connect(fileList.get(), &TFileListBox::Change, [this] { UpdatePreview(*controls); });
+            });
+        QObject::connect(fileList.get(), &TFileListBox::Change, [this] { preview->Update(); });
 
         dirList->SetDirectory(pics);
         // The start-up filter step, then the list's first reading.
@@ -133,7 +139,8 @@ protected:
 
     void TearDown() override
     {
-        controls.reset();
+        preview.reset();
+        browser.reset();
         panel.reset();
         filter.reset();
         dirList.reset();
@@ -174,7 +181,7 @@ protected:
     void Panel1Resize(int width, int height)
     {
         panel->resize(width, height);
-        UpdatePreview(*controls);
+        preview->Update();
     }
 
     bool ButtonsEnabled() const { return doButton.isEnabled() && addFileButton.isEnabled(); }
@@ -191,7 +198,8 @@ protected:
     TImage* image = nullptr;
     QLabel label;
     QPushButton doButton, addFileButton;
-    std::unique_ptr<TPreviewControls> controls;
+    std::unique_ptr<TBrowser> browser;
+    std::unique_ptr<TPreviewPane> preview;
     TMessageBoxRecorder boxes;
     std::vector<std::string> messages;
     std::function<void()> duringMessage;
@@ -243,6 +251,63 @@ TEST_F(PreviewTest, EveryPictureKindPreviews)
         EXPECT_FALSE(image->Graphic()->Empty());
         EXPECT_TRUE(messages.empty()) << messages.front();
     }
+}
+
+TEST_F(PreviewTest, EveryNewKindPreviewsUprightWithTransparencyOverBlack)
+{
+    using namespace kindfiles;
+    SetScreenSizeOverride(640, 480);
+    dir.MakeDir("new");
+    const QImage clear = Transparent(24, 12);
+    QImage red(24, 12, QImage::Format_ARGB32), blue = red;
+    red.fill(qRgb(255, 0, 0));
+    blue.fill(qRgb(0, 0, 255));
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' %s><rect x='20' y='6' width='4' height='6' "
+                            "fill='white'/></svg>";
+    const auto svgWith = [&svg](const std::string& size) { return FormatText(svg, {size}); };
+    struct TCase {
+        std::string name, file, info;
+        bool clearBlock;  // the picture has the clear block of Transparent()
+    } cases[] = {
+        {"t.png", Png(clear), "t.png  24 X 12", true},
+        // Stored turned, with the orientation that turns it back.
+        {"turned.png", WithPngChunk(Png(StoredFor(clear, 6)), "eXIf", ExifBlock(6)), "turned.png  24 X 12", true},
+        {"photo.jpg", WithJpegExif(Encoded(Gradient(400, 200), "JPEG", 90), 6), "photo.jpg  200 X 400", false},
+        {"anim.gif", Gif({red, blue}), "anim.gif  24 X 12", false},
+        {"t.webp", Webp(clear), "t.webp  24 X 12", true},
+        {"t.tif", Tiff(clear, 0), "t.tif  24 X 12", true},
+        {"sized.svg", svgWith("width='24' height='12'"), "sized.svg  24 X 12", true},
+        {"unsized.svg", svgWith("viewBox='0 0 24 12'"), "unsized.svg  640 X 480", false},
+        {"t.heic", Heif(clear, heif_compression_HEVC), "t.heic  24 X 12", true},
+        {"t.avif", Heif(clear, heif_compression_AV1), "t.avif  24 X 12", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("new/" + c.name, c.file);
+        fileList->SelectFilePath(path);
+        ASSERT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(Info(), c.info);
+        EXPECT_TRUE(ButtonsEnabled());
+        if (!c.clearBlock)
+            continue;
+        // The clear block of the picture's bottom right quarter, as the frame shows it.
+        const QImage shown = image->grab().toImage();
+        const QPoint at(shown.width() * 13 / 24, shown.height() * 10 / 12);
+        EXPECT_EQ(shown.pixel(at) & 0xFFFFFFu, 0u) << at.x() << "," << at.y();
+    }
+    SetScreenSizeOverride(0, 0);
+}
+
+TEST_F(PreviewTest, AMissingReaderSaysWhichPackageToInstall)
+{
+    dir.MakeDir("new");
+    const std::string path = dir.Write("new/a.webp", kindfiles::Webp(Gradient(8, 8)));
+    HideQtReaderForTests("webp");
+    fileList->SelectFilePath(path);
+    HideQtReaderForTests("");
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            path + "\rWebP 画像を読み込むには、パッケージ qt6-image-formats-plugins が必要です"});
+    EXPECT_TRUE(ButtonsDisabled());
 }
 
 TEST_F(PreviewTest, NoFileKeepsThePictureAndDisablesTheButtons)

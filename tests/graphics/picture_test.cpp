@@ -138,7 +138,7 @@ TEST(Picture, UnknownExtensionsAreRefusedByName)
 {
     TTempDir dir;
     const std::pair<const char*, const char*> cases[] = {
-        {"a.gif", "拡張子 .gif の画像形式は処理できません"},
+        {"a.pcx", "拡張子 .pcx の画像形式は処理できません"},
         {"xjpg", "拡張子 . の画像形式は処理できません"},
         {"dir.x/name", "拡張子 . の画像形式は処理できません"},
         {"a.bmp.txt", "拡張子 .txt の画像形式は処理できません"},
@@ -163,6 +163,18 @@ TEST(Picture, DamagedFilesKeepTheOldPicture)
     ExpectFailureKeepsOld<EInvalidGraphic>(dir.Write("a.emf", text), std::string(Msg::InvalidMetafile));
     ExpectFailureKeepsOld<EJPEG>(dir.Write("a.jpg", damagedJpeg), "");
     ExpectFailureKeepsOld<EJPEG>(dir.Write("b.jpeg", text), "");
+    // The kinds beyond the form's: each its own text, a zero-byte file as damaged, and
+    // a sound picture of another kind under the name as well.
+    const std::pair<const char*, const char*> kinds[] = {
+        {"png", "PNG"},   {"gif", "GIF"},   {"webp", "WebP"}, {"tif", "TIFF"}, {"TIFF", "TIFF"},
+        {"svg", "SVG"},   {"heic", "HEIC"}, {"heif", "HEIF"}, {"avif", "AVIF"},
+    };
+    for (auto [extension, kind] : kinds) {
+        SCOPED_TRACE(extension);
+        const std::string message = std::string(kind) + " イメージは有効ではありません";
+        for (const std::string& data : {text, std::string(), Bmp(4, 4)})
+            ExpectFailureKeepsOld<EInvalidGraphic>(dir.Write(std::string("a.") + extension, data), message);
+    }
 }
 
 TEST(Picture, UnreadableFilesRaiseTheOpenError)

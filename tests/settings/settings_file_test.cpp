@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// LoadSettings and SaveSettings on real settings files, with a small window that
-// keeps the bookmark list and records what the browser was asked to do.
+// The settings file read and written on real files: the bookmarks and the folder
+// as the window hands them down for a save and takes them up from a load.
+#include "settings/settings_file.h"
+
 #include "platform/core/errors.h"
 #include "platform/files/files.h"
-#include "settings/settings_file.h"
-#include "support/list_settings_window.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -18,44 +18,40 @@ namespace {
 
 using TList = std::vector<std::string>;
 
-const std::string Fixed(CurrentWallpaperEntry);
-
 class SettingsFile : public ::testing::Test {
 protected:
     TTempDir dir;
     std::string file = dir.File("minateru.ini");
-    TListSettingsWindow window;
+    // What the window would store: its bookmarks and the folder it shows.
+    TSettingsState state{{}, "/"};
 
+    // The bookmarks read; the folder shown stays.
     TList Load()
     {
-        LoadSettings(window, file);
-        return window.list;
+        state.BookMarks = ReadSettingsFile(file).BookMarks;
+        return state.BookMarks;
     }
+    void Save(const TSettingsState* loaded = nullptr) { WriteSettingsFile(file, state, loaded); }
     std::string Bytes() const { return ReadFileBytes(file); }
 };
 
-TEST_F(SettingsFile, NoFileGivesTheFixedEntryAndCloseCreatesIt)
+TEST_F(SettingsFile, NoFileGivesNothingAndASaveCreatesIt)
 {
-    EXPECT_EQ(Load(), TList{Fixed});
-    EXPECT_TRUE(window.browser.empty());
+    EXPECT_EQ(ReadSettingsFile(file), (TSettingsState{}));
     EXPECT_FALSE(FileExists(file));
 
-    window.folder = "/pics/";
-    SaveSettings(window, file);
+    state.LastShow = "/pics/";
+    Save();
     EXPECT_EQ(Bytes(), "[BookMarks]\r\nCount=0\r\n[File]\r\nLastshow=/pics/\r\n");
-    EXPECT_TRUE(window.list.empty());
 }
 
 TEST_F(SettingsFile, NewFileHoldsTheKeysInOrder)
 {
-    Load();
-    window.list.push_back("/pics/sea.jpg");
-    window.list.push_back("/walls/");
-    window.folder = "/walls/";
-    SaveSettings(window, file);
+    state = {{"/pics/sea.jpg", "/walls/"}, "/walls/"};
+    Save();
     EXPECT_EQ(Bytes(),
               "[BookMarks]\r\nCount=2\r\n0=/pics/sea.jpg\r\n1=/walls/\r\n[File]\r\nLastshow=/walls/\r\n");
-    EXPECT_EQ(Load(), (TList{Fixed, "/pics/sea.jpg", "/walls/"}));
+    EXPECT_EQ(ReadSettingsFile(file), state);
 }
 
 TEST_F(SettingsFile, CountForms)
@@ -67,41 +63,42 @@ TEST_F(SettingsFile, CountForms)
                  {"abc", 0}, {"2x", 0},  {"", 0},   {"-1", 0},  {"0", 0},   {"2147483648", 0}};
     for (const auto& c : cases) {
         dir.Write("minateru.ini", std::string("[BookMarks]\r\nCount=") + c.count + "\r\n0=a\r\n1=b\r\n");
-        EXPECT_EQ(Load().size(), c.entries + 1) << '"' << c.count << '"';
+        EXPECT_EQ(Load().size(), c.entries) << '"' << c.count << '"';
     }
 }
 
 TEST_F(SettingsFile, MissingKeysLoadEmptyAndSaveAsEmptyValues)
 {
     dir.Write("minateru.ini", "[BookMarks]\r\nCount=3\r\n0=/a.jpg\r\n2=/c.jpg\r\n");
-    EXPECT_EQ(Load(), (TList{Fixed, "/a.jpg", "", "/c.jpg"}));
-    SaveSettings(window, file);
+    EXPECT_EQ(Load(), (TList{"/a.jpg", "", "/c.jpg"}));
+    Save();
     EXPECT_EQ(Bytes(), "[BookMarks]\r\nCount=3\r\n0=/a.jpg\r\n2=/c.jpg\r\n1=\r\n[File]\r\nLastshow=/\r\n");
-    EXPECT_EQ(Load(), (TList{Fixed, "/a.jpg", "", "/c.jpg"}));
+    EXPECT_EQ(Load(), (TList{"/a.jpg", "", "/c.jpg"}));
 }
 
 TEST_F(SettingsFile, ShrunkListLeavesOldKeysUnread)
 {
-    window.list = {Fixed, "1", "2", "3", "4", "5"};
-    SaveSettings(window, file);
-    window.list = {Fixed, "one", "two", "three"};
-    SaveSettings(window, file);
+    state.BookMarks = {"1", "2", "3", "4", "5"};
+    Save();
+    state.BookMarks = {"one", "two", "three"};
+    Save();
     EXPECT_EQ(Bytes(), "[BookMarks]\r\nCount=3\r\n0=one\r\n1=two\r\n2=three\r\n3=4\r\n4=5\r\n"
                        "[File]\r\nLastshow=/\r\n");
-    EXPECT_EQ(Load(), (TList{Fixed, "one", "two", "three"}));
+    EXPECT_EQ(Load(), (TList{"one", "two", "three"}));
 }
 
 TEST_F(SettingsFile, DuplicatesAndEmptyEntriesStaySeparate)
 {
-    window.list = {Fixed, "/a/", "/a/", "", "/A/"};
-    SaveSettings(window, file);
-    EXPECT_EQ(Load(), (TList{Fixed, "/a/", "/a/", "", "/A/"}));
+    state.BookMarks = {"/a/", "/a/", "", "/A/"};
+    Save();
+    EXPECT_EQ(Load(), (TList{"/a/", "/a/", "", "/A/"}));
 }
 
-TEST_F(SettingsFile, LongValueLoadsCut)
+TEST_F(SettingsFile, LongValuesLoadCut)
 {
-    dir.Write("minateru.ini", "[BookMarks]\r\nCount=1\r\n0=" + std::string(3000, 'p') + "\r\n");
-    EXPECT_EQ(Load(), (TList{Fixed, std::string(2047, 'p')}));
+    dir.Write("minateru.ini", "[BookMarks]\r\nCount=1\r\n0=" + std::string(3000, 'p') + "\r\n[File]\r\nLastshow=/" +
+                                  std::string(3000, 'q') + "\r\n");
+    EXPECT_EQ(ReadSettingsFile(file), (TSettingsState{{std::string(2047, 'p')}, "/" + std::string(2046, 'q')}));
 }
 
 TEST_F(SettingsFile, CountPastTheLastStoredKeyAddsNothing)
@@ -112,11 +109,11 @@ TEST_F(SettingsFile, CountPastTheLastStoredKeyAddsNothing)
         const char* text;
         TList list;
     } cases[] = {
-        {"Count=2147483647\r\n0=/a\r\n1=/b\r\n", {Fixed, "/a", "/b"}},
-        {"Count=2147483647\r\n", {Fixed}},
-        {"Count=0x7fffffff\r\n2=/c\r\n", {Fixed, "", "", "/c"}},
-        {"Count=2\r\n0=/a\r\n5=/beyond\r\n", {Fixed, "/a"}},
-        {"Count=4\r\n1=/b\r\n01=/not-a-key-of-1\r\n", {Fixed, "", "/b"}},
+        {"Count=2147483647\r\n0=/a\r\n1=/b\r\n", {"/a", "/b"}},
+        {"Count=2147483647\r\n", {}},
+        {"Count=0x7fffffff\r\n2=/c\r\n", {"", "", "/c"}},
+        {"Count=2\r\n0=/a\r\n5=/beyond\r\n", {"/a"}},
+        {"Count=4\r\n1=/b\r\n01=/not-a-key-of-1\r\n", {"", "/b"}},
     };
     for (const auto& c : cases) {
         dir.Write("minateru.ini", std::string("[BookMarks]\r\n") + c.text);
@@ -124,26 +121,11 @@ TEST_F(SettingsFile, CountPastTheLastStoredKeyAddsNothing)
     }
 }
 
-TEST_F(SettingsFile, LastshowRestoresFolderOrFile)
+TEST_F(SettingsFile, LastshowIsReadAsStored)
 {
-    const std::string folder = dir.MakeDir("walls") + "/";
-    const std::string picture = dir.Write("walls/sea.jpg", "x");
-    const std::string removed = dir.MakeDir("gone") + "/";
-    std::filesystem::remove(removed);
-    const struct {
-        std::string lastShow;
-        TList browser;
-    } cases[] = {
-        {folder, {"change " + folder}},
-        {picture, {"select " + picture}},
-        {removed, {}},
-        {"", {}},
-    };
-    for (const auto& c : cases) {
-        dir.Write("minateru.ini", "[File]\r\nLastshow=" + c.lastShow + "\r\n");
-        window.browser.clear();
-        EXPECT_EQ(Load(), TList{Fixed});
-        EXPECT_EQ(window.browser, c.browser) << c.lastShow;
+    for (const std::string lastShow : {"/walls/", "/walls/sea.jpg", "/gone/", ""}) {
+        dir.Write("minateru.ini", "[File]\r\nLastshow=" + lastShow + "\r\n");
+        EXPECT_EQ(ReadSettingsFile(file), (TSettingsState{{}, lastShow}));
     }
 }
 
@@ -159,10 +141,9 @@ TEST_F(SettingsFile, HandEditedFileKeepsEverythingElse)
                              "[Window]\n"
                              "Left=10\n";
     dir.Write("minateru.ini", head + "[FILE]\nLastshow=/old/\nOther=keep\n");
-    EXPECT_EQ(Load(), (TList{Fixed, "/old.jpg"}));
-    window.list.push_back("/new.jpg");
-    window.folder = "/now/";
-    SaveSettings(window, file);
+    EXPECT_EQ(ReadSettingsFile(file), (TSettingsState{{"/old.jpg"}, "/old/"}));
+    state = {{"/old.jpg", "/new.jpg"}, "/now/"};
+    Save();
     EXPECT_EQ(Bytes(), "; settings of the wallpaper tool\n"
                        "\n"
                        "[bookmarks]\n"
@@ -176,32 +157,28 @@ TEST_F(SettingsFile, HandEditedFileKeepsEverythingElse)
                        "[FILE]\nLastshow=/now/\nOther=keep\n");
 }
 
-void ExpectWriteError(TListSettingsWindow& window, const std::string& file)
+void ExpectWriteError(const std::string& file, const TSettingsState& state, const TSettingsState* loaded = nullptr)
 {
     try {
-        SaveSettings(window, file);
+        WriteSettingsFile(file, state, loaded);
         ADD_FAILURE() << "no exception";
     } catch (const EIniFileException& e) {
         EXPECT_EQ(e.Message(), file + " に書き込めません");
     }
 }
 
-TEST_F(SettingsFile, ReadOnlyFileFailsAndKeepsTheList)
+TEST_F(SettingsFile, ReadOnlyFileFailsAndWritesNothing)
 {
     const std::string before = "[BookMarks]\r\nCount=1\r\n0=/a.jpg\r\n";
     dir.Write("minateru.ini", before);
-    Load();
-    window.list.push_back("/b.jpg");
+    state.BookMarks = {"/a.jpg", "/b.jpg"};
     ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-    ExpectWriteError(window, file);
+    ExpectWriteError(file, state);
     EXPECT_EQ(Bytes(), before);
-    EXPECT_EQ(window.list, (TList{Fixed, "/a.jpg", "/b.jpg"}));
 
-    // The next close, once the file can be written, stores every user entry.
     ASSERT_EQ(chmod(file.c_str(), 0644), 0);
-    SaveSettings(window, file);
-    EXPECT_EQ(window.list, (TList{"/a.jpg", "/b.jpg"}));
-    EXPECT_EQ(Load(), (TList{Fixed, "/a.jpg", "/b.jpg"}));
+    Save();
+    EXPECT_EQ(Load(), (TList{"/a.jpg", "/b.jpg"}));
 }
 
 TEST_F(SettingsFile, AFailingValueWritesNothing)
@@ -209,17 +186,16 @@ TEST_F(SettingsFile, AFailingValueWritesNothing)
     // A line end cannot be stored: the save writes nothing at all, the old file stays.
     const std::string before = "[BookMarks]\r\nCount=1\r\n0=/old.jpg\r\n";
     dir.Write("minateru.ini", before);
-    window.list = {Fixed, "/a.jpg", "/bad\nname/", "/c.jpg"};
-    ExpectWriteError(window, file);
+    state.BookMarks = {"/a.jpg", "/bad\nname/", "/c.jpg"};
+    ExpectWriteError(file, state);
     EXPECT_EQ(Bytes(), before);
-    EXPECT_EQ(window.list, (TList{Fixed, "/a.jpg", "/bad\nname/", "/c.jpg"}));
 
-    window.list.erase(window.list.begin() + 2);
-    SaveSettings(window, file);
+    state.BookMarks = {"/a.jpg", "/c.jpg"};
+    Save();
     EXPECT_EQ(Bytes(), "[BookMarks]\r\nCount=2\r\n0=/a.jpg\r\n1=/c.jpg\r\n[File]\r\nLastshow=/\r\n");
 }
 
-TEST_F(SettingsFile, AFolderWithALineBreakStoresTheNearestFolderAbove)
+TEST(StorableFolder, AFolderWithALineBreakGivesTheNearestFolderAbove)
 {
     const struct {
         const char* folder;
@@ -228,15 +204,11 @@ TEST_F(SettingsFile, AFolderWithALineBreakStoresTheNearestFolderAbove)
         {"/pics/a\nb/c/", "/pics/"},
         {"/pics/a\rb/", "/pics/"},
         {"/\n/", "/"},
+        {"\n/", ""},
         {"/pics/plain/", "/pics/plain/"},
     };
-    for (const auto& c : cases) {
-        window.list = {Fixed};
-        window.folder = c.folder;
-        SaveSettings(window, file);
-        EXPECT_EQ(Bytes(), std::string("[BookMarks]\r\nCount=0\r\n[File]\r\nLastshow=") + c.stored + "\r\n")
-            << c.folder;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(StorableFolder(c.folder), c.stored) << c.folder;
 }
 
 TEST_F(SettingsFile, AnUnchangedStateClosesWithoutAnErrorWhenTheFileCannotBeWritten)
@@ -245,27 +217,24 @@ TEST_F(SettingsFile, AnUnchangedStateClosesWithoutAnErrorWhenTheFileCannotBeWrit
     const std::string folder = dir.MakeDir("ro");
     const std::string inside = folder + "/minateru.ini";
     chmod(folder.c_str(), 0555);
-    LoadSettings(window, inside);
-    const TSettingsState loaded = CurrentSettings(window);
-    EXPECT_NO_THROW(SaveSettings(window, inside, &loaded));
+    const TSettingsState loaded = ReadSettingsFile(inside);
+    EXPECT_NO_THROW(WriteSettingsFile(inside, loaded, &loaded));
     EXPECT_FALSE(std::filesystem::exists(inside));
 
-    LoadSettings(window, inside);
-    window.list.push_back("/new.jpg");
+    TSettingsState changed = loaded;
+    changed.BookMarks.push_back("/new.jpg");
     try {
-        SaveSettings(window, inside, &loaded);
+        WriteSettingsFile(inside, changed, &loaded);
         ADD_FAILURE() << "a changed list must not be dropped silently";
     } catch (const EIniFileException&) {
     }
-    EXPECT_EQ(window.list, (TList{Fixed, "/new.jpg"}));
 }
 
 TEST_F(SettingsFile, FolderAsSettingsPath)
 {
     dir.MakeDir("minateru.ini");
-    EXPECT_EQ(Load(), TList{Fixed});
-    ExpectWriteError(window, file);
-    EXPECT_EQ(window.list, TList{Fixed});
+    EXPECT_EQ(Load(), TList{});
+    ExpectWriteError(file, state);
 }
 
 }  // namespace

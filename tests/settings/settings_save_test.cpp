@@ -6,7 +6,6 @@
 #include "platform/profile/profile.h"
 #include "platform/text/utf16.h"
 #include "settings/settings_file.h"
-#include "support/list_settings_window.h"
 #include "support/temp_dir.h"
 
 #include <chrono>
@@ -23,13 +22,11 @@ namespace {
 
 using TList = std::vector<std::string>;
 
-const std::string Fixed(CurrentWallpaperEntry);
-
-// The folder the browser shows while the list is saved.
-class TListWindow : public TListSettingsWindow {
-public:
-    TListWindow() : TListSettingsWindow("/walls/") {}
-};
+// What a window that shows /walls/ stores.
+TSettingsState Shown(TList bookmarks)
+{
+    return {std::move(bookmarks), "/walls/"};
+}
 
 // What the close wrote key by key before it had one write.
 void SaveKeyByKey(const TList& bookmarks, const std::string& folder, const std::string& file)
@@ -77,10 +74,7 @@ TEST(SettingsSave, OneWriteGivesTheBytesOfTheKeyByKeyCalls)
             dir.Write("once.ini", *c.before);
         }
         SaveKeyByKey(c.bookmarks, "/walls/", perKey);
-        TListWindow window;
-        window.list = {Fixed};
-        window.list.insert(window.list.end(), c.bookmarks.begin(), c.bookmarks.end());
-        SaveSettings(window, once);
+        WriteSettingsFile(once, Shown(c.bookmarks));
         EXPECT_EQ(ReadFileBytes(once), ReadFileBytes(perKey)) << c.label;
     }
 }
@@ -101,17 +95,16 @@ TEST(SettingsSave, Utf16FileIsReadAndWrittenBackInUtf16)
     for (const auto& c : cases) {
         TTempDir dir;
         const std::string file = dir.Write("minateru.ini", ReadFileBytes(TestDataDir() + "/" + c.file));
-        TListWindow window;
-        LoadSettings(window, file);
-        EXPECT_EQ(window.list, (TList{Fixed, "/写真/海.jpg", "/walls/"})) << c.file;
+        TSettingsState state = ReadSettingsFile(file);
+        EXPECT_EQ(state.BookMarks, (TList{"/写真/海.jpg", "/walls/"})) << c.file;
 
-        window.list.push_back("/新しい/");
-        SaveSettings(window, file);
+        state.BookMarks.push_back("/新しい/");
+        state.LastShow = "/walls/";
+        WriteSettingsFile(file, state);
         const std::string expected = "; 壁紙\r\n[BookMarks]\r\nCount=3\r\n0=/写真/海.jpg\r\n1=/walls/\r\n2=/新しい/\r\n"
                                      "[File]\r\nLastshow=/walls/\r\n";
         EXPECT_EQ(ReadFileBytes(file), Utf16(expected, c.order)) << c.file;
-        LoadSettings(window, file);
-        EXPECT_EQ(window.list, (TList{Fixed, "/写真/海.jpg", "/walls/", "/新しい/"})) << c.file;
+        EXPECT_EQ(ReadSettingsFile(file).BookMarks, (TList{"/写真/海.jpg", "/walls/", "/新しい/"})) << c.file;
     }
 }
 
@@ -120,18 +113,14 @@ TEST(SettingsSave, TextWithoutAUtf16FormIsRefusedNotMixedIn)
     TTempDir dir;
     const std::string before = Utf16("[BookMarks]\r\nCount=0\r\n", TUtf16Order::Little);
     const std::string file = dir.Write("minateru.ini", before);
-    TListWindow window;
-    window.list = {Fixed, "/euc-jp/\xC6\xFC\xCB\xDC/"};
-    EXPECT_THROW(SaveSettings(window, file), EIniFileException);
+    EXPECT_THROW(WriteSettingsFile(file, Shown({"/euc-jp/\xC6\xFC\xCB\xDC/"})), EIniFileException);
     EXPECT_EQ(ReadFileBytes(file), before);
 }
 
-// Loads the file in a fresh window.
+// The bookmarks the file holds.
 TList Loaded(const std::string& file)
 {
-    TListWindow window;
-    LoadSettings(window, file);
-    return window.list;
+    return ReadSettingsFile(file).BookMarks;
 }
 
 TEST(SettingsSave, AKillAtAnyMomentLeavesTheOldListOrTheNew)
@@ -139,32 +128,21 @@ TEST(SettingsSave, AKillAtAnyMomentLeavesTheOldListOrTheNew)
     TTempDir dir;
     const std::string file = dir.File("minateru.ini");
     const TList oldList = Numbered("old", 300), newList = Numbered("new", 400);
-    TListWindow window;
-    window.list = {Fixed};
-    window.list.insert(window.list.end(), oldList.begin(), oldList.end());
-    SaveSettings(window, file);
-    TList oldLoaded = {Fixed}, newLoaded = {Fixed};
-    oldLoaded.insert(oldLoaded.end(), oldList.begin(), oldList.end());
-    newLoaded.insert(newLoaded.end(), newList.begin(), newList.end());
+    WriteSettingsFile(file, Shown(oldList));
 
     std::mt19937 random(12345);
     for (int round = 0; round < 20; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (;;) {
-                TListWindow saver;
-                saver.list = {Fixed};
-                const TList& list = round % 2 ? oldList : newList;
-                saver.list.insert(saver.list.end(), list.begin(), list.end());
-                SaveSettings(saver, file);
-            }
+            for (;;)
+                WriteSettingsFile(file, Shown(round % 2 ? oldList : newList));
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 20000));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         const TList list = Loaded(file);
-        EXPECT_TRUE(list == oldLoaded || list == newLoaded) << "round " << round << ": " << list.size() << " entries";
+        EXPECT_TRUE(list == oldList || list == newList) << "round " << round << ": " << list.size() << " entries";
     }
 }
 
@@ -185,10 +163,8 @@ TEST(SettingsSave, ASaveWaitsForTheLockAndTheLaterCloseWins)
         close(locked[1]);
         if (read(locked[0], &byte, 1) != 1)
             _exit(1);
-        TListWindow saver;
-        saver.list = {Fixed, "/from/the/child/"};
         try {
-            SaveSettings(saver, file);
+            WriteSettingsFile(file, Shown({"/from/the/child/"}));
         } catch (...) {
             _exit(1);
         }
@@ -205,7 +181,7 @@ TEST(SettingsSave, ASaveWaitsForTheLockAndTheLaterCloseWins)
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(Loaded(file), (TList{Fixed, "/from/the/child/"}));
+    EXPECT_EQ(Loaded(file), TList{"/from/the/child/"});
 
     // Two instances closing at once: each list is stored whole, the later one last.
     const TList first = Numbered("first", 300), second = Numbered("second", 300);
@@ -214,20 +190,14 @@ TEST(SettingsSave, ASaveWaitsForTheLockAndTheLaterCloseWins)
         for (int k = 0; k < 2; ++k) {
             children[k] = fork();
             if (children[k] == 0) {
-                TListWindow saver;
-                saver.list = {Fixed};
-                const TList& list = k ? second : first;
-                saver.list.insert(saver.list.end(), list.begin(), list.end());
-                SaveSettings(saver, file);
+                WriteSettingsFile(file, Shown(k ? second : first));
                 _exit(0);
             }
         }
         for (pid_t c : children)
             waitpid(c, nullptr, 0);
         const TList list = Loaded(file);
-        ASSERT_EQ(list.size(), 301u);
-        EXPECT_TRUE(std::equal(first.begin(), first.end(), list.begin() + 1) ||
-                    std::equal(second.begin(), second.end(), list.begin() + 1));
+        EXPECT_TRUE(list == first || list == second) << list.size() << " entries";
     }
 }
 

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -242,6 +243,7 @@ std::string TTestDesktop::StartX(int width, int height, const std::vector<TMonit
     env_["DISPLAY"] = xvfb_.Display();
     env_["XDG_SESSION_TYPE"] = "x11";
     env_["QT_QPA_PLATFORM"] = "xcb";
+    shown_ = monitors;
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         const TMonitorRect& m = monitors[i];
         // About 96 dpi, so no desktop scales its drawing.
@@ -267,6 +269,13 @@ std::string TTestDesktop::StartXorg(const std::vector<TMonitorRect>& outputs, st
         width = std::max(width, m.X + m.Width);
         height = std::max(height, m.Y + m.Height);
     }
+    std::string modelines;
+    std::vector<std::pair<int, int>> sizes;
+    for (const TMonitorRect& m : outputs)
+        if (std::find(sizes.begin(), sizes.end(), std::pair{m.Width, m.Height}) == sizes.end()) {
+            sizes.emplace_back(m.Width, m.Height);
+            modelines += "  " + DummyModeline(m.Width, m.Height) + "\n";
+        }
     const std::string config = Root() + "/xorg.conf";
     std::ofstream(config) << "Section \"ServerFlags\"\n"
                              "  Option \"AutoAddDevices\" \"false\"\n"
@@ -274,10 +283,10 @@ std::string TTestDesktop::StartXorg(const std::vector<TMonitorRect>& outputs, st
                              "  Option \"DontVTSwitch\" \"true\"\n"
                              "EndSection\n"
                              "Section \"Device\"\n  Identifier \"dummy\"\n  Driver \"dummy\"\n"
-                             "  VideoRam 65536\nEndSection\n"
+                             "  VideoRam 131072\nEndSection\n"
                              "Section \"Monitor\"\n  Identifier \"monitor\"\n"
                              "  HorizSync 5.0-1000.0\n  VertRefresh 5.0-200.0\n"
-                             "  Modeline \"640x480\" 25.175 640 656 752 800 480 490 492 525\nEndSection\n"
+                          << modelines << "EndSection\n"
                              "Section \"Screen\"\n  Identifier \"screen\"\n  Device \"dummy\"\n"
                              "  Monitor \"monitor\"\n  DefaultDepth 24\n  SubSection \"Display\"\n"
                              "    Depth 24\n    Virtual "
@@ -316,6 +325,7 @@ std::string TTestDesktop::StartXorg(const std::vector<TMonitorRect>& outputs, st
     env_["XDG_SESSION_TYPE"] = "x11";
     env_["QT_QPA_PLATFORM"] = "xcb";
     outputs_ = outputs;
+    shown_.assign(outputs.begin(), outputs.begin() + static_cast<std::ptrdiff_t>(std::min(connected, outputs.size())));
     std::vector<std::string> layout = {"xrandr"};
     for (std::size_t i = 0; i < outputs.size() && i < connected; ++i) {
         if (auto why = OutputLayout(i, layout); !why.empty())
@@ -334,13 +344,47 @@ std::string TTestDesktop::OutputLayout(std::size_t index, std::vector<std::strin
     const TMonitorRect& m = outputs_[index];
     const std::string output = "DUMMY" + std::to_string(index);
     const std::string mode = std::to_string(m.Width) + "x" + std::to_string(m.Height);
-    if (mode != "640x480")
-        return "the dummy outputs are made of 640x480 modes only";
     if (index > 0 && Run({"xrandr", "--addmode", output, mode}, 10000) != 0)
         return "xrandr --addmode failed";
     layout.insert(layout.end(),
                   {"--output", output, "--mode", mode, "--pos", std::to_string(m.X) + "x" + std::to_string(m.Y)});
     return {};
+}
+
+namespace {
+
+// A mode's timing: the blanking of the usual 640 x 480 mode, any other size with
+// blanking of its own at a low refresh, which the dummy driver's clock allows at
+// every size.
+struct TTiming {
+    double ClockMHz;
+    int HTotal, VTotal;
+    int H[3], V[3];  // sync start, sync end, total
+};
+
+TTiming TimingOf(int w, int h)
+{
+    if (w == 640 && h == 480)
+        return {25.175, 800, 525, {656, 752, 800}, {490, 492, 525}};
+    const int ht = w + 160, vt = h + 30;
+    return {ht * vt * 20 / 1e6, ht, vt, {w + 16, w + 112, ht}, {h + 3, h + 6, vt}};
+}
+
+}  // namespace
+
+std::string DummyModeline(int w, int h)
+{
+    const TTiming t = TimingOf(w, h);
+    char line[200];
+    std::snprintf(line, sizeof line, "Modeline \"%dx%d\" %.3f %d %d %d %d %d %d %d %d", w, h, t.ClockMHz, w, t.H[0],
+                  t.H[1], t.H[2], h, t.V[0], t.V[1], t.V[2]);
+    return line;
+}
+
+double DummyRefresh(int w, int h)
+{
+    const TTiming t = TimingOf(w, h);
+    return t.ClockMHz * 1e6 / (static_cast<double>(t.HTotal) * t.VTotal);
 }
 
 std::string TTestDesktop::OutputsConnected(std::size_t count)
@@ -366,6 +410,7 @@ std::string TTestDesktop::PlugOutput(std::size_t index)
     // The screen grows to hold it, as far as the driver's virtual size allows.
     if (Run(layout, 10000) != 0)
         return "xrandr could not turn the dummy output on";
+    shown_.push_back(outputs_[index]);
     return OutputsConnected(index + 1);
 }
 
@@ -399,6 +444,7 @@ std::string TTestDesktop::StartSway(const std::vector<TMonitorRect>& outputs, co
                << " position " << outputs[i].X << " " << outputs[i].Y << "\n";
     config << configLines;
     config.close();
+    shown_ = outputs;
     env_["WLR_BACKENDS"] = "headless";
     env_["WLR_HEADLESS_OUTPUTS"] = std::to_string(outputs.size());
     env_["WLR_LIBINPUT_NO_DEVICES"] = "1";
@@ -432,6 +478,15 @@ std::string TTestDesktop::StartSway(const std::vector<TMonitorRect>& outputs, co
                  15000))
         return "headless sway made no outputs";
     return {};
+}
+
+bool TTestDesktop::UseWaylandSocket()
+{
+    const std::string socket = FirstMatch(Root() + "/run", "wayland-", ".lock");
+    if (socket.empty())
+        return false;
+    env_["WAYLAND_DISPLAY"] = socket;
+    return true;
 }
 
 void TTestDesktop::EndLeftovers()
@@ -478,7 +533,7 @@ TScreenShot TTestDesktop::Capture()
     TScreenShot shot;
     if (Wayland()) {
         std::string ppm;
-        if (Run({"grim", "-t", "ppm", "-"}, 10000, &ppm) != 0)
+        if (Run(capture_, 30000, &ppm) != 0)
             return shot;
         // P6, width, height, maxval, one white-space byte, then RGB triples.
         std::istringstream header(ppm);

@@ -23,6 +23,10 @@ struct TMonitorRect {
     int Height = 0;
 };
 
+// The dummy driver's mode of that size, and its refresh in Hz.
+std::string DummyModeline(int w, int h);
+double DummyRefresh(int w, int h);
+
 // What the screen shows: 0x00RRGGBB, rows top-down.
 struct TScreenShot {
     int Width = 0;
@@ -47,8 +51,9 @@ public:
     // Xvfb of the size; with monitors, each becomes a RandR monitor.
     std::string StartX(int width, int height, const std::vector<TMonitorRect>& monitors = {});
     // Xorg with its dummy driver, one output per rect (the first primary): monitors
-    // that toolkits see as real ones, not only what asks RandR for monitors. Only the
-    // first connected are on; PlugOutput turns on another later, as a monitor plugged in.
+    // that toolkits see as real ones, not only what asks RandR for monitors, each of
+    // its own size. Only the first connected are on; PlugOutput turns on another
+    // later, as a monitor plugged in.
     std::string StartXorg(const std::vector<TMonitorRect>& outputs, std::size_t connected = SIZE_MAX);
     std::string PlugOutput(std::size_t index);
     // After the X server: the services the bus starts take the session's environment
@@ -70,6 +75,11 @@ public:
 
     void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
     const std::map<std::string, std::string>& Env() const { return env_; }
+    // The dummy outputs StartXorg made, DUMMY0 first.
+    const std::vector<TMonitorRect>& Outputs() const { return outputs_; }
+    // The monitors that show something now: those the start made or PlugOutput turned
+    // on; empty for a screen of one monitor.
+    const std::vector<TMonitorRect>& Shown() const { return shown_; }
 
     // True when the program is on PATH.
     static bool Installed(const std::string& program);
@@ -92,6 +102,12 @@ public:
 
     // The whole screen as the X server or compositor shows it; empty on failure.
     TScreenShot Capture();
+    // A Wayland compositor's screen is read by argv, which writes it as a binary PPM
+    // (grim's form) to standard output.
+    void SetCaptureCommand(std::vector<std::string> argv) { capture_ = std::move(argv); }
+    // The compositor's socket in the session's runtime folder, for its clients; false
+    // when it has none.
+    bool UseWaylandSocket();
 
 private:
     pid_t Spawn(const std::vector<std::string>& argv, int outFd, int errFd, int keepFd = -1);
@@ -109,8 +125,10 @@ private:
     std::map<pid_t, std::string> logs_;
     TXvfbServer xvfb_;
     std::vector<TMonitorRect> outputs_;
+    std::vector<TMonitorRect> shown_;
     bool userNamespace_ = false;
     int logCount_ = 0;
+    std::vector<std::string> capture_ = {"grim", "-t", "ppm", "-"};
 };
 
 }  // namespace minateru

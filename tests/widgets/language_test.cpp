@@ -21,22 +21,24 @@ namespace {
 // Each test speaks its language and leaves the one the tests speak.
 class Language : public ::testing::Test {
 protected:
-    void TearDown() override { SetProgramLanguage(TLanguage::AsWritten); }
+    void TearDown() override { SetProgramLanguage(TLanguage::Japanese); }
 };
 }  // namespace
 
-TEST(LanguageOfLocale, JapaneseAndThePlainLocalesKeepTheTextsAsWrittenOrJapanese)
+TEST(LanguageOfLocale, JapaneseAndThePlainLocalesGiveJapanese)
 {
     using L = TLanguage;
     struct {
         const char *all, *messages, *lang, *language;
         TLanguage expected;
     } cases[] = {
-        {nullptr, nullptr, nullptr, nullptr, L::AsWritten},
-        {"", "", "", "", L::AsWritten},
-        {nullptr, nullptr, "C", nullptr, L::AsWritten},
-        {nullptr, nullptr, "POSIX", nullptr, L::AsWritten},
-        {nullptr, nullptr, "C.UTF-8", "en", L::AsWritten},  // LANGUAGE counts only outside C
+        {nullptr, nullptr, nullptr, nullptr, L::Japanese},
+        {"", "", "", "", L::Japanese},
+        {nullptr, nullptr, "C", nullptr, L::Japanese},
+        {nullptr, nullptr, "POSIX", nullptr, L::Japanese},
+        {nullptr, nullptr, "C.UTF-8", nullptr, L::Japanese},
+        {nullptr, nullptr, "C.UTF-8", "en", L::Japanese},  // LANGUAGE counts only outside C
+        {nullptr, "POSIX", "en_US.UTF-8", "en", L::Japanese},
         {nullptr, nullptr, "ja_JP.UTF-8", nullptr, L::Japanese},
         {nullptr, nullptr, "ja", nullptr, L::Japanese},
         {nullptr, nullptr, "ja_JP.eucJP@x", nullptr, L::Japanese},
@@ -44,7 +46,7 @@ TEST(LanguageOfLocale, JapaneseAndThePlainLocalesKeepTheTextsAsWrittenOrJapanese
         {nullptr, nullptr, "de_DE.UTF-8", nullptr, L::English},
         {nullptr, nullptr, "jam_JM", nullptr, L::English},
         // LC_ALL over LC_MESSAGES over LANG.
-        {"C", "en_US.UTF-8", "de_DE", nullptr, L::AsWritten},
+        {"C", "en_US.UTF-8", "de_DE", nullptr, L::Japanese},
         {"ja_JP.UTF-8", "en_US.UTF-8", "de_DE", nullptr, L::Japanese},
         {nullptr, "ja_JP.UTF-8", "en_US.UTF-8", nullptr, L::Japanese},
         {"", "en_US.UTF-8", "ja_JP.UTF-8", nullptr, L::English},
@@ -84,6 +86,13 @@ TEST_F(Language, MessagesAreShownInEnglishWithTheirArgumentsKept)
         {"/a に書き込めません に書き込めません", "/a に書き込めません cannot be written"},
         {"/x.bmp\r は有効な画像ファイルではありません", "/x.bmp\r is not a valid picture file"},
         {"%s に書き込めません", "%s cannot be written"},
+        // The kinds beyond the form's: their names and the packages stay as they are.
+        {"PNG イメージは有効ではありません", "The PNG image is not valid"},
+        {"ビットマップ イメージは有効ではありません", "The bitmap image is not valid"},
+        {"WebP 画像を読み込むには、パッケージ qt6-image-formats-plugins が必要です",
+         "WebP pictures need the package qt6-image-formats-plugins to be read"},
+        {"/a.webp\rWebP 画像を読み込むには、パッケージ qt6-image-formats-plugins が必要です",
+         "/a.webp\rWebP pictures need the package qt6-image-formats-plugins to be read"},
         // Bytes that are no UTF-8 pass through as they are.
         {"/\xff\xfe.bmp に書き込めません", "/\xff\xfe.bmp cannot be written"},
         // What no pattern makes stays as it is, whole.
@@ -96,15 +105,13 @@ TEST_F(Language, MessagesAreShownInEnglishWithTheirArgumentsKept)
         EXPECT_EQ(ShownText(c.held), c.shown) << c.held;
 }
 
-TEST_F(Language, OtherLanguagesShowEveryMessageByteForByte)
+TEST_F(Language, JapaneseShowsEveryMessageByteForByte)
 {
-    for (TLanguage language : {TLanguage::AsWritten, TLanguage::Japanese}) {
-        SetProgramLanguage(language);
-        for (const std::string& held : {std::string(Msg::DivByZero), FormatText(Msg::FOpenError, {"/a.bmp"}),
-                                       std::string("線形補完処理中 7 %"), std::string("( 現在設定されている壁紙 )")})
-            EXPECT_EQ(ShownText(held), held);
-        EXPECT_EQ(Tr("TMainForm", "ブックマーク(&B)"), QString::fromUtf8("ブックマーク(&B)"));
-    }
+    SetProgramLanguage(TLanguage::Japanese);
+    for (const std::string& held : {std::string(Msg::DivByZero), FormatText(Msg::FOpenError, {"/a.bmp"}),
+                                   std::string("線形補完処理中 7 %"), std::string("( 現在設定されている壁紙 )")})
+        EXPECT_EQ(ShownText(held), held);
+    EXPECT_EQ(Tr("TMainForm", "ブックマーク(&B)"), QString::fromUtf8("ブックマーク(&B)"));
     // Whatever the program speaks, a text can be had in either language.
     EXPECT_EQ(TrIn(TLanguage::English, "TMainForm", "並べて表示"), QStringLiteral("Tile"));
     SetProgramLanguage(TLanguage::English);
@@ -139,15 +146,12 @@ TEST_F(Language, QtsOwnTextsSpeakTheWindowsLanguage)
     const QStringList english = menuTexts();
     ASSERT_FALSE(english.isEmpty());
     EXPECT_TRUE(english.contains(QStringLiteral("&Copy"))) << english.join(u'|').toStdString();
-    for (TLanguage language : {TLanguage::AsWritten, TLanguage::Japanese}) {
-        SetProgramLanguage(language);
-        const QStringList japanese = menuTexts();
-        ASSERT_EQ(japanese.size(), english.size());
-        for (const QString& text : japanese) {
-            const bool hasJapanese =
-                std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; });
-            EXPECT_TRUE(hasJapanese) << text.toStdString();
-        }
+    SetProgramLanguage(TLanguage::Japanese);
+    const QStringList japanese = menuTexts();
+    ASSERT_EQ(japanese.size(), english.size());
+    for (const QString& text : japanese) {
+        const bool hasJapanese = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; });
+        EXPECT_TRUE(hasJapanese) << text.toStdString();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "graphics/jpeg/jpeg_decode.h"
 #include "graphics/jpeg/jpeg_limits.h"
 #include "graphics/jpeg/jpeg_stream.h"
+#include "graphics/picture/orientation.h"
 #include "platform/core/errors.h"
 
 #include <algorithm>
@@ -17,8 +18,9 @@ namespace minateru {
 
 struct TJPEGImage::TState {
     TPictureFile file;
-    int width = 0;
+    int width = 0;  // as stored
     int height = 0;
+    int orientation = kUpright;
     bool decoded = false;
     QImage image;
     // The last reduced decode, its scale, and whether it ended in a fatal error.
@@ -72,6 +74,8 @@ void TJPEGImage::Load(TPictureFile file)
             RaiseJPEGError(code);
     }
     TState fresh;
+    if (!file.Empty())
+        fresh.orientation = JpegOrientation(file.Head());
     fresh.file = std::move(file);
     fresh.width = header.width;
     fresh.height = header.height;
@@ -93,12 +97,12 @@ void TJPEGImage::LoadFromFile(const std::string& path)
 
 int TJPEGImage::Width() const
 {
-    return state_->width;
+    return SwapsSides(state_->orientation) ? state_->height : state_->width;
 }
 
 int TJPEGImage::Height() const
 {
-    return state_->height;
+    return SwapsSides(state_->orientation) ? state_->width : state_->height;
 }
 
 const QImage& TJPEGImage::FullImage() const
@@ -110,7 +114,9 @@ const QImage& TJPEGImage::FullImage() const
     options.quantize = DisplayColorDepth() <= 8;
     // Decoded once: after a fatal error the partial picture is what later calls get.
     s.decoded = true;
-    if (const int code = DecodeInto(s.file, options, s.width, s.height, s.image))
+    const int code = DecodeInto(s.file, options, s.width, s.height, s.image);
+    s.image = Upright(std::move(s.image), s.orientation);
+    if (code)
         RaiseJPEGError(code);
     return s.image;
 }
@@ -118,7 +124,8 @@ const QImage& TJPEGImage::FullImage() const
 std::unique_ptr<TForwardRows> TJPEGImage::Rows() const
 {
     const TState& s = *state_;
-    if (s.decoded || s.file.Empty() || DisplayColorDepth() <= 8)
+    // A picture to be turned upright needs its last rows first.
+    if (s.decoded || s.file.Empty() || DisplayColorDepth() <= 8 || s.orientation != kUpright)
         return nullptr;
     TJPEGOptions options;
     int code = 0;
@@ -137,6 +144,8 @@ QImage TJPEGImage::PreviewImage(int width, int height) const
         TJPEGHeader scaled;
         if (ScaledJPEGSize(s.file, denom, &scaled) != 0)
             break;
+        if (SwapsSides(s.orientation))
+            std::swap(scaled.width, scaled.height);
         if (scaled.width < width || scaled.height < height)
             continue;
         // A kept decode at this scale or a finer one is enough.
@@ -146,7 +155,10 @@ QImage TJPEGImage::PreviewImage(int width, int height) const
         options.scaleDenom = denom;
         options.quantize = DisplayColorDepth() <= 8;
         options.fullQuality = false;
+        if (SwapsSides(s.orientation))
+            std::swap(scaled.width, scaled.height);
         const int code = DecodeInto(s.file, options, scaled.width, scaled.height, s.preview);
+        s.preview = Upright(std::move(s.preview), s.orientation);
         s.previewDenom = denom;
         if (code) {
             s.previewFailed = true;

@@ -16,7 +16,8 @@ public:
     TJPEGImage();
     ~TJPEGImage() override;
 
-    // Keeps the file and reads its header (width, height). Zero bytes give an empty
+    // Keeps the file and reads its header (width, height) and the orientation its
+    // EXIF segment records, which every decode is turned by. Zero bytes give an empty
     // 0 × 0 picture. A damaged header, one that declares a picture beyond the size
     // limit of every reader, or a file larger than any such picture raises EJPEG
     // ("JPEG エラー #%d"); the file's body is not read.
@@ -25,6 +26,7 @@ public:
     // A file that cannot be opened raises EFOpenError.
     void LoadFromFile(const std::string& path);
 
+    // The size as seen upright.
     int Width() const override;
     int Height() const override;
     // Full-size decode with the floating-point IDCT and block smoothing to 24-bit

@@ -159,6 +159,7 @@ QImage ReadEmf(std::string_view data)
     const std::string prefix = TextMarkPrefix();
     std::string svg;
     int convertMs = 0;
+    EmptyQtThreadPool();
     const bool converted = RunIsolated(
         [&](const TIsolatedWrite& write) {
             if (!write(ConvertToSvg(copy, prefix, width, height)))
@@ -183,6 +184,7 @@ QImage ReadEmf(std::string_view data)
     if (!WithoutOutsideReferences(text, closed))
         Fail();
     TPixelReceiver receiver(QImage::Format_ARGB32_Premultiplied);
+    EmptyQtThreadPool();
     const bool drawn = RunIsolated(
         [&](const TIsolatedWrite& write) { RenderSvg(closed, int(width), int(height), write); },
         MetafileChildLimits(convertMs), [&receiver](std::string_view piece) { return receiver.Take(piece); });

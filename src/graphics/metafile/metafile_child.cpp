@@ -5,6 +5,8 @@
 #include "graphics/picture/picture_bytes.h"
 #include "graphics/picture/picture_limits.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <cstring>
 
@@ -34,6 +36,14 @@ TIsolationLimits MetafileChildLimits(int usedMs)
 void GrantPixelTime(std::uint32_t width, std::uint32_t height)
 {
     ExtendIsolatedCpuTime(int(std::uint64_t(width) * height / kPixelsPerMs));
+}
+
+void EmptyQtThreadPool()
+{
+    // Waits for the pool's work and ends its threads; the next use starts new ones.
+    // There is no pool once Qt has shut it down with its application.
+    if (QThreadPool* pool = QThreadPool::globalInstance())
+        pool->waitForDone();
 }
 
 bool WritePixelHeader(const TIsolatedWrite& write, std::uint32_t width, std::uint32_t height, std::uint32_t flags)

@@ -22,6 +22,11 @@ TIsolationLimits MetafileChildLimits(int usedMs = 0);
 // and sending that many pixels takes, on top of the drawing's own.
 void GrantPixelTime(std::uint32_t width, std::uint32_t height);
 
+// Before forking a child that paints or converts images with Qt: Qt's pool of threads
+// emptied, since it parallelises large fills and conversions and a child would hand
+// that work to pool threads the fork did not copy, and wait for them for ever.
+void EmptyQtThreadPool();
+
 // The reply: width, height and flags, 4 bytes each, then the rows top first, 4-byte
 // pixels of the picture's format.
 bool WritePixelHeader(const TIsolatedWrite& write, std::uint32_t width, std::uint32_t height, std::uint32_t flags);

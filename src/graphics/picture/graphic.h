@@ -39,6 +39,17 @@ public:
     // The picture's rows as they decode, for a composition that reads each row once
     // from the top; nullptr where FullImage is the way (the default).
     virtual std::unique_ptr<TForwardRows> Rows() const { return nullptr; }
+
+    // True for a kind drawn from a description at any size (SVG), which the fit
+    // styles draw at the fitted size rather than scale from its pixels.
+    virtual bool Scalable() const { return false; }
+    // A scalable picture drawn at width × height, as Format_RGB32.
+    virtual QImage DrawnAt(int width, int height) const
+    {
+        (void)width;
+        (void)height;
+        return QImage();
+    }
 };
 
 // A graphic that is an image already in memory (tests, and kinds decoded at load).

@@ -9,7 +9,14 @@
 #include "graphics/picture/picture_file.h"
 #include "graphics/picture/picture_limits.h"
 #include "graphics/readers/bmp_reader.h"
+#include "graphics/readers/gif_reader.h"
+#include "graphics/readers/heif_reader.h"
 #include "graphics/readers/icon_reader.h"
+#include "graphics/readers/kind_errors.h"
+#include "graphics/readers/png_reader.h"
+#include "graphics/readers/svg_reader.h"
+#include "graphics/readers/tiff_reader.h"
+#include "graphics/readers/webp_reader.h"
 #include "platform/core/errors.h"
 #include "platform/text/mbstring.h"
 
@@ -65,14 +72,72 @@ std::unique_ptr<TGraphic> LoadJpeg(const TPictureFile& file)
     return jpeg;
 }
 
+// The kinds beyond the form's five: each refuses zero bytes as damaged, as icons
+// and metafiles do, since none of them has an empty form either.
+std::unique_ptr<TGraphic> LoadPng(const TPictureFile& file)
+{
+    auto png = std::make_unique<TPNGImage>();
+    png->Load(file);
+    return png;
+}
+
+// The kinds read whole from their bytes, each with its header check and its name.
+template <QImage (*Read)(std::string_view), bool (*HeaderValid)(std::string_view)>
+std::unique_ptr<TGraphic> LoadWhole(const TPictureFile& file, std::string_view kind)
+{
+    std::string storage;
+    return std::make_unique<TImageGraphic>(
+        Read(WholeFile(file, HeaderValid, FormatText(KindMsg::Invalid, {kind}), storage)));
+}
+
+std::unique_ptr<TGraphic> LoadGif(const TPictureFile& file)
+{
+    return LoadWhole<ReadGif, GifHeaderValid>(file, "GIF");
+}
+
+std::unique_ptr<TGraphic> LoadWebp(const TPictureFile& file)
+{
+    return LoadWhole<ReadWebp, WebpHeaderValid>(file, "WebP");
+}
+
+std::unique_ptr<TGraphic> LoadTiff(const TPictureFile& file)
+{
+    return LoadWhole<ReadTiff, TiffHeaderValid>(file, "TIFF");
+}
+
+// More SVG than this is no wallpaper: the document is filtered and parsed whole.
+constexpr std::uint64_t kMaxSvgFileBytes = std::uint64_t(64) << 20;
+
+std::unique_ptr<TGraphic> LoadSvg(const TPictureFile& file)
+{
+    if (file.Size() > kMaxSvgFileBytes)
+        RaiseInvalidKind("SVG");
+    std::string storage;
+    auto svg = std::make_unique<TSVGImage>();
+    svg->Load(WholeFile(file, SVGHeaderValid, FormatText(KindMsg::Invalid, {"SVG"}), storage));
+    return svg;
+}
+
+template <const std::string_view& Kind>
+std::unique_ptr<TGraphic> LoadHeif(const TPictureFile& file)
+{
+    std::string storage;
+    return std::make_unique<TImageGraphic>(
+        ReadHeif(WholeFile(file, HeifHeaderValid, FormatText(KindMsg::Invalid, {Kind}), storage), Kind));
+}
+constexpr std::string_view kHeic = "HEIC", kHeif = "HEIF", kAvif = "AVIF";
+
 struct TKind {
     std::string_view extension;
     TLoader load;
 };
 
 constexpr TKind kKinds[] = {
-    {"bmp", LoadBitmap},           {"ico", LoadIcon},   {"emf", LoadEnhancedMetafile},
-    {"wmf", LoadWindowsMetafile}, {"jpeg", LoadJpeg}, {"jpg", LoadJpeg},
+    {"bmp", LoadBitmap},         {"ico", LoadIcon},         {"emf", LoadEnhancedMetafile},
+    {"wmf", LoadWindowsMetafile}, {"jpeg", LoadJpeg},        {"jpg", LoadJpeg},
+    {"png", LoadPng},            {"gif", LoadGif},          {"webp", LoadWebp},
+    {"tif", LoadTiff},           {"tiff", LoadTiff},        {"svg", LoadSvg},
+    {"heic", LoadHeif<kHeic>},   {"heif", LoadHeif<kHeif>}, {"avif", LoadHeif<kAvif>},
 };
 
 }  // namespace
@@ -138,6 +203,14 @@ std::unique_ptr<TGraphic> Loaded(const std::string& path, TLoader load, const TP
 }
 
 }  // namespace
+
+std::vector<std::string_view> PictureExtensions()
+{
+    std::vector<std::string_view> extensions;
+    for (const TKind& kind : kKinds)
+        extensions.push_back(kind.extension);
+    return extensions;
+}
 
 bool SamePictureKind(std::string_view a, std::string_view b)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The picture stand-in: holds one graphic of the kind its file's extension names
-// (bitmap, icon, metafile, JPEG), and loads it from a file.
+// (bitmap, icon, metafile, JPEG, and the kinds beyond the form's: PNG, GIF, WebP,
+// TIFF, SVG, HEIF and AVIF), and loads it from a file.
 #pragma once
 
 #include "graphics/picture/graphic.h"
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace minateru {
 
@@ -31,10 +33,11 @@ public:
     void SetGraphic(std::unique_ptr<TGraphic> graphic);
 
     // Loads by the file name's extension: "bmp", "ico", "emf", "wmf", "jpeg" or "jpg",
-    // ignoring case. The old graphic is replaced only when the whole load succeeds;
+    // or one of PictureExtensions(), ignoring case. The old graphic is replaced only when the whole load succeeds;
     // on any error it stays, and the error is raised: EInvalidGraphic for an unknown
     // extension ("拡張子 .%s の画像形式は処理できません") or damaged data, EFOpenError
-    // when the file cannot be read, EJPEG for a damaged JPEG header. The header
+    // when the file cannot be read, EJPEG for a damaged JPEG header, EReaderMissing
+    // for a kind whose reader is not installed. The header
     // decides before the body is read, and the body is never held whole where the
     // reader can do without: a JPEG keeps the file open and reads it at each decode.
     void LoadFromFile(const std::string& path);
@@ -61,5 +64,8 @@ std::string PictureExtension(std::string_view path);
 
 // True when both extensions load as one picture kind ("jpg" and "JPEG", say).
 bool SamePictureKind(std::string_view a, std::string_view b);
+
+// Every extension a picture loads by, lower case, in the order of the kinds.
+std::vector<std::string_view> PictureExtensions();
 
 }  // namespace minateru

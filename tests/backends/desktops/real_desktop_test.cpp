@@ -47,7 +47,8 @@ TEST_P(RealDesktop, ShowsTheStyleOnEveryMonitor)
 
     auto shows = [&](const std::string& picture, int applied, const std::string& when) {
         ApplyPicture(session, picture, applied, destination);
-        ExpectShown(session, desktop, destination, applied, styleName + " " + when);
+        ExpectPrimarysComposition(session, desktop, destination, {picture, applied}, styleName + " " + when);
+        ExpectShown(session, desktop, picture, applied, styleName + " " + when);
     };
     // Another style that the desktop draws otherwise, and back: some desktop programs
     // keep the style they started with for their whole run.
@@ -64,7 +65,7 @@ TEST_P(RealDesktop, ShowsTheStyleOnEveryMonitor)
         ADD_FAILURE() << desktop.Name << ": restart: " << why;
         return;
     }
-    ExpectShown(session, desktop, destination, style, styleName + " restarted");
+    ExpectShown(session, desktop, second, style, styleName + " restarted");
     changeStyle(first, "style changed after the restart");
 }
 

@@ -2,13 +2,17 @@
 // The real desktops the tests start, and the comparison of what they show.
 #include "backends/desktops/real_desktops.h"
 
+#include "backends/gvariant_text.h"
 #include "backends/render.h"
 #include "backends/wallpaper_pixels.h"
+#include "composition/composer.h"
+#include "graphics/readers/picture.h"
 #include "support/bmp_files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,23 +89,33 @@ bool Expected(const TWallpaperImage& bmp, TPlacement placement, TTileGrid tiles,
     return false;
 }
 
-// What the screen shows against the BMP placed on each monitor: probes on a grid,
-// away from colour edges (desktops filter when they scale), from the picture's edge
-// when centred and from the panels. "" when all match, else the first difference.
-std::string Compare(const TScreenShot& shot, const TWallpaperImage& bmp, TPlacement placement, const TDesktop& desktop)
+// What the screen shows against each monitor's picture placed there: probes on a
+// grid, away from colour edges (desktops filter when they scale), from the picture's
+// edge when centred and from the panels. "" when all match, else the first difference.
+std::string Compare(const TScreenShot& shot, const std::vector<TWallpaperImage>& pictures,
+                    const std::vector<TPlacement>& placements, TTileGrid tiles, const TDesktop& desktop)
 {
     if (shot.Width <= 0)
         return "no screen shot";
     int probes = 0;
     for (std::size_t i = 0; i < desktop.Monitors.size(); ++i) {
         const TMonitorRect& m = desktop.Monitors[i];
+        const TWallpaperImage& bmp = pictures[i];
         auto expected = [&](int x, int y, uint32_t& colour) {
-            return Expected(bmp, placement, desktop.Tiles, m, x, y, colour);
+            return Expected(bmp, placements[i], tiles, m, x, y, colour);
         };
+        // The grid over the monitor, or over the centred picture where it is smaller.
+        int left = 0, top = 0, width = m.Width, height = m.Height;
+        if (placements[i] == TPlacement::Centre) {
+            left = std::max(0, (m.Width - bmp.Width) / 2);
+            top = std::max(0, (m.Height - bmp.Height) / 2);
+            width = std::min(m.Width, bmp.Width);
+            height = std::min(m.Height, bmp.Height);
+        }
         for (int gy = 0; gy < 24; ++gy)
             for (int gx = 0; gx < 32; ++gx) {
-                const int x = (2 * gx + 1) * m.Width / 64;
-                const int y = (2 * gy + 1) * m.Height / 48;
+                const int x = left + (2 * gx + 1) * width / 64;
+                const int y = top + (2 * gy + 1) * height / 48;
                 if (i == 0 && (y < desktop.PanelTop || y >= m.Height - desktop.PanelBottom))
                     continue;
                 uint32_t want = 0;
@@ -128,7 +142,7 @@ std::string Compare(const TScreenShot& shot, const TWallpaperImage& bmp, TPlacem
                 }
             }
     }
-    return probes < 16 ? "too few probes" : "";
+    return probes < 16 * static_cast<int>(desktop.Monitors.size()) ? "too few probes" : "";
 }
 
 bool ReadBmp(const std::string& path, TWallpaperImage& image)
@@ -186,10 +200,17 @@ bool DrawnOver(TTestDesktop& s)
     const TScreenShot shot = s.Capture();
     if (shot.Width <= 0)
         return false;
-    for (int gy = 0; gy < 4; ++gy)
-        for (int gx = 0; gx < 8; ++gx)
-            if (shot.At((2 * gx + 1) * shot.Width / 16, (2 * gy + 1) * shot.Height / 8) == 0)
-                return false;
+    // Each monitor: what none covers of a layout of several sizes stays black.
+    std::vector<TMonitorRect> monitors = s.Shown();
+    if (monitors.empty())
+        monitors = {{0, 0, shot.Width, shot.Height}};
+    for (const TMonitorRect& m : monitors)
+        for (int gy = 0; gy < 4; ++gy)
+            for (int gx = 0; gx < 8; ++gx) {
+                const int x = m.X + (2 * gx + 1) * m.Width / 16, y = m.Y + (2 * gy + 1) * m.Height / 8;
+                if (x >= shot.Width || y >= shot.Height || shot.At(x, y) == 0)
+                    return false;
+            }
     return true;
 }
 
@@ -213,20 +234,22 @@ std::string LoginAgain(TTestDesktop& s, const std::vector<std::string>& plainBac
 
 // An X server for the desktop: Xvfb for one monitor, Xorg's dummy driver for two
 // (GTK and Qt see Xvfb's RandR monitors as one).
-std::string StartDisplay(TTestDesktop& s, const std::vector<TMonitorRect>& monitors, std::size_t connected)
+std::string StartDisplay(TTestDesktop& s, const std::vector<TMonitorRect>& monitors, std::size_t connected,
+                         bool outputs = false)
 {
-    if (monitors.size() == 1)
+    if (monitors.size() == 1 && !outputs)
         return s.StartX(monitors[0].Width, monitors[0].Height);
     return s.StartXorg(monitors, connected);
 }
 
 // What every desktop below needs first: its programs, an X server and a session bus.
 std::string StartSession(TTestDesktop& s, const std::vector<TMonitorRect>& monitors,
-                         std::initializer_list<const char*> programs, std::size_t connected = SIZE_MAX)
+                         std::initializer_list<const char*> programs, std::size_t connected = SIZE_MAX,
+                         bool outputs = false)
 {
     if (auto why = Missing(programs); !why.empty())
         return why;
-    if (auto why = StartDisplay(s, monitors, connected); !why.empty())
+    if (auto why = StartDisplay(s, monitors, connected, outputs); !why.empty())
         return why;
     return s.StartSessionBus();
 }
@@ -303,6 +326,32 @@ std::string StartLxqt(TTestDesktop& s, const std::vector<TMonitorRect>& monitors
 
 namespace {
 
+// GNOME and Cinnamon lay out the dummy outputs in their largest mode unless their
+// display configuration says otherwise, as the display settings write it.
+void WriteGnomeMonitors(TTestDesktop& s, int scale, const std::string& file = "monitors.xml")
+{
+    // One configuration for the first output alone, the first two, and so on: for each
+    // set of monitors plugged in.
+    std::ostringstream xml;
+    xml << "<monitors version=\"2\">";
+    for (std::size_t n = 1; n <= s.Outputs().size(); ++n) {
+        xml << "<configuration>";
+        for (std::size_t i = 0; i < n; ++i) {
+            const TMonitorRect& m = s.Outputs()[i];
+            char rate[32];
+            std::snprintf(rate, sizeof rate, "%.3f", DummyRefresh(m.Width, m.Height));
+            xml << "<logicalmonitor><x>" << m.X << "</x><y>" << m.Y << "</y><scale>" << scale << "</scale>"
+                << (i == 0 ? "<primary>yes</primary>" : "") << "<monitor><monitorspec><connector>DUMMY" << i
+                << "</connector><vendor>unknown</vendor><product>unknown</product><serial>unknown</serial>"
+                << "</monitorspec><mode><width>" << m.Width << "</width><height>" << m.Height << "</height><rate>"
+                << rate << "</rate></mode></monitor></logicalmonitor>";
+        }
+        xml << "</configuration>";
+    }
+    xml << "</monitors>\n";
+    std::ofstream(s.ConfigHome() + "/" + file) << xml.str();
+}
+
 std::string StartCaja(TTestDesktop& s)
 {
     return StartProgram(
@@ -328,6 +377,16 @@ std::string StartCinnamonSession(TTestDesktop& s)
         60000);
 }
 
+// Cinnamon's own logout: on a SIGTERM of the session its launcher may see the shell
+// die of the signal and start its fallback with a crash notice over the screen.
+std::string LogOutOfCinnamon(TTestDesktop& s)
+{
+    s.Run({"cinnamon-session-quit", "--logout", "--force", "--no-prompt"}, 10000);
+    if (!TTestDesktop::WaitFor([&] { return !s.Running(gDesktopPid); }, 20000, 100))
+        return "the Cinnamon session did not log out";
+    return Restart(s, StartCinnamonSession);
+}
+
 std::string StartCinnamon(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
 {
     if (auto why = StartSession(s, monitors, {"cinnamon-session", "cinnamon", "dbus-daemon", "gsettings"});
@@ -335,6 +394,8 @@ std::string StartCinnamon(TTestDesktop& s, const std::vector<TMonitorRect>& moni
         return why;
     if (auto why = s.StartSystemBus(); !why.empty())
         return why;
+    if (!s.Outputs().empty())
+        WriteGnomeMonitors(s, 1, "cinnamon-monitors.xml");
     // nemo refuses to run as root otherwise; its icons would cover parts of the picture.
     s.Run({"gsettings", "set", "org.nemo.preferences", "treat-root-as-normal", "true"}, 10000);
     s.Run({"gsettings", "set", "org.nemo.desktop", "show-desktop-icons", "false"}, 10000);
@@ -355,6 +416,8 @@ std::string OverviewActive(TTestDesktop& s)
 // The shell is up once it answers on the bus; it then opens its overview over the
 // desktop, which is closed. Under load a restarted shell once opened none in a minute:
 // then it is taken as it is.
+std::string CloseOverview(TTestDesktop& s);
+
 std::string StartGnomeShell(TTestDesktop& s)
 {
     if (auto why = StartProgram(
@@ -362,6 +425,11 @@ std::string StartGnomeShell(TTestDesktop& s)
             60000);
         !why.empty())
         return why;
+    return CloseOverview(s);
+}
+
+std::string CloseOverview(TTestDesktop& s)
+{
     if (!TTestDesktop::WaitFor([&] { return OverviewActive(s) == "true"; }, 15000, 200))
         return {};
     s.Run({"dbus-send", "--session", "--print-reply", "--dest=org.gnome.Shell", "/org/gnome/Shell",
@@ -373,11 +441,19 @@ std::string StartGnomeShell(TTestDesktop& s)
     return {};
 }
 
-std::string StartGnome(TTestDesktop& s, const std::vector<TMonitorRect>& monitors)
+}  // namespace
+
+std::string StartGnome(TTestDesktop& s, const std::vector<TMonitorRect>& monitors, int scale,
+                       std::size_t connected)
 {
     s.SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
-    if (auto why = StartSession(s, monitors, {"gnome-shell", "dbus-daemon", "gsettings"}); !why.empty())
+    if (auto why = StartSession(s, monitors, {"gnome-shell", "dbus-daemon", "gsettings"}, connected, scale != 1);
+        !why.empty())
         return why;
+    if (!s.Outputs().empty())
+        WriteGnomeMonitors(s, scale);
+    if (scale != 1)
+        s.Run({"gsettings", "set", "org.gnome.desktop.interface", "scaling-factor", std::to_string(scale)}, 10000);
     // Without a system bus the shell's background code fails and nothing is drawn.
     if (auto why = s.StartSystemBus(); !why.empty())
         return why;
@@ -385,6 +461,80 @@ std::string StartGnome(TTestDesktop& s, const std::vector<TMonitorRect>& monitor
     s.Run({"gsettings", "set", "org.gnome.desktop.notifications", "show-banners", "false"}, 10000);
     s.Run({"gsettings", "set", "org.gnome.desktop.screensaver", "lock-enabled", "false"}, 10000);
     return StartGnomeShell(s);
+}
+
+namespace {
+
+// The headless shell's one virtual monitor at the scale, as the display settings set
+// it: GNOME's display configuration applied for the session.
+std::string ScaleGnomeMonitor(TTestDesktop& s, int scale)
+{
+    const std::vector<std::string> call = {"gdbus", "call", "--session", "--dest", "org.gnome.Mutter.DisplayConfig",
+                                           "--object-path", "/org/gnome/Mutter/DisplayConfig", "--method"};
+    auto state = [&] {
+        std::vector<std::string> argv = call;
+        argv.push_back("org.gnome.Mutter.DisplayConfig.GetCurrentState");
+        std::string reply;
+        s.Run(argv, 10000, &reply);
+        return ParseGVariantText(reply);
+    };
+    const std::optional<TGVariant> now = state();
+    if (!now)
+        return "GNOME did not tell its monitors";
+    std::string mode;
+    for (const TGVariant& m : (*now)[1][0][1].Items)
+        if (const TGVariant* current = m[6].Find("is-current"); current && current->Number != 0)
+            mode = m[0].Text;
+    std::vector<std::string> apply = call;
+    apply.insert(apply.end(), {"org.gnome.Mutter.DisplayConfig.ApplyMonitorsConfig",
+                               std::to_string(static_cast<long long>((*now)[0].Number)), "1",
+                               "[(0, 0, " + std::to_string(scale) + ".0, uint32 0, true, [('" + (*now)[1][0][0][0].Text +
+                                   "', '" + mode + "', @a{sv} {})])]",
+                               "@a{sv} {}"});
+    if (s.Run(apply, 10000) != 0)
+        return "GNOME did not take the scale";
+    return TTestDesktop::WaitFor(
+               [&] {
+                   const std::optional<TGVariant> later = state();
+                   return later && (*later)[2][0][2].Number == scale;
+               },
+               10000, 200)
+               ? ""
+               : "GNOME did not scale its monitor";
+}
+
+std::string StartGnomeShellOnWayland(TTestDesktop& s, const TMonitorRect& m, int scale)
+{
+    if (auto why = StartProgram(s,
+                                {"gnome-shell", "--wayland", "--headless", "--no-x11", "--virtual-monitor",
+                                 std::to_string(m.Width) + "x" + std::to_string(m.Height)},
+                                [&] { return !OverviewActive(s).empty(); }, "gnome-shell on Wayland", 60000);
+        !why.empty())
+        return why;
+    if (!s.UseWaylandSocket())
+        return "gnome-shell on Wayland made no socket";
+    if (auto why = ScaleGnomeMonitor(s, scale); !why.empty())
+        return why;
+    return CloseOverview(s);
+}
+
+// GNOME on Wayland, headless, with one virtual monitor: its screen read through the
+// shell's own screen shot.
+std::string StartGnomeWayland(TTestDesktop& s, const TMonitorRect& m, int scale)
+{
+    s.SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
+    s.SetEnv("XDG_SESSION_TYPE", "wayland");
+    s.SetEnv("QT_QPA_PLATFORM", "wayland");
+    if (auto why = Missing({"gnome-shell", "dbus-daemon", "gsettings", "gdbus"}); !why.empty())
+        return why;
+    if (auto why = s.StartSessionBus(); !why.empty())
+        return why;
+    if (auto why = s.StartSystemBus(); !why.empty())
+        return why;
+    s.Run({"gsettings", "set", "org.gnome.desktop.notifications", "show-banners", "false"}, 10000);
+    s.Run({"gsettings", "set", "org.gnome.desktop.screensaver", "lock-enabled", "false"}, 10000);
+    s.SetCaptureCommand({MINATERU_HELPER_GNOME_SCREENSHOT});
+    return StartGnomeShellOnWayland(s, m, scale);
 }
 
 bool PlasmaHasDesktops(TTestDesktop& s)
@@ -418,55 +568,95 @@ std::string StartPlasma(TTestDesktop& s, const std::vector<TMonitorRect>& monito
 std::vector<TDesktop> Desktops()
 {
     std::vector<TDesktop> all;
-    all.push_back(TDesktop{"BareX11TwoMonitors", "", kTwo,
-                   [](TTestDesktop& s) { return s.StartX(1280, 480, kTwo); },
-                   [](TTestDesktop& s) { return LoginAgain(s, {"xsetroot", "-solid", "#204060"}); }});
-    for (const auto& monitors : {kOne, kTwo}) {
+    for (const auto& monitors : {kTwo, kMixed}) {
         const bool two = monitors.size() == 2;
-        all.push_back(TDesktop{two ? "XfceTwoMonitors" : "Xfce", "XFCE", monitors,
+        all.push_back(TDesktop{two ? "BareX11TwoMonitors" : "BareX11MixedMonitors", "", monitors,
+                               [monitors](TTestDesktop& s) {
+                                   int width = 0, height = 0;
+                                   for (const TMonitorRect& m : monitors) {
+                                       width = std::max(width, m.X + m.Width);
+                                       height = std::max(height, m.Y + m.Height);
+                                   }
+                                   return s.StartX(width, height, monitors);
+                               },
+                               [](TTestDesktop& s) { return LoginAgain(s, {"xsetroot", "-solid", "#204060"}); }});
+    }
+    for (const auto& monitors : {kOne, kTwo, kMixed}) {
+        const std::string layout = monitors.size() == 1 ? "" : monitors.size() == 2 ? "TwoMonitors" : "MixedMonitors";
+        auto name = [&](const char* desktop) { return desktop + layout; };
+        all.push_back(TDesktop{name("Xfce"), "XFCE", monitors,
                        [monitors](TTestDesktop& s) { return StartXfce(s, monitors); },
                        [](TTestDesktop& s) { return Restart(s, StartXfdesktop); }});
-        TDesktop mate{two ? "MateTwoMonitors" : "Mate", "MATE", monitors,
+        TDesktop mate{name("Mate"), "MATE", monitors,
                       [monitors](TTestDesktop& s) { return StartMate(s, monitors); },
                       [](TTestDesktop& s) { return Restart(s, StartCaja); }};
         // caja draws one background over the whole screen.
         mate.Tiles = TTileGrid::ScreenCorner;
+        mate.OnePicture = true;
         all.push_back(mate);
-        TDesktop cinnamon{two ? "CinnamonTwoMonitors" : "Cinnamon", "X-Cinnamon", monitors,
+        TDesktop cinnamon{name("Cinnamon"), "X-Cinnamon", monitors,
                           [monitors](TTestDesktop& s) { return StartCinnamon(s, monitors); },
-                          [](TTestDesktop& s) { return Restart(s, StartCinnamonSession); }};
+                          LogOutOfCinnamon};
         cinnamon.PanelBottom = 48;
         // So does the Cinnamon shell.
         cinnamon.Tiles = TTileGrid::ScreenCorner;
+        cinnamon.OnePicture = true;
         all.push_back(cinnamon);
-        TDesktop gnome{two ? "GnomeTwoMonitors" : "Gnome", "GNOME", monitors,
+        TDesktop gnome{name("Gnome"), "GNOME", monitors,
                        [monitors](TTestDesktop& s) { return StartGnome(s, monitors); },
                        [](TTestDesktop& s) { return Restart(s, StartGnomeShell); }};
         gnome.PanelTop = 40;
+        gnome.OnePicture = true;
         gnome.OwnLayout[2] = "GNOME Shell 43 draws tiles enlarged under software rendering, also with a picture "
                               "set by hand (its own drawing)";
         all.push_back(gnome);
-        TDesktop plasma{two ? "PlasmaTwoMonitors" : "Plasma", "KDE", monitors,
+        TDesktop plasma{name("Plasma"), "KDE", monitors,
                         [monitors](TTestDesktop& s) { return StartPlasma(s, monitors); },
                         [](TTestDesktop& s) { return Restart(s, StartPlasmashell); }};
         plasma.PanelBottom = 52;
         plasma.Tiles = TTileGrid::MonitorCentre;
         all.push_back(plasma);
-        TDesktop lxqt{two ? "LxqtTwoMonitors" : "Lxqt", "LXQt", monitors,
+        TDesktop lxqt{name("Lxqt"), "LXQt", monitors,
                       // A profile where the user once chose the centred style: pcmanfm-qt
                       // starts each run in it whatever it is told while it runs.
                       [monitors](TTestDesktop& s) { return StartLxqt(s, monitors, SIZE_MAX, "center"); },
                       [](TTestDesktop& s) { return Restart(s, StartPcmanfmQt); }};
         all.push_back(lxqt);
     }
-    all.push_back(TDesktop{"SwayTwoOutputs", "sway", kTwo,
-                   [](TTestDesktop& s) {
-                       if (auto why = Missing({"sway", "swaymsg", "swaybg", "grim"}); !why.empty())
-                           return why;
-                       return s.StartSway(kTwo);
-                   },
-                   // sway keeps no wallpaper over a login without a line in its configuration.
-                   [](TTestDesktop& s) { return LoginAgain(s, {"swaymsg", "output * bg #204060 solid_color"}); }});
+    // GNOME at scale 2, where it draws a centred picture at another size and tiles
+    // enlarged: the program hands it one picture over the layout in each style.
+    TDesktop gnome2{"GnomeScale2", "GNOME", kLarge, [](TTestDesktop& s) { return StartGnome(s, kLarge, 2); },
+                    [](TTestDesktop& s) { return Restart(s, StartGnomeShell); }};
+    gnome2.PanelTop = 80;
+    gnome2.OnePicture = true;
+    all.push_back(gnome2);
+    TDesktop wayland{"GnomeWaylandScale2", "GNOME", kLarge,
+                     [](TTestDesktop& s) { return StartGnomeWayland(s, kLarge[0], 2); },
+                     [](TTestDesktop& s) {
+                         return Restart(s, [](TTestDesktop& t) { return StartGnomeShellOnWayland(t, kLarge[0], 2); });
+                     }};
+    wayland.PanelTop = 80;
+    wayland.OnePicture = true;
+    all.push_back(wayland);
+    // swaybg draws at the output's device pixels, whatever its scale.
+    all.push_back(TDesktop{"SwayScale2", "sway", kLarge,
+                           [](TTestDesktop& s) {
+                               if (auto why = Missing({"sway", "swaymsg", "swaybg", "grim"}); !why.empty())
+                                   return why;
+                               return s.StartSway(kLarge, "output HEADLESS-1 scale 2\n");
+                           },
+                           [](TTestDesktop& s) { return LoginAgain(s, {"swaymsg", "output * bg #204060 solid_color"}); }});
+    for (const auto& monitors : {kTwo, kMixed})
+        all.push_back(TDesktop{monitors.size() == 2 ? "SwayTwoOutputs" : "SwayMixedOutputs", "sway", monitors,
+                               [monitors](TTestDesktop& s) {
+                                   if (auto why = Missing({"sway", "swaymsg", "swaybg", "grim"}); !why.empty())
+                                       return why;
+                                   return s.StartSway(monitors);
+                               },
+                               // sway keeps no wallpaper over a login without a line in its configuration.
+                               [](TTestDesktop& s) {
+                                   return LoginAgain(s, {"swaymsg", "output * bg #204060 solid_color"});
+                               }});
     return all;
 }
 
@@ -477,7 +667,8 @@ void ApplyPicture(TTestDesktop& s, const std::string& picture, int style, const 
         s.Run({ProgramPath(), "--set", picture, "--style", std::to_string(style), "--destination", destination}, 60000,
               nullptr, &err);
     EXPECT_EQ(status, 0) << err;
-    EXPECT_EQ(err.find("warning"), std::string::npos) << err;
+    // A warning, in whichever language the session gives the program.
+    EXPECT_EQ(err.find("minateru: "), std::string::npos) << err;
     if (std::getenv("MINATERU_TEST_SHOW_LOG"))
         std::cerr << err;
 }
@@ -489,17 +680,77 @@ std::string RestoreAsALoginDoes(TTestDesktop& s)
     return status == 0 && err.empty() ? std::string() : "--restore failed: " + err;
 }
 
-void ExpectShown(TTestDesktop& s, const TDesktop& desktop, const std::string& destination, int style,
+namespace {
+
+// The program's own composition of the picture in the style for a monitor of w × h.
+TWallpaperImage ComposedFor(TTestDesktop& s, const TShownPicture& shown, int w, int h)
+{
+    const std::string file = s.Root() + "/expected-" + std::to_string(w) + "x" + std::to_string(h) + ".bmp";
+    TWallpaperImage image;
+    try {
+        TPicture picture;
+        picture.LoadFromFile(shown.Picture);
+        ComposeWallpaper(picture.Graphic(), shown.Style, w, h, file, {}, {});
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << shown.Picture << " cannot be composed: " << error.what();
+        return image;
+    }
+    EXPECT_TRUE(ReadBmp(file, image)) << file;
+    return image;
+}
+
+}  // namespace
+
+void ExpectPrimarysComposition(TTestDesktop& s, const TDesktop& desktop, const std::string& destination,
+                               const TShownPicture& shown, const std::string& label)
+{
+    const TMonitorRect& primary = desktop.Monitors.front();
+    ComposedFor(s, shown, primary.Width, primary.Height);
+    const std::string composed =
+        s.Root() + "/expected-" + std::to_string(primary.Width) + "x" + std::to_string(primary.Height) + ".bmp";
+    std::ifstream a(destination, std::ios::binary), b(composed, std::ios::binary);
+    const std::string made((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+    const std::string expected((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(made == expected) << desktop.Name << ", " << label << ": the destination (" << made.size()
+                                  << " bytes) is not the composition for the primary monitor (" << expected.size()
+                                  << " bytes)";
+}
+
+std::string MonitorName(const TTestDesktop& s, std::size_t i)
+{
+    if (s.Wayland())
+        return "HEADLESS-" + std::to_string(i + 1);
+    if (!s.Outputs().empty())
+        return "DUMMY" + std::to_string(i);
+    return "monitor" + std::to_string(i + 1);
+}
+
+void ExpectShown(TTestDesktop& s, const TDesktop& desktop, const std::string& picture, int style,
                  const std::string& label)
 {
-    TWallpaperImage bmp;
-    ASSERT_TRUE(ReadBmp(destination, bmp)) << label;
+    ExpectShown(s, desktop, std::vector<TShownPicture>(desktop.Monitors.size(), TShownPicture{picture, style}), label);
+}
+
+void ExpectShown(TTestDesktop& s, const TDesktop& desktop, const std::vector<TShownPicture>& monitors,
+                 const std::string& label)
+{
+    ASSERT_EQ(monitors.size(), desktop.Monitors.size()) << label;
+    std::vector<TWallpaperImage> pictures;
+    std::vector<TPlacement> placements;
+    bool differ = false;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        pictures.push_back(ComposedFor(s, monitors[i], desktop.Monitors[i].Width, desktop.Monitors[i].Height));
+        placements.push_back(PlacementOfStyle(monitors[i].Style));
+        differ = differ || monitors[i].Picture != monitors[0].Picture || monitors[i].Style != monitors[0].Style;
+        ASSERT_GT(pictures.back().Width, 0) << label;
+    }
+    const TTileGrid tiles = desktop.OnePicture && differ ? TTileGrid::MonitorCorner : desktop.Tiles;
     std::string last;
     TScreenShot shot;
     const bool matched = TTestDesktop::WaitFor(
         [&] {
             shot = s.Capture();
-            last = Compare(shot, bmp, PlacementOfStyle(style), desktop);
+            last = Compare(shot, pictures, placements, tiles, desktop);
             return last.empty();
         },
         30000, 250);

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// ChangeFolder and CurrentFolder, dropped files, and the explore command.
+// The browser's operations: ChangeFolder and CurrentFolder, dropped files, and the
+// explore command.
 #include "browser_fixture.h"
 
 #include "browser/dropped_files.h"
-#include "browser/explore.h"
-#include "browser/navigation.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -21,27 +20,27 @@ using NavigationTest = BrowserTest;
 
 TEST_F(NavigationTest, CurrentFolderEndsWithOneDelimiter)
 {
-    ChangeFolder(*dirList, "/");
-    EXPECT_EQ(CurrentFolder(*dirList), "/");
-    ChangeFolder(*dirList, pics);
-    EXPECT_EQ(CurrentFolder(*dirList), pics + "/");
+    browser->ChangeFolder("/");
+    EXPECT_EQ(browser->CurrentFolder(), "/");
+    browser->ChangeFolder(pics);
+    EXPECT_EQ(browser->CurrentFolder(), pics + "/");
     // A last trail byte 0x5C (Shift-JIS 表) is part of its character.
     const std::string hyo = dir.MakeDir("\x95\x5C");
-    ChangeFolder(*dirList, hyo + "/");
-    EXPECT_EQ(CurrentFolder(*dirList, TCodePage::ShiftJis), hyo + "/");
+    browser->ChangeFolder(hyo + "/");
+    EXPECT_EQ(browser->CurrentFolder(TCodePage::ShiftJis), hyo + "/");
     EXPECT_EQ(dirList->Directory(), hyo);
 }
 
 TEST_F(NavigationTest, ChangeFolderToNothingStaysWithoutEvents)
 {
-    ChangeFolder(*dirList, pics);
+    browser->ChangeFolder(pics);
     changes = 0;
     for (const std::string& path : {dir.File("missing"), dir.File("missing/"), pics + "/a.bmp/x", std::string("")}) {
-        ChangeFolder(*dirList, path);
+        browser->ChangeFolder(path);
         EXPECT_EQ(dirList->Directory(), pics) << path;
     }
     EXPECT_EQ(changes, 0);
-    ChangeFolder(*dirList, other + "/");
+    browser->ChangeFolder(other + "/");
     EXPECT_EQ(fileList->Directory(), other);
     EXPECT_EQ(changes, 1);
 }
@@ -54,15 +53,15 @@ TEST_F(NavigationTest, DropSelectsTheFirstLocalFileOnly)
                   QUrl::fromLocalFile(QString::fromStdString(pics + "/b.bmp"))});
     const std::vector<std::string> paths = DroppedFilePaths(data);
     ASSERT_EQ(paths, (std::vector<std::string>{other + "/c.jpg", pics + "/a.bmp", pics + "/b.bmp"}));
-    DropFiles(*fileList, paths);
+    browser->DropFiles(paths);
     EXPECT_EQ(fileList->SelectedFilePath(), other + "/c.jpg");
-    DropFiles(*fileList, {});
+    browser->DropFiles({});
     EXPECT_EQ(fileList->SelectedFilePath(), other + "/c.jpg");
 }
 
 TEST_F(NavigationTest, DroppedFolderOpensAndLongPathIsCut)
 {
-    DropFiles(*fileList, {pics});
+    browser->DropFiles({pics});
     EXPECT_EQ(dirList->Directory(), pics);
     EXPECT_EQ(fileList->ItemIndex(), -1);
     // A folder whose path is 255 bytes long: a file in it is dropped as the folder.
@@ -71,7 +70,7 @@ TEST_F(NavigationTest, DroppedFolderOpensAndLongPathIsCut)
     const std::string deep = dir.MakeDir(std::string(255 - base.size(), 'd'));
     ASSERT_EQ(deep.size(), 255u);
     dir.Write(deep.substr(base.size()) + "/picture.bmp", "x");
-    DropFiles(*fileList, {deep + "/picture.bmp"});
+    browser->DropFiles({deep + "/picture.bmp"});
     EXPECT_EQ(dirList->Directory(), deep);
     EXPECT_EQ(fileList->ItemIndex(), -1);
 }
@@ -94,10 +93,10 @@ TEST_F(NavigationTest, DroppedFileWithWildcardsInItsNameIsSelected)
         {other + "/a*.bmp", false, other, "", "a*.bmp"},
     };
     for (const auto& c : cases) {
-        ChangeFolder(*dirList, dir.Path());
+        browser->ChangeFolder(dir.Path());
         fileList->SetMask(filterMask);
         if (c.dropped)
-            DropFiles(*fileList, {c.path});
+            browser->DropFiles({c.path});
         else
             fileList->SelectFilePath(c.path);
         EXPECT_EQ(dirList->Directory(), c.folder) << c.path;
@@ -114,9 +113,9 @@ TEST_F(NavigationTest, ExploreOpensTheCurrentFolderNotTheHighlightedOne)
     const char* oldPath = std::getenv("PATH");
     const std::string saved = oldPath ? oldPath : "";
     setenv("PATH", (dir.File("bin") + ":" + saved).c_str(), 1);
-    ChangeFolder(*dirList, pics);
+    browser->ChangeFolder(pics);
     dirList->setCurrentRow(dirList->count() - 1);  // album.bmp highlighted, not opened
-    ExploreCurrentFolder(*dirList);
+    browser->Explore();
     std::string args;
     for (int i = 0; i < 500 && args.empty(); ++i) {
         args = ReadFileBytes(tool + ".args");
