@@ -19,7 +19,7 @@ namespace minateru {
 
 namespace {
 
-std::atomic<int> fixedBandRows{0};
+std::atomic<int> gFixedBandRows{0};
 
 // A band below this many pixels costs more in threads than it saves.
 constexpr int64_t kLeastBandPixels = int64_t(1) << 17;
@@ -34,14 +34,14 @@ constexpr int64_t kStreamBytes = int64_t(16) << 20;
 bool PlanFor(const TPictureFile& file, const TJPEGOptions& options, int width, int height, TJPEGBandPlan* plan)
 {
     if (options.scaleDenom != 1 || options.quantize || RowThreads() < 2 ||
-        (fixedBandRows.load() == 0 && int64_t(width) * height < 2 * kLeastBandPixels))
+        (gFixedBandRows.load() == 0 && int64_t(width) * height < 2 * kLeastBandPixels))
         return false;
     return PlanJPEGCuts(file, plan) && plan->width == width && plan->height == height;
 }
 
 int LeastBandRows(const TJPEGBandPlan& plan)
 {
-    if (const int fixed = fixedBandRows.load())
+    if (const int fixed = gFixedBandRows.load())
         return fixed;
     return static_cast<int>(std::max<int64_t>(1, kLeastBandPixels / plan.width));
 }
@@ -49,7 +49,7 @@ int LeastBandRows(const TJPEGBandPlan& plan)
 std::vector<TJPEGBandRows> WholeBands(const TJPEGBandPlan& plan)
 {
     const int perThread = (plan.height + RowThreads() * kBandsPerThread - 1) / (RowThreads() * kBandsPerThread);
-    return CutJPEGBands(plan, fixedBandRows.load() ? fixedBandRows.load() : std::max(perThread, LeastBandRows(plan)));
+    return CutJPEGBands(plan, gFixedBandRows.load() ? gFixedBandRows.load() : std::max(perThread, LeastBandRows(plan)));
 }
 
 // The result of bands: the first that failed decides the code and the rows done.
@@ -257,7 +257,7 @@ std::unique_ptr<TForwardRows> OpenJPEGBandRows(const TPictureFile& file, int wid
     const int64_t rowBytes = int64_t(width) * 4;
     const int budgetRows = static_cast<int>(std::max<int64_t>(1, kStreamBytes / (rowBytes * (RowThreads() + 1))));
     const int perThread = (height + RowThreads() * kBandsPerThread - 1) / (RowThreads() * kBandsPerThread);
-    const int rows = fixedBandRows.load() ? fixedBandRows.load()
+    const int rows = gFixedBandRows.load() ? gFixedBandRows.load()
                                           : std::max(LeastBandRows(plan), std::min(budgetRows, perThread));
     std::vector<TJPEGBandRows> bands = CutJPEGBands(plan, rows);
     if (bands.size() < 2)
@@ -277,7 +277,7 @@ std::unique_ptr<TForwardRows> OpenJPEGBandRows(const TPictureFile& file, int wid
 
 void SetJPEGBandRows(int rows)
 {
-    fixedBandRows.store(std::max(0, rows));
+    gFixedBandRows.store(std::max(0, rows));
 }
 
 }  // namespace minateru
