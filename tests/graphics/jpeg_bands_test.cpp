@@ -149,6 +149,11 @@ protected:
             {"grey, every row", JPEG(testpictures::Gradient(97, 250), {"-restart", "1"}, true), true},
             {"CMYK", testpictures::CMYKJPEG(picture, 1), true},
             {"YCCK", testpictures::CMYKJPEG(picture, 2, true), true},
+            // The last band one row high: the row the band above makes is all of it.
+            {"4:2:0, a last row of MCUs one row high", JPEG(testpictures::Noise(203, 289, 3), {"-restart", "1"}),
+             true},
+            {"4:4:0, a last row of MCUs one row high",
+             JPEG(testpictures::Noise(90, 273, 4), {"-sample", "1x2", "-restart", "1"}), true},
             {"wide and low", JPEG(testpictures::Noise(3001, 40, 2), {"-sample", "2x1", "-restart", "1"}), true},
             {"an interval longer than the picture", JPEG(picture, {"-restart", "40B"}), false},
             {"no markers", JPEG(picture, {}), false},

@@ -147,22 +147,26 @@ std::vector<TJPEGBandRows> CutJPEGBands(const TJPEGBandPlan& plan, int bandRows)
         std::size_t next = first + 1;
         while (next < cuts.size() && cuts[next].row - cuts[first].row < bandRows)
             ++next;
-        // Upsampling down the picture mixes each edge row with the row beyond it, so
-        // the band's decode starts a cut earlier and runs a row of MCUs further.
-        const std::size_t top = plan.verticalContext && first > 0 ? first - 1 : first;
+        const int top = cuts[first].row;
+        const int bottom = next < cuts.size() ? cuts[next].row : plan.height;
+        // Upsampling down the picture makes the first row at a cut from the row above
+        // it and the row below, the others from rows of their own row of MCUs and the
+        // one below. So a band's decode runs a row of MCUs past its cut, which gives
+        // the next band's first row too, and the next band leaves that row to it: one
+        // row of MCUs decoded twice instead of two.
+        const bool above = plan.verticalContext && first > 0;
+        const bool below = plan.verticalContext && next < cuts.size();
         TJPEGBandRows b;
-        b.first = cuts[first].row;
-        b.end = next < cuts.size() ? cuts[next].row : plan.height;
-        int frameEnd = b.end;
-        if (plan.verticalContext && next < cuts.size())
-            frameEnd = std::min(plan.height, b.end + plan.mcuRowHeight);
+        b.first = top + (above ? 1 : 0);
+        b.end = bottom + (below ? 1 : 0);
         b.band.heightField = plan.heightField;
         b.band.scanData = plan.scanData;
-        b.band.dataBegin = cuts[top].offset;
-        b.band.firstInterval = cuts[top].interval;
-        b.band.frameHeight = frameEnd - cuts[top].row;
-        b.band.skipRows = b.first - cuts[top].row;
-        bands.push_back(b);
+        b.band.dataBegin = cuts[first].offset;
+        b.band.firstInterval = cuts[first].interval;
+        b.band.frameHeight = (below ? std::min(plan.height, bottom + plan.mcuRowHeight) : bottom) - top;
+        b.band.skipRows = above ? 1 : 0;
+        if (b.first < b.end)  // a last band of one row is the row the band above made
+            bands.push_back(b);
         first = next;
     }
     return bands;

@@ -39,7 +39,8 @@ struct TJPEGBandPlan {
 // or unexpected, a header that is not plain segments).
 bool PlanJPEGCuts(const TPictureFile& file, TJPEGBandPlan* plan);
 
-// A band: its rows [first, end) of the picture and how to decode them.
+// A band: the rows [first, end) of the picture its decode gives, and how to decode
+// them. The bands' rows follow one another from the top to the bottom.
 struct TJPEGBandRows {
     int first = 0;
     int end = 0;
@@ -47,7 +48,7 @@ struct TJPEGBandRows {
 };
 
 // The plan's cuts in bands of at least bandRows rows each where the cuts allow (the
-// last may be shorter), each with the rows above and below it that its edges need.
+// last may be shorter), each decoding the rows below it that its last row needs.
 std::vector<TJPEGBandRows> CutJPEGBands(const TJPEGBandPlan& plan, int bandRows);
 
 }  // namespace minateru

@@ -26,8 +26,14 @@ constexpr int64_t kLeastBandPixels = int64_t(1) << 17;
 // Bands per thread of a whole decode, so that a thread slowed by others' work is
 // made up for by the rest.
 constexpr int kBandsPerThread = 2;
-// The slots of a streamed decode hold at most this much.
-constexpr int64_t kStreamBytes = int64_t(16) << 20;
+// What the slots of a streamed decode may hold: this many rows of the picture, or
+// this many bytes where that is more (a narrow picture). Bands in flight add that to
+// an apply's memory, which otherwise grows by a few rows of the picture only.
+constexpr int64_t kStreamRows = 160;
+constexpr int64_t kStreamBytes = int64_t(2) << 20;
+// Fewer slots than this leave one band decoding while the reader has the other,
+// which the decode on one thread does as well, without the bands' overlap.
+constexpr int kLeastSlots = 3;
 
 // Only a full-size decode to RGB32 of a picture worth two bands is cut, on more than
 // one thread.
@@ -68,15 +74,18 @@ int FirstFailure(const std::vector<TJPEGBandRows>& bands, const std::vector<int>
 // The streamed decode: band b goes into slot b % slots once band b − slots is done
 // and read past; the reader waits for the band of the row it asks for and for every
 // band before it, so that a band's error stops the rows where the whole decode stops.
+// The reader asks for the next band's first row as soon as it is past a band, so a
+// slot a thread each is enough: the thread done first finds its next slot free once
+// the reader has moved on.
 class TJPEGBandRowsSource : public TForwardRows {
 public:
-    TJPEGBandRowsSource(const TPictureFile& file, std::vector<TJPEGBandRows> bands, int width,
+    TJPEGBandRowsSource(const TPictureFile& file, std::vector<TJPEGBandRows> bands, int slots, int width,
                         const TJPEGOptions& options)
         : file_(file),
           options_(options),
           bands_(std::move(bands)),
           width_(width),
-          slots_(std::min<int>(RowThreads() + 1, static_cast<int>(bands_.size()))),
+          slots_(std::min<int>(slots, static_cast<int>(bands_.size()))),
           done_(bands_.size(), 0),
           codes_(bands_.size(), 0),
           rowsDone_(bands_.size(), 0)
@@ -253,18 +262,25 @@ std::unique_ptr<TForwardRows> OpenJPEGBandRows(const TPictureFile& file, int wid
     TJPEGBandPlan plan;
     if (!PlanFor(file, options, width, height, &plan))
         return nullptr;
-    // The slots of every thread and one more, within what the stream may hold.
+    // Bands of an equal share of what the stream may hold, a slot for each thread and
+    // one for the reader; a file whose cuts are too far apart for a few bands in that
+    // is decoded as a whole.
     const int64_t rowBytes = int64_t(width) * 4;
-    const int budgetRows = static_cast<int>(std::max<int64_t>(1, kStreamBytes / (rowBytes * (RowThreads() + 1))));
-    const int perThread = (height + RowThreads() * kBandsPerThread - 1) / (RowThreads() * kBandsPerThread);
-    const int rows = gFixedBandRows.load() ? gFixedBandRows.load()
-                                          : std::max(LeastBandRows(plan), std::min(budgetRows, perThread));
+    const int64_t budgetRows = std::max(kStreamRows, kStreamBytes / rowBytes);
+    const int threads = RowThreads();
+    const int fixed = gFixedBandRows.load();
+    const int rows =
+        fixed ? fixed : static_cast<int>(std::max<int64_t>(LeastBandRows(plan), budgetRows / (threads + 1)));
     std::vector<TJPEGBandRows> bands = CutJPEGBands(plan, rows);
-    if (bands.size() < 2)
+    int bandRows = 0;
+    for (const TJPEGBandRows& b : bands)
+        bandRows = std::max(bandRows, b.end - b.first);
+    const int slots = fixed ? threads + 1 : static_cast<int>(std::min<int64_t>(threads + 1, budgetRows / bandRows));
+    if (bands.size() < 2 || slots < kLeastSlots)
         return nullptr;
     std::unique_ptr<TJPEGBandRowsSource> source;
     try {
-        source = std::make_unique<TJPEGBandRowsSource>(file, std::move(bands), width, options);
+        source = std::make_unique<TJPEGBandRowsSource>(file, std::move(bands), slots, width, options);
     } catch (const std::system_error&) {
         return nullptr;  // no thread: decoded as a whole
     }

@@ -75,10 +75,10 @@ int ReadJPEGLayout(const TPictureFile& file, TJPEGLayout* layout);
 // One band of a single-scan file, decoded alone: the file's header up to its scan
 // data, with the frame's height (the two bytes at heightField) set to frameHeight,
 // then the file from dataBegin, which begins restart interval firstInterval of the
-// scan. Its first skipRows rows are made only as the context of the next; the
-// target gets the target->height rows after them. Bands that cover a picture give
-// the rows of the decode of the whole file, as long as each dataBegin follows the
-// marker that ends the interval before it.
+// scan. Its first skipRows rows are left out (a row that upsampling made without the
+// row above it); the target gets the target->height rows after them. Bands that
+// cover a picture give the rows of the decode of the whole file, as long as each
+// dataBegin follows the marker that ends the interval before it.
 struct TJPEGBand {
     uint64_t heightField = 0;
     uint64_t scanData = 0;
