@@ -3,7 +3,8 @@
 // as styles 0 and 4 read them (each asked for once, in order) and the whole picture
 // as the other styles take it, taken in turn. A file that cannot be cut at restart
 // markers decodes on one thread both ways.
-// Usage: jpeg_bands_bench PICTURE.jpg [RUNS] [BAND_ROWS]
+// Usage: jpeg_bands_bench PICTURE.jpg [RUNS] [BAND_ROWS]; RUNS 0 prints the places to
+// cut only.
 #include "graphics/jpeg/jpeg.h"
 #include "graphics/jpeg/jpeg_band_plan.h"
 #include "graphics/jpeg/jpeg_bands.h"
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s PICTURE.jpg [RUNS] [BAND_ROWS]\n", argv[0]);
         return 2;
     }
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
+    const int runs = argc > 2 ? std::max(0, std::atoi(argv[2])) : 11;
     if (argc > 3)
         SetJPEGBandRows(std::atoi(argv[3]));
     const char* path = argv[1];
@@ -112,6 +113,8 @@ int main(int argc, char** argv)
     const bool cut = PlanJPEGCuts(Open(path), &plan);
     std::printf("%s: %s, %d threads\n", path,
                 cut ? (std::to_string(plan.cuts.size()) + " places to cut").c_str() : "not cut", threads);
+    if (runs == 0)
+        return 0;
     TFigure rows1, rowsN, whole1, wholeN;
     try {
         for (int round = 0; round <= runs; ++round) {
