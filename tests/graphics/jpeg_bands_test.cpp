@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 namespace minateru {
 namespace {
@@ -219,6 +221,37 @@ TEST_F(JPEGBands, TheRowsInBandsAreTheRowsOfTheWholeDecode)
             continue;
         EXPECT_EQ(bands.error, whole.error);
         EXPECT_TRUE(bands.image == whole.image);
+    }
+}
+
+// As the resampler reads: row y, then row y − 1 again, both held together; the row
+// above a band's first stays valid after the band above has gone to the next band.
+TEST_F(JPEGBands, RowsAskedForInPairsAreTheRowsOfTheWholeDecode)
+{
+    for (const char* sampling : {"2x2", "2x1"}) {
+        SCOPED_TRACE(sampling);
+        const std::string data = JPEG(testpictures::Noise(120, 700, 5), {"-sample", sampling, "-restart", "1"});
+        ASSERT_TRUE(Cut(data));
+        SetRowThreads(1);
+        const QImage whole = WholeDecode(data).image;
+        SetRowThreads(3);
+        SetJPEGBandRows(16);
+        TJPEGImage jpeg;
+        jpeg.LoadFromData(data);
+        std::unique_ptr<TForwardRows> rows = jpeg.Rows();
+        ASSERT_NE(rows, nullptr);
+        const std::size_t bytes = static_cast<std::size_t>(rows->Width()) * 4;
+        int wrong = 0;
+        for (int y = 1; y < rows->Height(); ++y) {
+            const TPixel* below = rows->Row(y);
+            const TPixel* above = rows->Row(y - 1);
+            // The decoders run on meanwhile: give the band above time to be overwritten.
+            if (y % 16 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            wrong += std::memcmp(above, whole.constScanLine(y - 1), bytes) != 0;
+            wrong += std::memcmp(below, whole.constScanLine(y), bytes) != 0;
+        }
+        EXPECT_EQ(wrong, 0);
     }
 }
 

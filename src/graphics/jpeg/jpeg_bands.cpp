@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -74,9 +75,10 @@ int FirstFailure(const std::vector<TJPEGBandRows>& bands, const std::vector<int>
 // The streamed decode: band b goes into slot b % slots once band b − slots is done
 // and read past; the reader waits for the band of the row it asks for and for every
 // band before it, so that a band's error stops the rows where the whole decode stops.
-// The reader asks for the next band's first row as soon as it is past a band, so a
-// slot a thread each is enough: the thread done first finds its next slot free once
-// the reader has moved on.
+// When the reader asks for a band's first row, the band above gives its last row,
+// which the reader may still ask for, to a row of its own, and its slot is free then,
+// not only once the reader is past that band's second row: so the slot of a band
+// done is free as the next band is taken up.
 class TJPEGBandRowsSource : public TForwardRows {
 public:
     TJPEGBandRowsSource(const TPictureFile& file, std::vector<TJPEGBandRows> bands, int slots, int width,
@@ -96,6 +98,7 @@ public:
         // Not cleared: the decoders write every row they hand on.
         slotMemory_.reset(new uint8_t[rowBytes_ * static_cast<std::size_t>(slotRows_) * slots_]);
         scratch_.reset(new uint8_t[rowBytes_ * slots_]);
+        carry_.reset(new uint8_t[rowBytes_]);
         thread_ = std::thread([this] {
             ForEachRowBand(static_cast<int>(bands_.size()), 1, [this](int first, int end) {
                 for (int b = first; b < end; ++b)
@@ -109,7 +112,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stop_.store(true);
-            changed_.notify_all();
+            slotFree_.notify_all();
         }
         thread_.join();
     }
@@ -118,7 +121,7 @@ public:
     bool Started(int& code)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return done_[0] != 0; });
+        bandDone_.wait(lock, [this] { return done_[0] != 0; });
         code = codes_[0];
         return codes_[0] == 0 || rowsDone_[0] > 0;
     }
@@ -129,13 +132,22 @@ public:
     const TPixel* Row(int y) override
     {
         std::unique_lock<std::mutex> lock(mutex_);
+        if (y == carryRow_)
+            return reinterpret_cast<const TPixel*>(carry_.get());
         ReleaseBelow(y - 1);
         const std::size_t band = BandOf(y);
-        changed_.wait(lock, [&] { return leadingDone_ > band || Failed(band); });
+        bandDone_.wait(lock, [&] { return leadingDone_ > band || Failed(band); });
         if (leadingDone_ <= band) {
             const std::size_t failed = leadingDone_;
             if (failed < band || y - bands_[failed].first >= rowsDone_[failed])
                 RaiseJPEGError(codes_[failed] != 0 ? codes_[failed] : -1);
+        }
+        // Every band above is done well here.
+        if (band > 0 && y == bands_[band].first && released_ == band - 1) {
+            std::memcpy(carry_.get(), Slot(band - 1) + static_cast<std::size_t>(y - 1 - bands_[band - 1].first) * rowBytes_,
+                        rowBytes_);
+            carryRow_ = y - 1;
+            ReleaseBelow(y);
         }
         return reinterpret_cast<const TPixel*>(Slot(band) + static_cast<std::size_t>(y - bands_[band].first) * rowBytes_);
     }
@@ -165,10 +177,11 @@ private:
     // With the lock held.
     void ReleaseBelow(int y)
     {
-        while (released_ < bands_.size() && bands_[released_].end <= y) {
+        const std::size_t before = released_;
+        while (released_ < bands_.size() && bands_[released_].end <= y)
             ++released_;
-            changed_.notify_all();
-        }
+        if (released_ != before)
+            slotFree_.notify_all();
     }
 
     // A band's turn: its slot free, then the decode, which a reader gone stops.
@@ -178,13 +191,13 @@ private:
         const std::size_t slots = static_cast<std::size_t>(slots_);
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] {
+            slotFree_.wait(lock, [&] {
                 return stop_ || band < slots || (released_ > band - slots && done_[band - slots]);
             });
             if (stop_) {
                 done_[band] = 1;
                 codes_[band] = JPEGStopped;
-                changed_.notify_all();
+                bandDone_.notify_all();
                 return;
             }
         }
@@ -203,7 +216,9 @@ private:
         rowsDone_[band] = target.rowsDone;
         while (leadingDone_ < bands_.size() && done_[leadingDone_] && codes_[leadingDone_] == 0)
             ++leadingDone_;
-        changed_.notify_all();
+        bandDone_.notify_all();
+        if (released_ > band)  // a reader that gave it up before it was done
+            slotFree_.notify_all();
     }
 
     const TPictureFile file_;
@@ -215,8 +230,11 @@ private:
     std::size_t rowBytes_ = 0;
     std::unique_ptr<uint8_t[]> slotMemory_;
     std::unique_ptr<uint8_t[]> scratch_;  // a row for each slot
+    std::unique_ptr<uint8_t[]> carry_;    // the last row of the band released last
+    int carryRow_ = -1;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable bandDone_;  // the reader waits on it
+    std::condition_variable slotFree_;  // the decoders wait on it
     std::vector<char> done_;
     std::vector<int> codes_;
     std::vector<int> rowsDone_;
