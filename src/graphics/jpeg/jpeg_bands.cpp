@@ -280,19 +280,23 @@ std::unique_ptr<TForwardRows> OpenJPEGBandRows(const TPictureFile& file, int wid
     TJPEGBandPlan plan;
     if (!PlanFor(file, options, width, height, &plan))
         return nullptr;
-    // Bands of an equal share of what the stream may hold, a slot for each thread and
-    // one for the reader; a file whose cuts are too far apart for a few bands in that
-    // is decoded as a whole.
+    // Bands of an equal share of what the stream may hold, as many cuts apart as fit in
+    // it, a slot for each thread and one for the reader; a file whose cuts are too far
+    // apart for a few bands in that is decoded as a whole. The row a band gives the
+    // next one (upsampling down the picture) is beyond the share.
     const int64_t rowBytes = int64_t(width) * 4;
     const int64_t budgetRows = std::max(kStreamRows, kStreamBytes / rowBytes);
     const int threads = RowThreads();
     const int fixed = gFixedBandRows.load();
-    const int rows =
-        fixed ? fixed : static_cast<int>(std::max<int64_t>(LeastBandRows(plan), budgetRows / (threads + 1)));
+    const int64_t share = budgetRows / (threads + 1);
+    const int64_t spacing = plan.cuts[1].row - plan.cuts[0].row;
+    const int rows = fixed ? fixed
+                           : static_cast<int>(std::max<int64_t>(LeastBandRows(plan),
+                                                                std::max(spacing, share / spacing * spacing)));
     std::vector<TJPEGBandRows> bands = CutJPEGBands(plan, rows);
-    int bandRows = 0;
+    int bandRows = 1;
     for (const TJPEGBandRows& b : bands)
-        bandRows = std::max(bandRows, b.end - b.first);
+        bandRows = std::max(bandRows, b.end - b.first - (plan.verticalContext ? 1 : 0));
     const int slots = fixed ? threads + 1 : static_cast<int>(std::min<int64_t>(threads + 1, budgetRows / bandRows));
     if (bands.size() < 2 || slots < kLeastSlots)
         return nullptr;
