@@ -4,9 +4,11 @@
 # (bench/trivial_window) in the same interleaved rounds, with the last folder of the
 # settings file empty and holding 20 000 files; then the files each opens at start.
 #
-#   /usr/bin/python3 bench/window_start.py BUILD_DIR [ROUNDS]
+#   /usr/bin/python3 bench/window_start.py BUILD_DIR [ROUNDS] [EARLIER_BUILD_DIR]
 #
-# ROUNDS defaults to 11. The files opened are counted with strace when it is there.
+# ROUNDS defaults to 11. With EARLIER_BUILD_DIR, that build's program runs in the same
+# rounds, for a before and after in one run. The files opened are counted with strace
+# when it is there.
 import os
 import re
 import select
@@ -147,17 +149,20 @@ def count_opens(log):
 def main():
     build = os.path.abspath(sys.argv[1])
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 11
+    earlier = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
     with BareX() as x:
         # A copy of the program in a folder of its own: a user who owns the build tree
         # would have it read the settings file beside the executable, so the file is
         # written there and in the config folder alike.
-        bindir = os.path.join(x.folder, "bin")
-        os.makedirs(bindir)
-        program = os.path.join(bindir, "minateru")
-        shutil.copy2(os.path.join(build, "minateru"), program)
+        def copy_program(from_build, folder_name):
+            bindir = os.path.join(x.folder, folder_name)
+            os.makedirs(bindir)
+            program = os.path.join(bindir, "minateru")
+            shutil.copy2(os.path.join(from_build, "minateru"), program)
+            return program
+
+        program = copy_program(build, "bin")
         trivial = os.path.join(build, "bench", "trivial_window")
-        settings = [os.path.join(bindir, "minateru.ini"),
-                    os.path.join(x.env["XDG_CONFIG_HOME"], "minateru", "minateru.ini")]
         empty = os.path.join(x.folder, "empty")
         os.makedirs(empty)
         large = os.path.join(x.folder, "photos")
@@ -165,13 +170,20 @@ def main():
         cases = {
             "minateru, empty last folder": ([program], empty),
             "minateru, last folder of %d files" % LARGE_FOLDER_FILES: ([program], large),
-            "trivial Qt window": ([trivial], None),
         }
+        if earlier:
+            before = copy_program(earlier, "bin-earlier")
+            cases["earlier build, empty last folder"] = ([before], empty)
+            cases["earlier build, %d files" % LARGE_FOLDER_FILES] = ([before], large)
+        cases["trivial Qt window"] = ([trivial], None)
         watch = MapWatch(x.display)
 
         def start(argv, last_folder):
             if last_folder:
-                write_settings(settings, last_folder)
+                # Beside the program started and in the config folder alike.
+                program = argv[-1]
+                write_settings([os.path.join(os.path.dirname(program), "minateru.ini"),
+                                os.path.join(x.env["XDG_CONFIG_HOME"], "minateru", "minateru.ini")], last_folder)
             watch.drain()
             t0 = time.perf_counter()
             proc = subprocess.Popen(argv, env=x.env, cwd=empty, stdout=subprocess.DEVNULL,
@@ -191,7 +203,7 @@ def main():
               " %d interleaved rounds after a warm-up; median [min-max]" % (x.display, rounds))
         kept = interleave(list(cases), rounds, run)
         peer = "trivial Qt window"
-        print("  %-40s %9s %17s %9s %9s" % ("start to", "map ms", "min-max ms", "expose ms", "map ratio"))
+        print("  %-42s %9s %17s %9s %9s" % ("start to", "map ms", "min-max ms", "expose ms", "map ratio"))
         for name in cases:
             if not kept[name]:
                 continue
@@ -201,7 +213,7 @@ def main():
             ratio = ("%.2f (%.2f-%.2f)" % ratio_spread(maps, [m for m, _ in kept[peer]])
                      if kept[peer] and name != peer else "")
             expose = "%.1f" % (spread(exposes)[0] * 1e3) if len(exposes) == len(maps) else "-"
-            print("  %-40s %9.1f %8.1f-%-8.1f %9s %s" % (name, med * 1e3, lo * 1e3, hi * 1e3, expose, ratio))
+            print("  %-42s %9.1f %8.1f-%-8.1f %9s %s" % (name, med * 1e3, lo * 1e3, hi * 1e3, expose, ratio))
 
         if not shutil.which("strace"):
             print("\nstrace is not installed: the files opened at start are not counted")
@@ -222,7 +234,7 @@ def main():
                 continue
             stop(pid, proc)
             total, kinds = count_opens(log)
-            print("  %-40s %5d: %s" % (name, total, ", ".join("%s %d" % kv for kv in kinds.items())))
+            print("  %-42s %5d: %s" % (name, total, ", ".join("%s %d" % kv for kv in kinds.items())))
 
 
 if __name__ == "__main__":

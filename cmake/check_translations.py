@@ -14,12 +14,15 @@ import subprocess
 import sys
 import tempfile
 
-# Written in English: the only source of minateru_ja.ts (CMakeLists.txt).
-ENGLISH_TEXTS = os.path.join("src", "app", "command_line_texts.cpp")
+# Written in English: the only sources of minateru_ja.ts (CMakeLists.txt).
+ENGLISH_TEXTS = [os.path.join("src", "app", "command_line_texts.cpp"), os.path.join("src", "backends", "reasons.cpp")]
 # Japanese texts that are no words to translate: a font's name, a file's name.
 NOT_TRANSLATED = {"ＭＳ Ｐゴシック", "ミナテル.bmp"}
 LUPDATE_OPTIONS = ["-locations", "none", "-no-obsolete"]
 
+# A reason given as a literal, not as one of backends/reasons.cpp's texts, which the
+# command line could not show in Japanese.
+LITERAL_REASON = re.compile(r'\b(?:Refuse\(|Reason\s*\+?=)\s*"')
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 ESCAPES = {"n": "\n", "r": "\r", "t": "\t", "\\": "\\", '"': '"', "'": "'", "0": "\0"}
 
@@ -84,6 +87,13 @@ def access_key(text):
     return m.group(1).lower() if m else None
 
 
+def is_filter(text):
+    """A filter's text: descriptions and masks by turns, split by "|" (a usage's "|" are
+    alternatives)."""
+    masks = text.split("|")[1::2]
+    return bool(masks) and all(mask.startswith("*") for mask in masks)
+
+
 def sources(root):
     found = []
     for folder, _, names in os.walk(os.path.join(root, "src")):
@@ -94,17 +104,25 @@ def sources(root):
 def main():
     root, lupdate = sys.argv[1], sys.argv[2]
     faults = []
-    english = os.path.join(root, ENGLISH_TEXTS)
+    english = [os.path.join(root, path) for path in ENGLISH_TEXTS]
     ts = {lang: os.path.join(root, "translations", "minateru_%s.ts" % lang) for lang in ("en", "ja")}
     entries = {lang: messages(open(path, encoding="utf-8").read()) for lang, path in ts.items()}
 
     known = {source for _, source, _, _ in entries["en"]} | NOT_TRANSLATED
     for path in sources(root):
-        if path == english:
+        if path in english:
             continue
         for text in literals(open(path, encoding="utf-8").read()):
             if japanese(text) and text not in known:
                 faults.append("%s: %r has no entry in minateru_en.ts" % (os.path.relpath(path, root), text))
+
+    for path in sources(root):
+        folder = os.path.relpath(path, root).split(os.sep)[1]
+        if path in english or folder not in ("backends", "desktop"):
+            continue
+        for m in LITERAL_REASON.finditer(strip_comments(open(path, encoding="utf-8").read())):
+            faults.append("%s: a reason written in place, not in src/backends/reasons.cpp: %s" %
+                          (os.path.relpath(path, root), m.group(0)))
 
     for lang, found in entries.items():
         for context, source, translation, kind in found:
@@ -117,12 +135,12 @@ def main():
                                                                   placeholders(translation)))
             if access_key(source) != access_key(translation):
                 faults.append("%s: access key %s becomes %s" % (where, access_key(source), access_key(translation)))
-            if "|" in source and source.split("|")[1::2] != translation.split("|")[1::2]:
+            if is_filter(source) and source.split("|")[1::2] != translation.split("|")[1::2]:
                 faults.append("%s: the masks change" % where)
 
     with tempfile.TemporaryDirectory() as temp:
-        others = [p for p in sources(root) if p != english]
-        for lang, files, language in (("en", others, "ja"), ("ja", [english], "en")):
+        others = [p for p in sources(root) if p not in english]
+        for lang, files, language in (("en", others, "ja"), ("ja", english, "en")):
             copy = os.path.join(temp, os.path.basename(ts[lang]))
             shutil.copyfile(ts[lang], copy)
             run = subprocess.run([lupdate, *LUPDATE_OPTIONS, "-source-language", language, *files, "-ts", copy],

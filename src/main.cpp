@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "widgets/application.h"
 #include "widgets/language.h"
+#include "widgets/start_up_loads.h"
 
 #include <QIcon>
 
@@ -16,7 +17,9 @@ int main(int argc, char** argv)
     if (command.Action != minateru::TCommandAction::Window)
         return minateru::RunCommandLine(command, argc, argv);
     minateru::TQtArguments qt(argc > 0 ? argv[0] : "minateru", command.QtArguments);
+    minateru::TStartUpLoads loads;
     minateru::TApplication app(qt.Count(), qt.Values());
+    loads.ApplicationMade();
     minateru::Application::Initialize();
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/minateru.svg"), QSize(32, 32));
@@ -28,5 +31,7 @@ int main(int argc, char** argv)
     if (!command.Files.empty())
         minateru::Application::Guarded([&] { MainForm.WMDropFiles(command.Files); });
     MainForm.show();
-    return app.exec();
+    const int status = app.exec();
+    loads.Finish();
+    return status;
 }

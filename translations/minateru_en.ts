@@ -265,6 +265,15 @@
         <extracomment>The same in the preview&apos;s box: the path and a carriage return (the box breaks the line there) before it.</extracomment>
         <translation>%s<byte value="xd"/>%s pictures need the package %s to be read</translation>
     </message>
+    <message>
+        <source>モニター %s はありません（モニター: %s）</source>
+        <extracomment>--monitor with a name the session does not have: the name, then the names it has (&quot;-&quot; when none).</extracomment>
+        <translation>There is no monitor %s (monitors: %s)</translation>
+    </message>
+    <message>
+        <source>ほかのモニターの壁紙が記録されていません。先に --set だけで壁紙を設定してください</source>
+        <translation>No wallpaper is recorded for the other monitors: set one with --set alone first</translation>
+    </message>
 </context>
 <context>
     <name>TMainForm</name>

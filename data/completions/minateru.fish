@@ -2,8 +2,9 @@
 # fish completion for minateru.
 # A new option is one more line below.
 
-# A picture for the window goes without --set, --restore, --help and --version.
-complete -c minateru -n '__fish_contains_opt -s h set restore help version' -f
+# A picture for the window goes without --set, --restore, --list-monitors, --help and
+# --version.
+complete -c minateru -n '__fish_contains_opt -s h set restore list-monitors help version' -f
 complete -c minateru -l set -r -F -d 'Compose a picture and show it on the desktop'
 complete -c minateru -l style -x -a '0\t"Fit, halftone" 1\tCentre 2\tTile 3\tStretch 4\t"Fit, high quality" fit\t"Fit, halftone" centre\tCentre center\tCentre tile\tTile stretch\tStretch fit-smooth\t"Fit, high quality"' -d 'Display style of --set'
 complete -c minateru -l destination -r -k -a '(__fish_complete_suffix .bmp)' -d 'Wallpaper file that --set writes'

@@ -6,8 +6,8 @@
 #include "app/applied_style.h"
 #include "app/command_line_monitors.h"
 #include "app/command_line_texts.h"
-#include "app/style_names.h"
 #include "app/wallpaper_apply.h"
+#include "backends/reasons.h"
 #include "desktop/desktop_apply.h"
 #include "desktop/desktop_wallpaper.h"
 #include "desktop/windows_directory.h"
@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -37,15 +36,6 @@ constexpr std::string_view kVersion = "minateru 1.2\n";
 
 // A --set file that is no file: %s the path, then what it is.
 constexpr std::string_view NoPictureFileText = "%s は画像ファイルではなく%sです";
-
-// Qt's own options (QGuiApplication's and QApplication's): those that take the next
-// argument as their value, and those that stand alone or carry it after "=".
-constexpr std::string_view kQtOptionsWithValue[] = {
-    "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry", "-qwindowicon",
-    "-qwindowtitle", "-session", "-display", "-geometry", "-style", "-stylesheet",
-};
-constexpr std::string_view kQtFlags[] = {"-reverse", "-widgetcount"};
-constexpr std::string_view kQtOptionsWithEquals[] = {"-style=", "-stylesheet=", "-qmljsdebugger="};
 
 void Write(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
@@ -79,73 +69,6 @@ void RefuseWhatIsNoFile(const std::string& path)
         throw EFOpenError(FormatText(NoPictureFileText, {path, kind}));
 }
 
-TCommandLine Refused(const std::string& why)
-{
-    TCommandLine command;
-    command.Action = TCommandAction::Usage;
-    command.Error = why;
-    return command;
-}
-
-// "--name VALUE" or "--name=VALUE"; false when arg is not that option.
-bool OptionValue(std::string_view arg, std::string_view name, int& i, int argc, char** argv, std::string& value,
-                 bool& missing)
-{
-    missing = false;
-    if (arg == name) {
-        if (i + 1 >= argc) {
-            missing = true;
-            return true;
-        }
-        value = argv[++i];
-        return true;
-    }
-    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
-        value = std::string(arg.substr(name.size() + 1));
-        return true;
-    }
-    return false;
-}
-
-// Takes Qt's option at argv[i] (and its value) into qt; false when arg is none of them.
-bool QtOption(std::string_view arg, int& i, int argc, char** argv, std::vector<std::string>& qt, bool& missing)
-{
-    missing = false;
-    for (const std::string_view flag : kQtFlags)
-        if (arg == flag) {
-            qt.emplace_back(arg);
-            return true;
-        }
-    for (const std::string_view prefix : kQtOptionsWithEquals)
-        if (arg.starts_with(prefix)) {
-            qt.emplace_back(arg);
-            return true;
-        }
-    for (const std::string_view option : kQtOptionsWithValue)
-        if (arg == option) {
-            if (i + 1 >= argc) {
-                missing = true;
-                return true;
-            }
-            qt.emplace_back(arg);
-            qt.emplace_back(argv[++i]);
-            return true;
-        }
-    return false;
-}
-
-// A file named on the command line as a drop names it: by its full path.
-std::string FullPath(const std::string& path)
-{
-    if (path.starts_with('/'))
-        return path;
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    if (error)
-        return path;
-    return (folder / path).lexically_normal().string();
-}
-
 int ShowUsageError(const std::string& why)
 {
     Say(why);
@@ -159,7 +82,7 @@ int ShownStatus(const TShowReport& report)
 {
     if (report.Shown)
         return kExitDone;
-    Say(Said(NotShown, {report.Reason}));
+    Say(Said(NotShown, {ShownText(report.Reason, Reason::Patterns(), "Reason")}));
     return kExitNotShown;
 }
 
@@ -245,82 +168,6 @@ TQtArguments::TQtArguments(const char* program, const std::vector<std::string>& 
         argv_.push_back(text.data());
     argv_.push_back(nullptr);
     argc_ = static_cast<int>(texts_.size());
-}
-
-TCommandLine ParseCommandLine(int argc, char** argv)
-{
-    TCommandLine command;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        std::string value;
-        bool missing = false;
-        auto only = [&](TCommandAction action) {
-            if (command.Action != TCommandAction::Window)
-                return false;
-            command.Action = action;
-            return true;
-        };
-        if (optionsEnded || arg == "-" || !arg.starts_with('-')) {
-            command.Files.push_back(FullPath(std::string(arg)));
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (QtOption(arg, i, argc, argv, command.QtArguments, missing)) {
-            if (missing)
-                return Refused(Said(NeedsValue, {arg}));
-        } else if (arg == "--help" || arg == "-h" || arg == "--version" || arg == "--restore") {
-            const TCommandAction action = arg == "--version"   ? TCommandAction::Version
-                                          : arg == "--restore" ? TCommandAction::Restore
-                                                               : TCommandAction::Help;
-            if (!only(action))
-                return Refused(Said(GoesAlone, {arg}));
-        } else if (arg == "--watch") {
-            if (command.Watch)
-                return Refused(Said(WatchGoesOnce));
-            command.Watch = true;
-        } else if (arg == "--list-monitors") {
-            if (!only(TCommandAction::ListMonitors))
-                return Refused(Said(GoesAlone, {arg}));
-        } else if (OptionValue(arg, "--monitor", i, argc, argv, value, missing)) {
-            if (missing || value.empty())
-                return Refused(Said(MonitorNeedsName));
-            if (command.Monitor)
-                return Refused(Said(MonitorGoesOnce));
-            command.Monitor = value;
-        } else if (OptionValue(arg, "--set", i, argc, argv, value, missing)) {
-            if (missing || value.empty())
-                return Refused(Said(SetNeedsFile));
-            if (!only(TCommandAction::Set))
-                return Refused(Said(SetGoesOnce));
-            command.File = value;
-        } else if (OptionValue(arg, "--style", i, argc, argv, value, missing)) {
-            const std::optional<TDisplayStyle> style = missing ? std::nullopt : StyleByName(value);
-            if (!style)
-                return Refused(Said(StyleTakes, {value}));
-            if (command.Style)
-                return Refused(Said(StyleGoesOnce));
-            command.Style = style;
-        } else if (OptionValue(arg, "--destination", i, argc, argv, value, missing)) {
-            if (missing || value.empty())
-                return Refused(Said(DestinationNeedsFile));
-            if (command.Destination)
-                return Refused(Said(DestinationGoesOnce));
-            command.Destination = value;
-        } else {
-            return Refused(Said(UnknownArgument, {arg}));
-        }
-    }
-    if ((command.Style || command.Destination) && command.Action != TCommandAction::Set)
-        return Refused(Said(GoWithSet));
-    if (command.Monitor && command.Action != TCommandAction::Set)
-        return Refused(Said(MonitorGoesWithSet));
-    if (command.Monitor && command.Destination)
-        return Refused(Said(MonitorWithoutDestination));
-    if (command.Watch && command.Action != TCommandAction::Restore)
-        return Refused(Said(WatchGoesWithRestore));
-    if (!command.Files.empty() && command.Action != TCommandAction::Window)
-        return Refused(Said(FileGoesWithWindow, {command.Files.front()}));
-    return command;
 }
 
 int RunCommandLine(const TCommandLine& command, int argc, char** argv)

@@ -52,6 +52,9 @@ QFont FormFont()
 TMainForm::TMainForm(std::string settingsFile) : settingsFile_(std::move(settingsFile))
 {
     setObjectName(QStringLiteral("MainForm"));
+    // The form's font before its controls: each takes it as it is made, and none
+    // lays itself out again for it.
+    setFont(FormFont());
     InstallHints();
     CreateComponents();
     CreatePanes();

@@ -244,7 +244,6 @@ void TMainForm::ApplyAccessibleNames()
 
 void TMainForm::ApplySettings()
 {
-    setFont(FormFont());
     // The system's status-bar font, not the form's: set explicitly so it is not inherited.
     QFont statusFont = QApplication::font();
     statusFont.setFamilies(statusFont.families().isEmpty() ? QStringList{statusFont.family()} : statusFont.families());

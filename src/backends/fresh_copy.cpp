@@ -4,7 +4,9 @@
 #include "backends/fresh_copy.h"
 
 #include "backends/log.h"
+#include "backends/reasons.h"
 #include "backends/tool.h"
+#include "platform/core/errors.h"
 #include "platform/files/files.h"
 #include "platform/files/safe_save.h"
 #include "platform/files/user_folders.h"
@@ -107,9 +109,9 @@ struct TPlace {
 
 std::vector<TPlace> Places(TPathRule rule)
 {
-    std::vector<TPlace> places = {{ProgramDataFolder() + "/desktop", "the data folder", false}};
+    std::vector<TPlace> places = {{ProgramDataFolder() + "/desktop", Reason::DataFolder, false}};
     if (rule != TPathRule::Bytes && !RuntimeFolder().empty())
-        places.push_back({RuntimeFolder() + "/minateru", "the session's runtime folder", true});
+        places.push_back({RuntimeFolder() + "/minateru", Reason::RuntimeFolder, true});
     return places;
 }
 
@@ -133,7 +135,7 @@ bool ValidUtf8(std::string_view text)
 
 const char* RuleText(TPathRule rule)
 {
-    return rule == TPathRule::Utf8 ? "is not valid UTF-8" : "holds characters sway would not take literally";
+    return rule == TPathRule::Utf8 ? Reason::NotUtf8 : Reason::NotSwayLiteral;
 }
 
 uint64_t RandomStamp();
@@ -192,27 +194,28 @@ TFreshCopy TFreshCopies::Write(const std::function<bool(TSafeFile&)>& write, con
 {
     sources_.push_back(source);
     const std::string name = NewName(kCopies);
-    // Why each place before was passed over, each note followed by ", ".
-    std::string why;
+    // Why each place before was passed over.
+    std::vector<std::string> notes;
     for (const TPlace& place : Places(rule_)) {
         const std::string copy = place.Folder + "/" + name;
         if (!PathFollowsRule(copy, rule_)) {
-            why += std::string(place.Name) + "'s path " + RuleText(rule_) + ", ";
+            notes.push_back(FormatText(Reason::PlacePathRefused, {place.Name, RuleText(rule_)}));
             continue;
         }
         TSafeFile file;
         if (!UsableFolder(place) || !file.Open(copy) || !write(file) || !file.Commit()) {
             file.Discard();
-            why += "no copy could be written in " + std::string(place.Name) + ", ";
+            notes.push_back(FormatText(Reason::NoCopyIn, {place.Name}));
             continue;
         }
         made_.emplace_back(place.Folder, name);
-        if (!why.empty())
-            qCInfo(lcBackends).noquote() << LogText(why + "so the copy is in " + place.Name +
+        if (!notes.empty())
+            qCInfo(lcBackends).noquote() << LogText(Reason::Joined(Reason::JoinedNotes, notes) +
+                                                    ", so the copy is in " + place.Name +
                                                     " and lasts for this session");
         return {copy, ""};
     }
-    return {"", why};
+    return {"", Reason::Joined(Reason::JoinedNotes, notes)};
 }
 
 TFreshCopy TFreshCopies::Copy(const std::string& file)
@@ -222,14 +225,15 @@ TFreshCopy TFreshCopies::Copy(const std::string& file)
             return copy;
     std::string data;
     if (!ReadWholeFile(file, data))
-        return {"", "the file cannot be read"};
+        return {"", Reason::FileUnreadable};
     TFreshCopy copy = Write([&](TSafeFile& out) { return out.Write(data.data(), data.size()); }, file);
     // A full or unwritable data folder still shows the picture, from the file itself.
     if (copy.Path.empty()) {
         if (PathFollowsRule(file, rule_))
             copy = {file, ""};
         else
-            copy.Reason += "and the file's own path " + std::string(RuleText(rule_));
+            copy.Reason = Reason::Joined(Reason::JoinedNotes,
+                                         {copy.Reason, FormatText(Reason::OwnPathRefused, {RuleText(rule_)})});
     }
     copied_.emplace_back(file, copy);
     return copy;
@@ -281,7 +285,7 @@ bool IsFreshWallpaperPath(const std::string& path)
 std::string NewMonitorPicturePath()
 {
     const std::string folder = ProgramDataFolder() + "/desktop";
-    if (!UsableFolder({folder, "the data folder", false}))
+    if (!UsableFolder({folder, Reason::DataFolder, false}))
         return {};
     const std::string name = NewName(kMonitorPictures);
     // On the record before it exists, so a kill part way leaves nothing that lasts.

@@ -13,8 +13,10 @@
 #include "backends/gvariant_text.h"
 #include "backends/log.h"
 #include "backends/monitors.h"
+#include "backends/reasons.h"
 #include "backends/screen_bmp.h"
 #include "backends/tool.h"
+#include "platform/core/errors.h"
 #include "platform/files/safe_save.h"
 
 #include <algorithm>
@@ -141,7 +143,7 @@ TFreshCopy TGSettingsBackend::SpanningPicture(const TShowRequest& request, TFres
     for (const std::string& file : files) {
         pictures.push_back(std::make_unique<TWallpaperFile>());
         if (!pictures.back()->Open(file))
-            return {"", "the file " + file + " cannot be read"};
+            return {"", FormatText(Reason::PathUnreadable, {file})};
     }
     std::vector<TAreaPicture> areas;
     for (const TMonitor& monitor : request.Layout) {
@@ -160,7 +162,7 @@ TFreshCopy TGSettingsBackend::SpanningPicture(const TShowRequest& request, TFres
         },
         request.Picture.File);
     if (spanning.Path.empty())
-        return {"", "no picture over all monitors could be written: " + spanning.Reason};
+        return {"", FormatText(Reason::NoSpanningPicture, {spanning.Reason})};
     return spanning;
 }
 

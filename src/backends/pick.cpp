@@ -6,6 +6,8 @@
 
 #include "backends/backends.h"
 #include "backends/log.h"
+#include "backends/reasons.h"
+#include "platform/core/errors.h"
 #include "platform/text/mbstring.h"
 
 #include <QString>
@@ -108,14 +110,14 @@ TShowReport ShowWallpaper(const TDesktopSession& session, const TShowRequest& re
                                  << "DESKTOP_SESSION" << LogText(session.DesktopSession) << "DISPLAY"
                                  << LogText(session.Display) << "WAYLAND_DISPLAY" << LogText(session.WaylandDisplay);
     TShowReport report;
-    std::string reasons;
+    std::vector<std::string> reasons;
     for (const auto& backend : PickWallpaperBackends(session)) {
         const QString name = LogText(backend->Name());
         if (!backend->Running()) {
             const bool kept = backend->Keep(request);
             qCInfo(lcBackends).noquote() << "back end" << name << "is not running"
                                          << (kept ? "(its setting is kept)" : "") << "; trying the next";
-            reasons += backend->Name() + " is not running; ";
+            reasons.push_back(FormatText(Reason::NotRunning, {backend->Name()}));
             continue;
         }
         qCInfo(lcBackends).noquote() << "back end" << name << "picked for" << LogText(request.Picture.File);
@@ -124,11 +126,13 @@ TShowReport ShowWallpaper(const TDesktopSession& session, const TShowRequest& re
             break;
         }
         qCInfo(lcBackends).noquote() << "back end" << name << "did not take the picture";
-        reasons += backend->Name() + " did not take the picture" +
-                   (backend->Refusal().empty() ? "" : " (" + backend->Refusal() + ")") + "; ";
+        reasons.push_back(backend->Refusal().empty()
+                              ? FormatText(Reason::NotTaken, {backend->Name()})
+                              : FormatText(Reason::NotTakenBecause, {backend->Name(), backend->Refusal()}));
     }
     if (!report.Shown) {
-        report.Reason = reasons.empty() ? "no desktop to show it on" : reasons.substr(0, reasons.size() - 2);
+        report.Reason =
+            reasons.empty() ? std::string(Reason::NoDesktop) : Reason::Joined(Reason::JoinedReasons, reasons);
         qCInfo(lcBackends).noquote() << "nothing shown:" << LogText(report.Reason);
     }
     return report;

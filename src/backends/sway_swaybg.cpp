@@ -5,6 +5,8 @@
 #include "backends/sway_swaybg.h"
 
 #include "backends/log.h"
+#include "backends/reasons.h"
+#include "platform/core/errors.h"
 #include "platform/files/files.h"
 
 #include <cerrno>
@@ -128,8 +130,7 @@ std::string EndUsersSwaybg()
         if (signalled && AwaitEnd(pidfd)) {
             qCInfo(lcBackends) << "ended the session's own swaybg" << pid << "which drew over sway's";
         } else if ((signalled || signalError != ESRCH) && failed.empty()) {
-            failed = "a swaybg of the session's own (process " + std::to_string(pid) +
-                     ") draws over sway's and could not be ended";
+            failed = FormatText(Reason::SwaybgNotEnded, {std::to_string(pid)});
             qCInfo(lcBackends).noquote() << LogText(failed);
         }
         if (pidfd >= 0)

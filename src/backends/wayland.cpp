@@ -4,8 +4,10 @@
 #include "backends/backends.h"
 
 #include "backends/fresh_copy.h"
+#include "backends/reasons.h"
 #include "backends/sway_swaybg.h"
 #include "backends/tool.h"
+#include "platform/core/errors.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,7 +50,7 @@ bool TSwayBackend::Show(const TShowRequest& request)
     for (const auto& [name, shown] : request.Monitors) {
         const TFreshCopy own = copies.Copy(shown.File);
         if (!LiteralName(name))
-            ok = Refuse("the output name " + name + " holds characters sway would not take literally");
+            ok = Refuse(FormatText(Reason::OutputNameNotLiteral, {name}));
         else if (own.Path.empty())
             ok = Refuse(own.Reason);
         else if (RunDesktopTool({"swaymsg", "output " + name + " bg \"" + own.Path + "\" " + ModeWord(shown.Mode) +

@@ -3,9 +3,11 @@
 // do it, so compositors and pseudo-transparent programs find it by its atoms.
 #include "backends/backends.h"
 
+#include "backends/reasons.h"
 #include "backends/render.h"
 #include "backends/x11_monitors.h"
 #include "backends/x11_pack.h"
+#include "platform/core/errors.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -198,7 +200,7 @@ bool TX11RootBackend::Show(const TShowRequest& request)
     for (const std::string& file : files) {
         pictures.push_back(std::make_unique<TWallpaperFile>());
         if (!pictures.back()->Open(file))
-            return Refuse("the file " + file + " cannot be read");
+            return Refuse(FormatText(Reason::PathUnreadable, {file}));
     }
     // A connection of our own: the pixmap must outlive it, which RetainPermanent
     // allows, and the toolkit's connection must never be left in that mode.

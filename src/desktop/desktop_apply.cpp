@@ -4,6 +4,7 @@
 // style, and the open key takes every value before it writes them all at once.
 #include "desktop/desktop_apply.h"
 
+#include "backends/reasons.h"
 #include "desktop/desktop_key.h"
 #include "desktop/desktop_style.h"
 #include "platform/core/errors.h"
@@ -83,7 +84,7 @@ TDesktopReport ApplyDesktopWallpaper(const TDesktopRequest& request)
             picture.Mode = ModeOfStyle(StyleOfValues([&](const char* name) { return ValueOrEmpty(key, name); }));
     }
     if (path.empty()) {
-        report.Show.Reason = "no file to show";
+        report.Show.Reason = Reason::NoFile;
         return report;
     }
     TShowRequest show;

@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace minateru {
 
@@ -109,6 +110,8 @@ TFileListBox::TFileListBox(QWidget* parent)
 
 TFileListBox::~TFileListBox()
 {
+    // The reading posts its result to this list: it ends before the list does.
+    DropBackgroundReading();
     // The view's base classes outlive these members and may still move the current row.
     disconnect(selectionModel(), nullptr, this, nullptr);
     model_->Reset(nullptr, nullptr);
@@ -138,11 +141,13 @@ void TFileListBox::SetMask(const std::string& mask)
 const std::vector<std::string>& TFileListBox::Items()
 {
     EnsureRead();
+    Settle();
     return texts_;
 }
 
 int TFileListBox::ItemIndex()
 {
+    // A reading under way has nothing selected: no need to wait for it.
     EnsureRead();
     return itemIndex_;
 }
@@ -150,6 +155,7 @@ int TFileListBox::ItemIndex()
 void TFileListBox::SetItemIndex(int index)
 {
     EnsureRead();
+    Settle();
     if (index < 0 || index >= static_cast<int>(texts_.size()))
         index = -1;
     programSelects_ = true;
@@ -235,6 +241,7 @@ void TFileListBox::Refresh()
         EnsureRead();
         return;
     }
+    Settle();
     EnterFolder(directory_);
     follower_->Follow(directory_);
     TakeEntries(ScanFolder(directory_, mask_));
@@ -246,6 +253,7 @@ void TFileListBox::FollowFolder()
     // A folder that is gone keeps what the list showed of it, as it would unwatched.
     if (!read_ || !DirectoryExists(directory_))
         return;
+    Settle();
     std::vector<TDirEntry> entries = ScanFolder(directory_, mask_);
     if (!DirectoryExists(directory_))
         return;
@@ -326,7 +334,8 @@ bool TFileListBox::TakeEntries(std::vector<TDirEntry> entries)
 void TFileListBox::showEvent(QShowEvent* event)
 {
     QListView::showEvent(event);
-    EnsureRead();
+    if (!read_)
+        ReadInBackground();
 }
 
 // The view selects the new row more than once within one key or click, the last
@@ -335,6 +344,8 @@ void TFileListBox::showEvent(QShowEvent* event)
 template <class Handling>
 void TFileListBox::AsOneMove(Handling&& handling)
 {
+    // The user acts on the entries a reading on the spot would have shown.
+    Settle();
     if (inUserEvent_) {
         handling();
         return;
@@ -356,6 +367,7 @@ void TFileListBox::keyPressEvent(QKeyEvent* event)
     // With nothing selected, the first arrow key selects the entry that the focus
     // frame marks (the first one when none is marked), as the platform's list box
     // does; the view would move past it, or only move the frame.
+    Settle();
     const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
     if (arrow && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && ItemIndex() < 0 && !texts_.empty()) {
         const QModelIndex current = currentIndex();
@@ -400,6 +412,7 @@ void TFileListBox::mouseDoubleClickEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    Settle();
     QListView::mouseDoubleClickEvent(event);
     emit DblClick();
 }
@@ -424,15 +437,81 @@ void TFileListBox::EnsureRead()
     ReadFileNames();
 }
 
+namespace {
+std::vector<std::string> EntryTexts(const std::vector<TDirEntry>& entries)
+{
+    std::vector<std::string> texts;
+    texts.reserve(entries.size());
+    for (const TDirEntry& entry : entries)
+        texts.push_back(EntryText(entry));
+    return texts;
+}
+}  // namespace
+
 void TFileListBox::ReadFileNames()
 {
+    DropBackgroundReading();
     EnterFolder(directory_);
     follower_->Follow(directory_);
-    entries_ = ScanFolder(directory_, mask_);
-    texts_.clear();
-    texts_.reserve(entries_.size());
-    for (const TDirEntry& entry : entries_)
-        texts_.push_back(EntryText(entry));
+    std::vector<TDirEntry> entries = ScanFolder(directory_, mask_);
+    std::vector<std::string> texts = EntryTexts(entries);
+    ShowReading(std::move(entries), std::move(texts));
+    emit Change();
+}
+
+void TFileListBox::ReadInBackground()
+{
+    read_ = true;
+    EnterFolder(directory_);
+    // Followed from before the reading's first name, so that no change is missed.
+    follower_->Follow(directory_);
+    const unsigned id = ++backgroundId_;
+    const auto read = [this, id, folder = directory_, mask = mask_, cp = SystemCodePage()] {
+        TReading reading;
+        reading.entries = ScanFolder(folder, mask, cp);
+        reading.texts = EntryTexts(reading.entries);
+        QMetaObject::invokeMethod(
+            this,
+            [this, id] {
+                if (id == backgroundId_)
+                    Settle();
+            },
+            Qt::QueuedConnection);
+        return reading;
+    };
+    try {
+        background_ = std::async(std::launch::async, read);
+    } catch (const std::system_error&) {
+        // No thread to be had: read here and now, as on any other change.
+        ReadFileNames();
+        return;
+    }
+    ShowReading({}, {});
+    emit Change();
+}
+
+void TFileListBox::Settle()
+{
+    if (!background_.valid())
+        return;
+    TReading reading = background_.get();
+    ShowReading(std::move(reading.entries), std::move(reading.texts));
+}
+
+void TFileListBox::DropBackgroundReading()
+{
+    // Waited for, not taken: what it read, or failed with, is of no use now.
+    if (background_.valid()) {
+        background_.wait();
+        background_ = {};
+    }
+    ++backgroundId_;
+}
+
+void TFileListBox::ShowReading(std::vector<TDirEntry> entries, std::vector<std::string> texts)
+{
+    entries_ = std::move(entries);
+    texts_ = std::move(texts);
     programSelects_ = true;
     model_->Reset(&entries_, &texts_);
     programSelects_ = false;
@@ -440,7 +519,6 @@ void TFileListBox::ReadFileNames()
     scrollToTop();
     horizontalScrollBar()->setValue(0);
     itemIndex_ = -1;
-    emit Change();
 }
 
 void TFileListBox::UserMoved(int row)

@@ -6,6 +6,7 @@
 #include "platform/files/dir_scan.h"
 
 #include <QListView>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,18 @@ private:
     void AttachDirList(TDirectoryListBox* dirList) { dirList_ = dirList; }
     void EnsureRead();
     void ReadFileNames();
+    // The first reading when the window first shows: the change event is raised at
+    // once, as a reading leaves nothing selected, and the entries are read off the
+    // window's thread, so that a large folder does not hold back the window.
+    void ReadInBackground();
+    // Takes in the entries of the reading under way, waiting for them if need be;
+    // whatever looks at the entries settles first, so it sees what a reading on the
+    // spot would have given.
+    void Settle();
+    // Gives up the reading under way: a new one replaces it.
+    void DropBackgroundReading();
+    // Shows the entries of a new reading, nothing selected, at the top.
+    void ShowReading(std::vector<TDirEntry> entries, std::vector<std::string> texts);
     void UserMoved(int row);
     // Runs the view's handling of one input event, then raises the change event
     // once if it moved the selection.
@@ -108,6 +121,13 @@ private:
     std::vector<std::string> patterns_ = {"*.*"};  // of mask_, for the names that change
     std::vector<TDirEntry> entries_;
     std::vector<std::string> texts_;
+    // The background reading: its entries and their texts, and which one it is.
+    struct TReading {
+        std::vector<TDirEntry> entries;
+        std::vector<std::string> texts;
+    };
+    std::future<TReading> background_;
+    unsigned backgroundId_ = 0;
     int itemIndex_ = -1;
     bool read_ = false;
     bool programSelects_ = false;

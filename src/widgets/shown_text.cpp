@@ -9,16 +9,14 @@
 #include <QtGlobal>
 
 #include <cctype>
+#include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace minateru {
 
 namespace {
-
-struct TMessagePattern {
-    const char* pattern;   // "%s" any text, "%d" a number, "%%" a "%"
-    unsigned messageArgs;  // bit i: the i-th placeholder holds a message of its own
-};
 
 // Each text byte for byte as the layer that composes it writes it; the check of
 // the translations (cmake/check_translations.py) holds every Japanese text of the
@@ -66,6 +64,11 @@ const TMessagePattern kMessages[] = {
     {QT_TRANSLATE_NOOP("Message", "名前に改行を含む %s はブックマークに登録できません"), 0},
     {QT_TRANSLATE_NOOP("Message", "保存先 %s は元の画像ファイルと同じファイルです"), 0},
     {QT_TRANSLATE_NOOP("Message", "ほかの ミナテル が壁紙を設定中のため、壁紙を設定できません"), 0},
+    //: --monitor with a name the session does not have: the name, then the names it has
+    //: ("-" when none).
+    {QT_TRANSLATE_NOOP("Message", "モニター %s はありません（モニター: %s）"), 0},
+    {QT_TRANSLATE_NOOP("Message", "ほかのモニターの壁紙が記録されていません。先に --set だけで壁紙を設定してください"),
+     0},
     //: A file that is no picture: the path, then what it is.
     {QT_TRANSLATE_NOOP("Message", "%s は画像ファイルではなく%sです"), 0b10},
     {QT_TRANSLATE_NOOP("Message", "フォルダ"), 0},
@@ -103,17 +106,21 @@ const TMessagePattern kMessages[] = {
     {QT_TRANSLATE_NOOP("Message", "見出しが不正です"), 0},
 };
 
+// Whether a match that reached the text's end, with its arguments, is taken; a match
+// not taken lets the matcher try the next way the placeholders can take the text.
+using TAccept = std::function<bool(const std::vector<std::string_view>& args)>;
+
 bool Match(std::string_view pattern, std::size_t p, std::string_view text, std::size_t t,
-           std::vector<std::string_view>& args);
+           std::vector<std::string_view>& args, const TAccept& accept);
 
 // The "%s" at pattern[p]: the longest text from t on that still lets the rest match,
 // since a path, which holds anything, comes before the words that follow it.
 bool MatchAnyText(std::string_view pattern, std::size_t p, std::string_view text, std::size_t t,
-                  std::vector<std::string_view>& args)
+                  std::vector<std::string_view>& args, const TAccept& accept)
 {
     for (std::size_t end = text.size() + 1; end-- > t;) {
         args.push_back(text.substr(t, end - t));
-        if (Match(pattern, p + 2, text, end, args))
+        if (Match(pattern, p + 2, text, end, args, accept))
             return true;
         args.pop_back();
     }
@@ -122,7 +129,7 @@ bool MatchAnyText(std::string_view pattern, std::size_t p, std::string_view text
 
 // The "%d" at pattern[p]: a "-" or none, then every digit that follows.
 bool MatchNumber(std::string_view pattern, std::size_t p, std::string_view text, std::size_t t,
-                 std::vector<std::string_view>& args)
+                 std::vector<std::string_view>& args, const TAccept& accept)
 {
     std::size_t end = t + (t < text.size() && text[t] == '-');
     const std::size_t digits = end;
@@ -131,29 +138,30 @@ bool MatchNumber(std::string_view pattern, std::size_t p, std::string_view text,
     if (end == digits)
         return false;
     args.push_back(text.substr(t, end - t));
-    if (Match(pattern, p + 2, text, end, args))
+    if (Match(pattern, p + 2, text, end, args, accept))
         return true;
     args.pop_back();
     return false;
 }
 
-// Matches pattern[p..] against text[t..] to their ends, filling args.
+// Matches pattern[p..] against text[t..] to their ends, filling args, in the first
+// way accept takes.
 bool Match(std::string_view pattern, std::size_t p, std::string_view text, std::size_t t,
-           std::vector<std::string_view>& args)
+           std::vector<std::string_view>& args, const TAccept& accept)
 {
     while (p < pattern.size()) {
         const char kind = pattern[p] == '%' && p + 1 < pattern.size() ? pattern[p + 1] : '\0';
         if (kind == 's')
-            return MatchAnyText(pattern, p, text, t, args);
+            return MatchAnyText(pattern, p, text, t, args, accept);
         if (kind == 'd')
-            return MatchNumber(pattern, p, text, t, args);
+            return MatchNumber(pattern, p, text, t, args, accept);
         // "%%" stands for one "%", every other byte for itself.
         if (t >= text.size() || text[t] != pattern[p])
             return false;
         p += kind == '%' ? 2 : 1;
         ++t;
     }
-    return t == text.size();
+    return t == text.size() && accept(args);
 }
 
 // The bytes of pattern that are no placeholder: the more, the surer the match.
@@ -192,23 +200,76 @@ std::string Fill(std::string_view translated, const std::vector<std::string>& ar
     return out;
 }
 
-std::string Translate(std::string_view message)
-{
-    const TMessagePattern* best = nullptr;
-    std::vector<std::string_view> bestArgs, args;
-    for (const TMessagePattern& m : kMessages) {
-        args.clear();
-        if (Match(m.pattern, 0, message, 0, args) && (!best || Words(m.pattern) > Words(best->pattern))) {
-            best = &m;
-            bestArgs = args;
+struct TRecognised {
+    const TMessagePattern* pattern = nullptr;
+    std::vector<std::string_view> args;
+};
+
+// Recognises the texts that patterns composed. Strictly, a text is one of them only
+// where every placeholder that holds a message holds one of them too; the parts of a
+// list are held to that, as nothing else tells a part's own words (and a part whose
+// words come first) from the rest of the list.
+class TRecogniser {
+public:
+    explicit TRecogniser(std::span<const TMessagePattern> patterns) : patterns_(patterns) {}
+
+    // The pattern that composed message: a list one of patterns joins, before any
+    // other; else the match with the most words. No pattern when none matches.
+    TRecognised Recognise(std::string_view message, bool strict)
+    {
+        TRecognised best;
+        std::vector<std::string_view> args;
+        for (const TMessagePattern& m : patterns_) {
+            args.clear();
+            TRecognised found;
+            const bool matched = Match(m.pattern, 0, message, 0, args, [&](const std::vector<std::string_view>& a) {
+                if ((m.joins || strict) && !MessagesIn(m, a))
+                    return false;
+                found = {&m, a};
+                return true;
+            });
+            if (matched && m.joins)
+                return found;
+            if (matched && (!best.pattern || Words(m.pattern) > Words(best.pattern->pattern)))
+                best = std::move(found);
         }
+        return best;
     }
-    if (!best)
+
+private:
+    bool MessagesIn(const TMessagePattern& m, const std::vector<std::string_view>& args)
+    {
+        for (std::size_t i = 0; i < args.size(); ++i)
+            if (m.messageArgs & (1u << i) && !IsMessage(args[i]))
+                return false;
+        return true;
+    }
+
+    // Each part of a message is asked about once: a list's splits ask again.
+    bool IsMessage(std::string_view text)
+    {
+        const std::pair<const char*, std::size_t> key{text.data(), text.size()};
+        if (const auto known = known_.find(key); known != known_.end())
+            return known->second;
+        const bool is = Recognise(text, true).pattern != nullptr;
+        known_[key] = is;
+        return is;
+    }
+
+    std::span<const TMessagePattern> patterns_;
+    std::map<std::pair<const char*, std::size_t>, bool> known_;
+};
+
+std::string Translate(std::string_view message, TRecogniser& recogniser, const char* context)
+{
+    const TRecognised found = recogniser.Recognise(message, false);
+    if (!found.pattern)
         return std::string(message);
     std::vector<std::string> filled;
-    for (std::size_t i = 0; i < bestArgs.size(); ++i)
-        filled.push_back(best->messageArgs & (1u << i) ? Translate(bestArgs[i]) : std::string(bestArgs[i]));
-    return Fill(TrBytes("Message", best->pattern), filled);
+    for (std::size_t i = 0; i < found.args.size(); ++i)
+        filled.push_back(found.pattern->messageArgs & (1u << i) ? Translate(found.args[i], recogniser, context)
+                                                                : std::string(found.args[i]));
+    return Fill(TrBytes(context, found.pattern->pattern), filled);
 }
 
 }  // namespace
@@ -217,7 +278,14 @@ std::string ShownText(std::string_view message)
 {
     if (ProgramLanguage() != TLanguage::English)
         return std::string(message);
-    return Translate(message);
+    TRecogniser recogniser(kMessages);
+    return Translate(message, recogniser, "Message");
+}
+
+std::string ShownText(std::string_view message, std::span<const TMessagePattern> patterns, const char* context)
+{
+    TRecogniser recogniser(patterns);
+    return Translate(message, recogniser, context);
 }
 
 }  // namespace minateru

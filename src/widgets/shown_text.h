@@ -4,6 +4,9 @@
 // stored and compared; a text is put into the other language only on its way out.
 #pragma once
 
+#include "types/message_pattern.h"
+
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,5 +17,9 @@ namespace minateru {
 // (those that are messages themselves translated too); any other text, and every
 // text in the other languages, unchanged.
 std::string ShownText(std::string_view message);
+// The same for the messages of a layer that writes them in another language than the
+// program's own (the back ends' reasons, in English): a text that one of patterns
+// composed in the pattern's translation under context, in every language.
+std::string ShownText(std::string_view message, std::span<const TMessagePattern> patterns, const char* context);
 
 }  // namespace minateru

@@ -3,6 +3,7 @@
 // window, Qt's own options; and the style a --set repeats.
 #include "app/applied_style.h"
 #include "app/command_line.h"
+#include "app/command_line_texts.h"
 #include "app/wallpaper_apply.h"
 #include "graphics/display/display.h"
 #include "graphics/readers/picture.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 namespace minateru {
@@ -122,6 +124,110 @@ TEST(CommandLine, RefusesWhatItCannotTakeInTheUsersLanguage)
         }
     }
     SetProgramLanguage(TLanguage::Japanese);
+}
+
+// Each refusal, and which one wins when several apply: the arguments are read in
+// order and the first that cannot be taken is named; what needs another option is
+// asked only once all are read, in a fixed order.
+TEST(CommandLine, RefusesWithTheFirstReasonThatHolds)
+{
+    using namespace CommandLineText;
+    struct {
+        std::vector<std::string> args;
+        const char* text;
+        std::optional<std::string> filled;  // what fills the text's %s
+    } cases[] = {
+        {{"--frobnicate"}, UnknownArgument, "--frobnicate"},
+        {{"-x"}, UnknownArgument, "-x"},
+        {{"--set", "a.bmp", "--frobnicate", "--help"}, UnknownArgument, "--frobnicate"},
+        {{"--style", "1", "--frobnicate"}, UnknownArgument, "--frobnicate"},
+        {{"-display"}, NeedsValue, "-display"},
+        {{"--help", "-h"}, GoesAlone, "-h"},
+        {{"--restore", "--version"}, GoesAlone, "--version"},
+        {{"--set", "a.bmp", "--restore"}, GoesAlone, "--restore"},
+        {{"--set", "a.bmp", "--list-monitors"}, GoesAlone, "--list-monitors"},
+        {{"--list-monitors", "--list-monitors"}, GoesAlone, "--list-monitors"},
+        {{"--restore", "--watch", "--watch"}, WatchGoesOnce, {}},
+        {{"--watch", "--watch", "--frobnicate"}, WatchGoesOnce, {}},
+        {{"--set", "a.bmp", "--monitor"}, MonitorNeedsName, {}},
+        {{"--set", "a.bmp", "--monitor="}, MonitorNeedsName, {}},
+        {{"--monitor", "A", "--monitor="}, MonitorNeedsName, {}},
+        {{"--monitor=A", "--monitor", "B"}, MonitorGoesOnce, {}},
+        {{"--set"}, SetNeedsFile, {}},
+        {{"--set="}, SetNeedsFile, {}},
+        {{"--help", "--set"}, SetNeedsFile, {}},
+        {{"--set", "a.bmp", "--set", "b.bmp"}, SetGoesOnce, {}},
+        {{"--restore", "--set=a.bmp"}, SetGoesOnce, {}},
+        {{"--list-monitors", "--set", "a.bmp"}, SetGoesOnce, {}},
+        {{"--set", "a.bmp", "--style"}, StyleTakes, ""},
+        {{"--set", "a.bmp", "--style=9"}, StyleTakes, "9"},
+        {{"--set", "a.bmp", "--style", "1", "--style", "9"}, StyleTakes, "9"},
+        {{"--set", "a.bmp", "--style", "1", "--style=tile"}, StyleGoesOnce, {}},
+        {{"--set", "a.bmp", "--destination"}, DestinationNeedsFile, {}},
+        {{"--set", "a.bmp", "--destination="}, DestinationNeedsFile, {}},
+        {{"--destination=b.bmp", "--destination", "c.bmp"}, DestinationGoesOnce, {}},
+        {{"--style", "1"}, GoWithSet, {}},
+        {{"--restore", "--destination", "b.bmp"}, GoWithSet, {}},
+        {{"--style", "1", "--monitor", "A", "--watch"}, GoWithSet, {}},
+        {{"--monitor", "A", "--destination", "b.bmp"}, GoWithSet, {}},
+        {{"--restore", "--monitor", "A", "--watch"}, MonitorGoesWithSet, {}},
+        {{"--set", "a.bmp", "--destination", "b.bmp", "--monitor", "A", "--watch"}, MonitorWithoutDestination, {}},
+        {{"--watch"}, WatchGoesWithRestore, {}},
+        {{"--set", "a.bmp", "--watch", "c.bmp"}, WatchGoesWithRestore, {}},
+        {{"--restore", "--watch", "c.bmp", "d.bmp"}, FileGoesWithWindow, "c.bmp"},
+        {{"c.bmp", "--list-monitors"}, FileGoesWithWindow, "c.bmp"},
+    };
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    for (TLanguage language : {TLanguage::English, TLanguage::Japanese}) {
+        SetProgramLanguage(language);
+        for (const auto& c : cases) {
+            std::optional<std::string> filled = c.filled;
+            // A picture for the window is named by its full path.
+            if (c.text == FileGoesWithWindow)
+                filled = std::string(cwd) + "/" + *filled;
+            const std::string expected = filled ? Said(c.text, {*filled}) : Said(c.text);
+            const TCommandLine command = Parse(c.args);
+            EXPECT_EQ(command.Action, TCommandAction::Usage) << testing::PrintToString(c.args);
+            EXPECT_EQ(command.Error, expected) << testing::PrintToString(c.args);
+        }
+    }
+    SetProgramLanguage(TLanguage::Japanese);
+}
+
+// What each option leaves for the run: the action, and the values that go with it.
+TEST(CommandLine, TakesEachOptionsValueSpelledEitherWay)
+{
+    const TCommandLine set = Parse({"--set=a.bmp", "--style", "tile", "--destination=/d/b.bmp"});
+    EXPECT_EQ(set.Action, TCommandAction::Set);
+    EXPECT_EQ(set.File, "a.bmp");
+    EXPECT_EQ(set.Style, dsTile);
+    EXPECT_EQ(set.Destination, "/d/b.bmp");
+    EXPECT_FALSE(set.Monitor);
+
+    const TCommandLine monitor = Parse({"--monitor", "HDMI-1", "--set", "a.bmp", "--style=4"});
+    EXPECT_EQ(monitor.Action, TCommandAction::Set);
+    EXPECT_EQ(monitor.Monitor, "HDMI-1");
+    EXPECT_EQ(monitor.Style, dsFitCenterHQ);
+    EXPECT_FALSE(monitor.Destination);
+
+    const TCommandLine watch = Parse({"--watch", "--restore"});
+    EXPECT_EQ(watch.Action, TCommandAction::Restore);
+    EXPECT_TRUE(watch.Watch);
+
+    struct {
+        const char* arg;
+        TCommandAction action;
+    } alone[] = {
+        {"--help", TCommandAction::Help},       {"-h", TCommandAction::Help},
+        {"--version", TCommandAction::Version}, {"--restore", TCommandAction::Restore},
+        {"--list-monitors", TCommandAction::ListMonitors},
+    };
+    for (const auto& c : alone) {
+        const TCommandLine command = Parse({c.arg, "-platform", "offscreen"});
+        EXPECT_EQ(command.Action, c.action) << c.arg << ": " << command.Error;
+        EXPECT_FALSE(command.Watch) << c.arg;
+    }
 }
 
 // Styles 0, 1 and 4 record the same desktop values; the program's own record tells

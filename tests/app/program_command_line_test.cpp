@@ -100,6 +100,35 @@ TEST_F(ProgramCommandLine, EverythingItSaysIsInTheUsersLanguage)
     }
 }
 
+// Why no desktop showed the picture, as the back end gives it, in the user's
+// language with the rest of the warning: here the root window's, whose file went
+// after the apply.
+TEST_F(ProgramCommandLine, TheDesktopsReasonIsInTheUsersLanguage)
+{
+    ASSERT_EQ(Run({"--set", picture}, {}, true).status, 0);
+    ASSERT_TRUE(std::filesystem::remove(Wallpaper()));
+    const std::string japanese = "minateru: 警告: デスクトップに壁紙が表示されませんでした (X11 は画像を受け取りません"
+                                 "でした (ファイル " +
+                                 Wallpaper() + " を読み込めません))\n";
+    const struct {
+        const char* lang;
+        std::string said;
+    } cases[] = {
+        {"ja_JP.UTF-8", japanese},
+        {"C", japanese},
+        {"en_US.UTF-8", "minateru: warning: the desktop did not show the wallpaper (X11 did not take the picture "
+                        "(the file " +
+                            Wallpaper() + " cannot be read))\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        const TToolResult restore =
+            Run({"--restore"}, {{"LANG", c.lang}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANGUAGE", ""}}, true);
+        EXPECT_EQ(restore.status, 3);
+        EXPECT_NE(restore.output.find(c.said), std::string::npos) << restore.output;
+    }
+}
+
 TEST_F(ProgramCommandLine, HelpNamesTheExitStatusesAndTheFilesItWrites)
 {
     for (const char* locale : {"C", "ja_JP.UTF-8"}) {
@@ -121,7 +150,7 @@ TEST_F(ProgramCommandLine, ShownOrNotTheStatusSays)
 
     TToolResult unshown = Run({"--set", picture, "-platform", "offscreen"}, noDisplay, true);
     EXPECT_EQ(unshown.status, 3) << unshown.output;
-    EXPECT_NE(unshown.output.find("minateru: 警告: デスクトップに壁紙が表示されませんでした (no desktop to show it on)"),
+    EXPECT_NE(unshown.output.find("minateru: 警告: デスクトップに壁紙が表示されませんでした (壁紙を表示するデスクトップがありません)"),
               std::string::npos)
         << unshown.output;
     EXPECT_TRUE(FileExists(Wallpaper()));

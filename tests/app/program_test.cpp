@@ -15,6 +15,8 @@
 #include <QLibraryInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -351,6 +353,24 @@ TEST_F(ProgramTest, CommandLineSetReadsTheNewKindsAndNamesAMissingPlugin)
         EXPECT_EQ(err.status, 0) << err.output;
         QImage shown(QString::fromStdString(destination));
         EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == kindfiles::OverBlackExpected(clear));
+    }
+    {
+        // The program opens libheif at its first such picture; it is not linked in.
+        const std::string heic = pictures.Write("t.heic", kindfiles::Heif(clear, heif_compression_HEVC));
+        const TToolResult err =
+            ErrorOutput({BuiltProgramPath(), "--set", heic, "--style", "1", "--destination", destination}, env);
+        EXPECT_EQ(err.status, 0) << err.output;
+        const QImage shown = QImage(QString::fromStdString(destination)).convertToFormat(QImage::Format_RGB32);
+        const QImage expected = kindfiles::OverBlackExpected(clear);
+        ASSERT_EQ(shown.size(), expected.size());
+        int worst = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 40);  // HEVC is lossy
     }
 
     TTempDir copy;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The file list: reading per mask, lazy first reading, change events, user selection.
 #include "widgets/file_list_box.h"
+#include "platform/files/dir_scan.h"
 #include "platform/files/drives.h"
 #include "support/temp_dir.h"
 
@@ -28,7 +29,7 @@ protected:
     }
     void TearDown() override { ASSERT_EQ(chdir(before.c_str()), 0); }
 
-    // The list of the whole folder, shown on the screen.
+    // The list of the whole folder, shown on the screen with its entries in.
     void Show(TFileListBox& list, int height)
     {
         list.SetDirectory(dir.Path());
@@ -36,6 +37,16 @@ protected:
         list.resize(200, height);
         list.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        ASSERT_TRUE(WaitForRows(list, static_cast<int>(ScanFolder(dir.Path(), "*.*").size())));
+        QCoreApplication::processEvents();  // the view lays the entries out
+    }
+
+    // The first reading of a shown list comes in through the event loop.
+    static bool WaitForRows(TFileListBox& list, int rows)
+    {
+        for (int i = 0; i < 1000 && list.model()->rowCount() != rows; ++i)
+            QTest::qWait(2);
+        return list.model()->rowCount() == rows;
     }
 
     TTempDir dir;
@@ -67,6 +78,72 @@ TEST_F(FileListBoxTest, ShowingReadsTheList)
     list.SetMask("*.jpeg;*jpg");
     EXPECT_EQ(changes.count(), 2);
     EXPECT_EQ(list.Items(), (std::vector<std::string>{"photo.jpeg", "PHOTO.JPG", "xjpg"}));
+}
+
+// The first showing raises the change event at once, nothing selected, and the
+// entries follow from a reading off the window's thread; whatever asks for them
+// before they are in gets them all the same.
+TEST_F(FileListBoxTest, FirstShowingReadsInTheBackground)
+{
+    const std::vector<std::string> all = {"[a.bmp]",   "[other]", "notes.txt", "photo.jpeg",
+                                          "PHOTO.JPG", "pic.bmp", "xjpg"};
+    {
+        TFileListBox list;
+        list.SetDirectory(dir.Path());
+        QSignalSpy changes(&list, &TFileListBox::Change);
+        list.show();
+        EXPECT_EQ(changes.count(), 1);
+        EXPECT_EQ(list.ItemIndex(), -1);
+        EXPECT_EQ(list.SelectedFilePath(), "");
+        EXPECT_TRUE(WaitForRows(list, static_cast<int>(all.size())));
+        EXPECT_EQ(list.Items(), all);
+        EXPECT_EQ(changes.count(), 1);  // the entries coming in are no new reading
+        EXPECT_EQ(CurrentDirectory(), dir.Path());
+    }
+    {
+        TFileListBox list;
+        list.SetDirectory(dir.Path());
+        QSignalSpy changes(&list, &TFileListBox::Change);
+        list.show();
+        EXPECT_EQ(list.Items(), all);  // waits for the reading
+        list.SetItemIndex(2);
+        QTest::qWait(20);
+        EXPECT_EQ(list.ItemIndex(), 2);  // the reading's own arrival changes nothing
+        EXPECT_EQ(list.Items(), all);
+        EXPECT_EQ(changes.count(), 1);
+    }
+    {
+        // A new mask while the reading is under way: its list wins.
+        TFileListBox list;
+        list.SetDirectory(dir.Path());
+        QSignalSpy changes(&list, &TFileListBox::Change);
+        list.show();
+        list.SetMask("*.bmp");
+        EXPECT_EQ(changes.count(), 2);
+        QTest::qWait(20);
+        EXPECT_EQ(list.Items(), (std::vector<std::string>{"[a.bmp]", "pic.bmp"}));
+        EXPECT_EQ(list.model()->rowCount(), 2);
+    }
+    {
+        // A list that goes before its reading has come in.
+        auto* list = new TFileListBox;
+        list->SetDirectory(dir.Path());
+        list->show();
+        delete list;
+        QTest::qWait(20);
+    }
+}
+
+// A file made while the first reading runs still comes into the list.
+TEST_F(FileListBoxTest, FileMadeDuringTheFirstReadingIsListed)
+{
+    TFileListBox list;
+    list.SetDirectory(dir.Path());
+    list.SetMask("*.bmp");
+    list.show();
+    dir.Write("late.bmp", "x");
+    EXPECT_TRUE(WaitForRows(list, 3));
+    EXPECT_EQ(list.Items(), (std::vector<std::string>{"[a.bmp]", "late.bmp", "pic.bmp"}));
 }
 
 TEST_F(FileListBoxTest, ChangeFiresOnNewFolderOrMaskOnly)

@@ -12,9 +12,9 @@ namespace minateru {
 
 namespace {
 
-int overrideWidth = 0;
-int overrideHeight = 0;
-int overrideDepth = 0;
+int gOverrideWidth = 0;
+int gOverrideHeight = 0;
+int gOverrideDepth = 0;
 
 // Without a GUI application there is no screen to ask; these are the sizes of
 // the most common desktop.
@@ -39,8 +39,8 @@ int DevicePixels(int logical, const QScreen* screen)
 
 int ScreenWidth()
 {
-    if (overrideWidth > 0)
-        return overrideWidth;
+    if (gOverrideWidth > 0)
+        return gOverrideWidth;
     if (const QScreen* screen = PrimaryScreen())
         return DevicePixels(screen->geometry().width(), screen);
     return FallbackWidth;
@@ -48,8 +48,8 @@ int ScreenWidth()
 
 int ScreenHeight()
 {
-    if (overrideHeight > 0)
-        return overrideHeight;
+    if (gOverrideHeight > 0)
+        return gOverrideHeight;
     if (const QScreen* screen = PrimaryScreen())
         return DevicePixels(screen->geometry().height(), screen);
     return FallbackHeight;
@@ -57,8 +57,8 @@ int ScreenHeight()
 
 int DisplayColorDepth()
 {
-    if (overrideDepth > 0)
-        return overrideDepth;
+    if (gOverrideDepth > 0)
+        return gOverrideDepth;
     if (const QScreen* screen = PrimaryScreen()) {
         const int depth = screen->depth();
         // A 24-bit screen keeps its pixels in 32-bit words, as a true-colour display does.
@@ -72,13 +72,13 @@ int DisplayColorDepth()
 
 void SetScreenSizeOverride(int width, int height)
 {
-    overrideWidth = width > 0 && height > 0 ? width : 0;
-    overrideHeight = width > 0 && height > 0 ? height : 0;
+    gOverrideWidth = width > 0 && height > 0 ? width : 0;
+    gOverrideHeight = width > 0 && height > 0 ? height : 0;
 }
 
 void SetDisplayDepthOverride(int depth)
 {
-    overrideDepth = depth > 0 ? depth : 0;
+    gOverrideDepth = depth > 0 ? depth : 0;
 }
 
 }  // namespace minateru

@@ -304,8 +304,8 @@ void RenderPixels(std::string& copy, const TWmfLayout& layout, const TIsolatedWr
 // Said once a run: without fonts the pictures are still right but for their text.
 void ReportTextLeftOut()
 {
-    static std::atomic<bool> reported{false};
-    if (!reported.exchange(true))
+    static std::atomic<bool> gTextLeftOutSaid{false};
+    if (!gTextLeftOutSaid.exchange(true))
         std::fputs("minateru: libwmf finds no fonts (package fonts-urw-base35); "
                    "text in Windows metafiles is left out\n",
                    stderr);

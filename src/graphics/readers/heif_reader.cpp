@@ -6,9 +6,8 @@
 #include "graphics/picture/over_black.h"
 #include "graphics/picture/picture_limits.h"
 #include "graphics/readers/decoder_child.h"
+#include "graphics/readers/heif_library.h"
 #include "graphics/readers/kind_errors.h"
-
-#include <libheif/heif.h>
 
 #include <memory>
 
@@ -16,59 +15,53 @@ namespace minateru {
 
 namespace {
 
-// libheif's codecs as Debian packages them where they are plugins of their own.
+// libheif itself, and its codecs as Debian packages them where they are plugins of
+// their own.
+constexpr std::string_view kHeifPackage = "libheif1";
 constexpr std::string_view kHevcPackage = "libheif-plugin-libde265";
 constexpr std::string_view kAv1Package = "libheif-plugin-dav1d";
 
-void InitHeif()
-{
-    static const bool done = [] {
-        heif_init(nullptr);
-        return true;
-    }();
-    (void)done;
-}
-
-bool IsAv1(std::string_view head)
+bool IsAv1(const THeifLibrary& heif, std::string_view head)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(head.data());
     const int length = int(head.size());
-    const heif_brand2 main = heif_read_main_brand(bytes, length);
-    return main == heif_fourcc_to_brand("avif") || main == heif_fourcc_to_brand("avis") ||
-           heif_has_compatible_brand(bytes, length, "avif") == 1;
+    const heif_brand2 main = heif.heif_read_main_brand(bytes, length);
+    return main == heif.heif_fourcc_to_brand("avif") || main == heif.heif_fourcc_to_brand("avis") ||
+           heif.heif_has_compatible_brand(bytes, length, "avif") == 1;
 }
 
 // In the child: decodes and sends the primary image, or throws.
-void DecodePrimary(std::string_view data, std::string_view kind, const TIsolatedWrite& write)
+void DecodePrimary(const THeifLibrary& heif, std::string_view data, std::string_view kind, const TIsolatedWrite& write)
 {
     const auto fail = [kind] { RaiseInvalidKind(kind); };
-    const std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), &heif_context_free);
+    const std::unique_ptr<heif_context, decltype(heif.heif_context_free)> context(heif.heif_context_alloc(),
+                                                                                  heif.heif_context_free);
     if (!context)
         fail();
-    heif_context_set_maximum_image_size_limit(context.get(), int(kMaxPictureSide));
-    if (heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(), nullptr).code !=
+    heif.heif_context_set_maximum_image_size_limit(context.get(), int(kMaxPictureSide));
+    if (heif.heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(), nullptr).code !=
         heif_error_Ok)
         fail();
     heif_image_handle* rawHandle = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
+    if (heif.heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
         fail();
-    const std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle,
-                                                                                          &heif_image_handle_release);
-    const int width = heif_image_handle_get_width(handle.get());
-    const int height = heif_image_handle_get_height(handle.get());
+    const std::unique_ptr<heif_image_handle, decltype(heif.heif_image_handle_release)> handle(
+        rawHandle, heif.heif_image_handle_release);
+    const int width = heif.heif_image_handle_get_width(handle.get());
+    const int height = heif.heif_image_handle_get_height(handle.get());
     if (!PictureSizeAllowed(width, height))
         fail();
     GrantDecodeTime(width, height);
-    const bool premultiplied = heif_image_handle_is_premultiplied_alpha(handle.get());
+    const bool premultiplied = heif.heif_image_handle_is_premultiplied_alpha(handle.get());
     heif_image* rawImage = nullptr;
-    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code !=
-        heif_error_Ok)
+    if (heif.heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
+            .code != heif_error_Ok)
         fail();
-    const std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, &heif_image_release);
+    const std::unique_ptr<heif_image, decltype(heif.heif_image_release)> image(rawImage, heif.heif_image_release);
     int stride = 0;
-    const std::uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    if (!plane || heif_image_get_width(image.get(), heif_channel_interleaved) != width ||
-        heif_image_get_height(image.get(), heif_channel_interleaved) != height)
+    const std::uint8_t* plane = heif.heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    if (!plane || heif.heif_image_get_width(image.get(), heif_channel_interleaved) != width ||
+        heif.heif_image_get_height(image.get(), heif_channel_interleaved) != height)
         fail();
     const bool sent = SendRows(write, width, height, [&](int y, std::uint32_t* out) {
         const std::uint8_t* p = plane + std::ptrdiff_t(y) * stride;
@@ -85,19 +78,24 @@ bool HeifHeaderValid(std::string_view head)
 {
     if (head.size() < 12 || head.substr(4, 4) != "ftyp")
         return false;
-    InitHeif();
-    return heif_check_filetype(reinterpret_cast<const std::uint8_t*>(head.data()), int(head.size())) !=
-           heif_filetype_no;
+    // Without libheif the file is taken for what it says it is; reading it then
+    // names the missing package.
+    const THeifLibrary* heif = HeifLibrary();
+    return !heif || heif->heif_check_filetype(reinterpret_cast<const std::uint8_t*>(head.data()), int(head.size())) !=
+                        heif_filetype_no;
 }
 
 QImage ReadHeif(std::string_view data, std::string_view kind)
 {
     if (!HeifHeaderValid(data))
         RaiseInvalidKind(kind);
-    const bool av1 = IsAv1(data.substr(0, 4096));
-    if (!heif_have_decoder_for_format(av1 ? heif_compression_AV1 : heif_compression_HEVC))
+    const THeifLibrary* heif = HeifLibrary();
+    if (!heif)
+        RaiseReaderMissing(kind, kHeifPackage);
+    const bool av1 = IsAv1(*heif, data.substr(0, 4096));
+    if (!heif->heif_have_decoder_for_format(av1 ? heif_compression_AV1 : heif_compression_HEVC))
         RaiseReaderMissing(kind, av1 ? kAv1Package : kHevcPackage);
-    QImage image = DecodeIsolated([&](const TIsolatedWrite& write) { DecodePrimary(data, kind, write); });
+    QImage image = DecodeIsolated([&](const TIsolatedWrite& write) { DecodePrimary(*heif, data, kind, write); });
     if (image.isNull())
         RaiseInvalidKind(kind);
     return image;

@@ -166,9 +166,9 @@ int TPicture::Height() const
 void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic)
 {
     // Unique across pictures, so a new picture at an old one's address differs too.
-    static std::atomic<uint64_t> changes{0};
+    static std::atomic<uint64_t> gChanges{0};
     graphic_ = std::move(graphic);
-    generation_ = ++changes;
+    generation_ = ++gChanges;
     if (OnChange)
         OnChange();
 }

@@ -16,17 +16,17 @@
 namespace minateru {
 
 namespace {
-std::string hidden;
+std::string gHiddenQtReader;
 }  // namespace
 
 void HideQtReaderForTests(std::string_view format)
 {
-    hidden = std::string(format);
+    gHiddenQtReader = std::string(format);
 }
 
 void RequireQtReader(const TQtKind& kind)
 {
-    if (kind.format == hidden || !QImageReader::supportedImageFormats().contains(kind.format))
+    if (kind.format == gHiddenQtReader || !QImageReader::supportedImageFormats().contains(kind.format))
         RaiseReaderMissing(kind.name, kind.package);
     // Making a reader of the format loads its plugin.
     QBuffer empty;

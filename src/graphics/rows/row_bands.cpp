@@ -18,7 +18,7 @@ namespace minateru {
 
 namespace {
 
-std::atomic<int> fixedThreads{0};
+std::atomic<int> gFixedThreads{0};
 
 int AffinityProcessors()
 {
@@ -147,7 +147,7 @@ private:
 
 int RowThreads()
 {
-    const int fixed = fixedThreads.load();
+    const int fixed = gFixedThreads.load();
     if (fixed > 0)
         return fixed;
     static const int processors = std::min(8, AffinityProcessors());
@@ -156,7 +156,7 @@ int RowThreads()
 
 void SetRowThreads(int threads)
 {
-    fixedThreads.store(std::max(0, threads));
+    gFixedThreads.store(std::max(0, threads));
 }
 
 void ForEachRowBand(int count, int bandRows, const TBand& band, const TBand& done)

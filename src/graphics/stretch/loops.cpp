@@ -8,7 +8,7 @@ namespace minateru {
 
 namespace {
 
-std::atomic<TLoops> limit{TLoops::AVX2};
+std::atomic<TLoops> gLoopsLimit{TLoops::AVX2};
 
 }  // namespace
 
@@ -37,7 +37,7 @@ bool HaveLoops(TLoops loops)
 
 TLoops BestLoops()
 {
-    const TLoops most = limit.load();
+    const TLoops most = gLoopsLimit.load();
     for (TLoops loops : {TLoops::AVX2, TLoops::SSE2})
         if (loops <= most && HaveLoops(loops))
             return loops;
@@ -46,7 +46,7 @@ TLoops BestLoops()
 
 void LimitLoops(TLoops most)
 {
-    limit.store(most);
+    gLoopsLimit.store(most);
 }
 
 }  // namespace minateru

@@ -53,21 +53,6 @@ std::string EntryText(const TDirEntry& entry)
     return entry.folder ? "[" + entry.name + "]" : entry.name;
 }
 
-std::vector<TDirEntry> ReadFolderEntries(const std::string& folder)
-{
-    std::vector<TDirEntry> entries;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return entries;
-    while (const dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        entries.push_back({entry->d_name, IsFolder(dir, entry)});
-    }
-    closedir(dir);
-    return entries;
-}
-
 std::vector<TDirEntry> ScanFolder(const std::string& folder, std::string_view mask, TCodePage cp)
 {
     const std::vector<std::string> patterns = SplitMask(mask, cp);
@@ -101,10 +86,15 @@ void SortEntries(std::vector<TDirEntry>& entries, TCodePage cp)
 
 std::vector<std::string> ListSubfolders(const std::string& folder, TCodePage cp)
 {
+    // Only folders are kept: a folder of many files costs no string per file.
     std::vector<std::string> names;
-    for (TDirEntry& entry : ReadFolderEntries(folder))
-        if (entry.folder)
-            names.push_back(std::move(entry.name));
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* entry = readdir(dir))
+        if (entry->d_name[0] != '.' && IsFolder(dir, entry))
+            names.emplace_back(entry->d_name);
+    closedir(dir);
     SortIgnoringCase(names, [](const std::string& s) { return s; }, cp);
     return names;
 }

@@ -19,10 +19,6 @@ struct TDirEntry {
 // The text of a file-list entry: a file by its name, a folder as "[name]".
 std::string EntryText(const TDirEntry& entry);
 
-// The visible entries of folder in the order the file system gives them; empty
-// when the folder cannot be read.
-std::vector<TDirEntry> ReadFolderEntries(const std::string& folder);
-
 // The entries of folder that match mask: each pattern in the order written adds
 // its matches, so a name that two patterns match is there twice. Sorted by entry
 // text ignoring case.

@@ -53,8 +53,8 @@ std::string UserName()
 
 std::vector<std::string>& DriveOverride()
 {
-    static std::vector<std::string> roots;
-    return roots;
+    static std::vector<std::string> gDriveRoots;
+    return gDriveRoots;
 }
 
 }  // namespace
@@ -129,13 +129,13 @@ std::string CurrentDirectory()
 
 TDriveFolders& ProcessDriveFolders()
 {
-    static TDriveFolders folders = [] {
+    static TDriveFolders gDriveFolders = [] {
         TDriveFolders kept;
         const std::string start = CurrentDirectory();
         kept.Keep(DriveOf(start, SystemDrives()), start);
         return kept;
     }();
-    return folders;
+    return gDriveFolders;
 }
 
 bool EnterFolder(const std::string& folder)

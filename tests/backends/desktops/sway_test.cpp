@@ -157,8 +157,8 @@ TEST_F(SwayPaths, WithoutACopyAHostileDestinationIsNeverHandedOver)
             SCOPED_TRACE(args.front());
             const TRun run = RunProgram(session, args);
             EXPECT_EQ(run.Status, 3) << "written and recorded, not shown: " << run.Errors;
-            EXPECT_NE(run.Errors.find("sway did not take the picture ("), std::string::npos) << run.Errors;
-            EXPECT_NE(run.Errors.find("the file's own path holds characters sway would not take literally"),
+            EXPECT_NE(run.Errors.find("sway は画像を受け取りませんでした ("), std::string::npos) << run.Errors;
+            EXPECT_NE(run.Errors.find("ファイル自身のパスにも sway がそのままでは受け取らない文字があります"),
                       std::string::npos)
                 << run.Errors;
             EXPECT_EQ(KeepsColour(session, kPlain, 1000), "");
@@ -225,8 +225,8 @@ TEST(SwayUsersSwaybg, ThePictureShowsOverIt)
     const TRun again =
         RunProgram(session, {"--set", picture, "--style", "3", "--destination", session.Root() + "/shown.bmp"});
     EXPECT_EQ(again.Status, 3) << "written and recorded, not shown: " << again.Errors;
-    EXPECT_NE(again.Errors.find("sway did not take the picture (a swaybg of the session's own (process " +
-                                std::to_string(pid) + ") draws over sway's and could not be ended)"),
+    EXPECT_NE(again.Errors.find("sway は画像を受け取りませんでした (セッション自身の swaybg (プロセス " +
+                                std::to_string(pid) + ") が sway の壁紙の上に描いていて、終了できませんでした)"),
               std::string::npos)
         << again.Errors;
     session.Stop(pid, 100);
