@@ -2,7 +2,10 @@
 # How many JPEG files carry restart markers (a DRI segment before the first scan, and
 # RSTn markers in the scan data), the ones a decode in bands could cut at.
 #
-#   /usr/bin/python3 bench/restart_markers.py FOLDER_OR_FILE...
+#   /usr/bin/python3 bench/restart_markers.py [--bands BUILD_DIR] FOLDER_OR_FILE...
+#
+# With --bands, each file with markers is also asked of the program's own plan
+# (BUILD_DIR/bench/jpeg_bands_bench FILE 0): whether the decode in bands cuts it.
 #
 # Files named *.jpg, *.jpeg, *.jpe or *.jfif under each folder. Printed: how many were
 # read, how many carry an interval and which intervals (in MCUs), split by whether
@@ -11,6 +14,7 @@
 import collections
 import os
 import struct
+import subprocess
 import sys
 
 EXTENSIONS = (".jpg", ".jpeg", ".jpe", ".jfif")
@@ -84,10 +88,22 @@ def files_under(paths):
                     yield os.path.join(folder, name)
 
 
+def cut_in_bands(bench, path):
+    """Whether the program's plan cuts the file (its header says "N places to cut")."""
+    out = subprocess.run([bench, path, "0"], capture_output=True, text=True).stdout
+    return "places to cut" in out
+
+
 def main():
-    groups = collections.defaultdict(lambda: {"files": 0, "dri": 0, "rst": 0, "intervals": collections.Counter()})
+    args = sys.argv[1:]
+    bench = None
+    if args[:1] == ["--bands"]:
+        bench = os.path.join(args[1], "bench", "jpeg_bands_bench")
+        args = args[2:]
+    groups = collections.defaultdict(lambda: {"files": 0, "dri": 0, "rst": 0, "cut": 0,
+                                              "intervals": collections.Counter()})
     found = unread = 0
-    for path in files_under(sys.argv[1:]):
+    for path in files_under(args):
         found += 1
         try:
             info = read_jpeg(path)
@@ -97,6 +113,7 @@ def main():
             unread += 1
             continue
         kind, interval, rst, make = info
+        cut = bool(bench and interval and rst and cut_in_bands(bench, path))
         for key in (("camera" if make else "no camera in Exif"), kind, "all"):
             g = groups[key]
             g["files"] += 1
@@ -105,6 +122,8 @@ def main():
                 g["intervals"][interval] += 1
             if interval and rst:
                 g["rst"] += 1
+            if cut:
+                g["cut"] += 1
     print("%d files found, %d read to their first scan" % (found, found - unread))
     for key in ("all", "camera", "no camera in Exif", "baseline", "progressive", "other"):
         g = groups.get(key)
@@ -112,8 +131,9 @@ def main():
             continue
         share = 100.0 * g["dri"] / g["files"]
         common = ", ".join("%d MCUs: %d" % kv for kv in g["intervals"].most_common(6))
-        print("  %-18s %5d files, %4d with a restart interval (%.0f %%), %d with RST markers in the data%s"
-              % (key, g["files"], g["dri"], share, g["rst"], "; " + common if common else ""))
+        cut = ", %d cut in bands" % g["cut"] if bench else ""
+        print("  %-18s %5d files, %4d with a restart interval (%.0f %%), %d with RST markers in the data%s%s"
+              % (key, g["files"], g["dri"], share, g["rst"], cut, "; " + common if common else ""))
 
 
 if __name__ == "__main__":

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target of the JPEG picture: the header read at load, then the full decode
-// and a reduced preview decode. libjpeg's fatal errors must come back as EJPEG, and
-// the file read as the decoder asks gives what its bytes in memory give.
+// and a reduced preview decode. libjpeg's fatal errors must come back as EJPEG, the
+// file read as the decoder asks gives what its bytes in memory give, and a file cut
+// at its restart markers decodes in bands as it does whole.
 #include "fuzz_support.h"
 #include "graphics/jpeg/jpeg.h"
+#include "graphics/jpeg/jpeg_band_plan.h"
+#include "graphics/jpeg/jpeg_bands.h"
+#include "graphics/rows/row_bands.h"
 #include "platform/core/errors.h"
 
 #include <cstring>
@@ -11,6 +15,53 @@
 #include <vector>
 
 using namespace minateru;
+
+namespace {
+
+// The whole decode and the rows as they decode: the message of the error each raised,
+// the pixels (black where none came), and whether there were rows to hand on.
+struct TDecodes {
+    std::string wholeError;
+    QImage whole;
+    bool rows = false;
+    std::string rowsError;
+    std::vector<uint32_t> rowPixels;
+};
+
+TDecodes Decodes(const std::string& bytes)
+{
+    TDecodes d;
+    TJPEGImage jpeg;
+    jpeg.LoadFromData(bytes);
+    if (std::unique_ptr<TForwardRows> stream = jpeg.Rows()) {
+        d.rows = true;
+        d.rowPixels.assign(std::size_t(stream->Width()) * stream->Height(), 0xFF000000u);
+        try {
+            for (int y = 0; y < stream->Height(); ++y) {
+                const uint32_t* row = stream->Row(y);
+                std::memcpy(d.rowPixels.data() + std::size_t(y) * stream->Width(), row, std::size_t(stream->Width()) * 4);
+                stream->Release(y);
+            }
+        } catch (const EJPEG& e) {
+            d.rowsError = e.Message();
+        }
+    }
+    try {
+        (void)jpeg.FullImage();
+    } catch (const EJPEG& e) {
+        d.wholeError = e.Message();
+    }
+    d.whole = jpeg.FullImage();
+    return d;
+}
+
+bool operator==(const TDecodes& a, const TDecodes& b)
+{
+    return a.wholeError == b.wholeError && a.whole == b.whole && a.rows == b.rows && a.rowsError == b.rowsError &&
+           a.rowPixels == b.rowPixels;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -69,6 +120,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Two more full decodes: kept to small pictures, so the run stays on the parsing.
     if (std::int64_t(jpeg.Width()) * jpeg.Height() > 512 * 512)
         return 0;
+    TJPEGBandPlan plan;
+    const std::string bytes(Bytes(data, size));
+    if (PlanJPEGCuts(TPictureFile(bytes), &plan)) {
+        try {
+            SetRowThreads(1);
+            const TDecodes whole = Decodes(bytes);
+            SetRowThreads(3);
+            SetJPEGBandRows(1 + data[size - 1] % 24);
+            const TDecodes bands = Decodes(bytes);
+            SetRowThreads(0);
+            SetJPEGBandRows(0);
+            if (!(bands == whole))
+                __builtin_trap();
+        } catch (const EOutOfMemory&) {
+        }
+    }
     const std::string path = ScratchFolder() + "/picture.jpg";
     WriteScratchFile(path, Bytes(data, size));
     TJPEGImage fromBytes, fromFile;

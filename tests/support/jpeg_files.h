@@ -19,8 +19,9 @@
 namespace minateru::testpictures {
 
 // A four-channel JPEG of the picture's inverted inks (c = 255 - red and so on, k
-// from the brightest channel), with the Adobe marker libjpeg writes for CMYK.
-inline std::string CMYKJPEG(const QImage& image)
+// from the brightest channel), with the Adobe marker libjpeg writes for CMYK; stored
+// as YCCK on request, with a restart marker every restartRows rows of MCUs if given.
+inline std::string CMYKJPEG(const QImage& image, int restartRows = 0, bool ycck = false)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
@@ -35,6 +36,9 @@ inline std::string CMYKJPEG(const QImage& image)
     cinfo.in_color_space = JCS_CMYK;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 90, TRUE);
+    if (ycck)
+        jpeg_set_colorspace(&cinfo, JCS_YCCK);
+    cinfo.restart_in_rows = restartRows;
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(static_cast<std::size_t>(image.width()) * 4);
     while (cinfo.next_scanline < cinfo.image_height) {

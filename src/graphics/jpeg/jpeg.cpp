@@ -4,6 +4,7 @@
 #include "graphics/jpeg/jpeg.h"
 
 #include "graphics/display/display.h"
+#include "graphics/jpeg/jpeg_bands.h"
 #include "graphics/jpeg/jpeg_decode.h"
 #include "graphics/jpeg/jpeg_limits.h"
 #include "graphics/jpeg/jpeg_stream.h"
@@ -44,7 +45,7 @@ int DecodeInto(const TPictureFile& file, const TJPEGOptions& options, int width,
     target.width = width;
     target.height = height;
     target.scratch = scratch.data();
-    const int code = DecodeJPEG(file, &options, &target);
+    const int code = DecodeJPEGInBands(file, options, &target);
     // The rows the decoder never reached are black, not whatever memory held.
     for (int y = code != 0 ? target.rowsDone : height; y < height; ++y)
         std::fill_n(reinterpret_cast<uint32_t*>(image.scanLine(y)), width, 0xFF000000u);

@@ -80,6 +80,52 @@ void IndexedToRGB32(const jpeg_decompress_struct* cinfo, const uint8_t* indices,
     }
 }
 
+// How rows leave the decoder: RGB32 directly, or CMYK or colour indices turned into
+// it a row at a time.
+struct TRowOutput {
+    bool fourChannel;
+    bool quantize;
+    bool inverted;  // Adobe's inks
+};
+
+// After the header, before the decode starts.
+void SetOutput(j_decompress_ptr cinfo, const TJPEGOptions* options, TRowOutput* out)
+{
+    out->fourChannel = IsFourChannel(cinfo);
+    out->quantize = options->quantize && !out->fourChannel;
+    out->inverted = cinfo->saw_Adobe_marker;
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = static_cast<unsigned>(options->scaleDenom);
+    cinfo->dct_method = options->fullQuality ? JDCT_FLOAT : JDCT_ISLOW;
+    cinfo->do_block_smoothing = options->fullQuality ? TRUE : FALSE;
+    if (out->fourChannel) {
+        cinfo->out_color_space = JCS_CMYK;
+    } else if (out->quantize) {
+        cinfo->out_color_space = JCS_RGB;
+        cinfo->quantize_colors = TRUE;
+        cinfo->desired_number_of_colors = 236;
+    } else {
+        cinfo->out_color_space = JCS_EXT_BGRX;
+    }
+}
+
+// The next row into row, through scratch where it needs turning into RGB32.
+void ReadRow(j_decompress_ptr cinfo, const TRowOutput& out, uint8_t* row, uint8_t* scratch)
+{
+    const int width = static_cast<int>(cinfo->output_width);
+    if (out.fourChannel || out.quantize) {
+        JSAMPROW in = scratch;
+        jpeg_read_scanlines(cinfo, &in, 1);
+        if (out.fourChannel)
+            CMYKToRGB32(scratch, row, width, out.inverted);
+        else
+            IndexedToRGB32(cinfo, scratch, row, width);
+    } else {
+        JSAMPROW in = row;
+        jpeg_read_scanlines(cinfo, &in, 1);
+    }
+}
+
 // The decoder's input from a picture file: pieces as the decoder asks for them. In
 // memory the one piece is all the bytes, as libjpeg's own memory source hands them.
 constexpr std::size_t kInputBuffer = std::size_t(64) << 10;
@@ -203,6 +249,117 @@ bool OnlyEndAfterScan(const TPictureFile& file, uint64_t offset)
     }
 }
 
+// A band's stream: the file's header with the frame's height replaced, the file from
+// the band's data on, then what the file's end gives. Pieces are clipped to their
+// span, so in memory they are views of the file's bytes.
+struct TBandSpan {
+    const JOCTET* bytes;  // the replaced height; else a span of the file
+    uint64_t begin;
+    uint64_t end;
+};
+constexpr int kBandSpans = 4;
+
+struct TBandSource {
+    jpeg_source_mgr pub;
+    const TPictureFile* file;
+    char* buffer;
+    JOCTET height[2];
+    TBandSpan spans[kBandSpans];
+    int span;     // the span being read; kBandSpans at the end
+    uint64_t at;  // where in it
+    int firstInterval;
+};
+
+extern "C" boolean FillBandBuffer(j_decompress_ptr cinfo)
+{
+    auto* source = reinterpret_cast<TBandSource*>(cinfo->src);
+    while (source->span < kBandSpans) {
+        const TBandSpan& span = source->spans[source->span];
+        if (source->at >= span.end) {
+            if (++source->span < kBandSpans)
+                source->at = source->spans[source->span].begin;
+            continue;
+        }
+        const uint64_t left = span.end - source->at;
+        if (span.bytes) {
+            source->pub.next_input_byte = span.bytes + source->at;
+            source->pub.bytes_in_buffer = static_cast<std::size_t>(left);
+            source->at = span.end;
+            return TRUE;
+        }
+        std::string_view piece;
+        if (!source->file->Piece(source->at, source->buffer, kInputBuffer, piece))
+            ERREXIT(cinfo, JERR_FILE_READ);
+        if (piece.empty())
+            break;  // the file ends early, as at its end
+        piece = piece.substr(0, static_cast<std::size_t>(std::min<uint64_t>(piece.size(), left)));
+        source->pub.next_input_byte = reinterpret_cast<const JOCTET*>(piece.data());
+        source->pub.bytes_in_buffer = piece.size();
+        source->at += piece.size();
+        return TRUE;
+    }
+    source->span = kBandSpans;
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    source->pub.next_input_byte = kEndOfImage;
+    source->pub.bytes_in_buffer = sizeof kEndOfImage;
+    return TRUE;
+}
+
+// Only headers are skipped in a band's stream, so the bytes are read past, not sought.
+extern "C" void SkipBandData(j_decompress_ptr cinfo, long count)
+{
+    if (count <= 0)
+        return;
+    auto left = static_cast<std::size_t>(count);
+    while (left > cinfo->src->bytes_in_buffer) {
+        left -= cinfo->src->bytes_in_buffer;
+        FillBandBuffer(cinfo);
+    }
+    cinfo->src->next_input_byte += left;
+    cinfo->src->bytes_in_buffer -= left;
+}
+
+// The band's markers carry the file's numbers, which run on from the intervals before
+// the band: matched, and where they do not match resynchronised, as in the whole file.
+extern "C" boolean ResyncBand(j_decompress_ptr cinfo, int desired)
+{
+    const auto* source = reinterpret_cast<const TBandSource*>(cinfo->src);
+    const int number = (desired + source->firstInterval) & 7;
+    if (cinfo->unread_marker == JPEG_RST0 + number) {
+        cinfo->unread_marker = 0;
+        return TRUE;
+    }
+    return jpeg_resync_to_restart(cinfo, number);
+}
+
+void UseBandSource(j_decompress_ptr cinfo, TBandSource* source, const TPictureFile& file, const TJPEGBand& band)
+{
+    if (band.heightField + 2 > band.scanData || band.scanData > file.Size() || band.frameHeight < 1 ||
+        band.frameHeight > 0xFFFF)
+        ERREXIT(cinfo, JERR_BAD_LENGTH);
+    source->pub.init_source = InitSource;
+    source->pub.fill_input_buffer = FillBandBuffer;
+    source->pub.skip_input_data = SkipBandData;
+    source->pub.resync_to_restart = ResyncBand;
+    source->pub.term_source = TermSource;
+    source->pub.next_input_byte = nullptr;
+    source->pub.bytes_in_buffer = 0;
+    source->file = &file;
+    source->buffer = file.InMemory() ? nullptr
+                                     : static_cast<char*>((*cinfo->mem->alloc_small)(
+                                           reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, kInputBuffer));
+    source->height[0] = static_cast<JOCTET>(band.frameHeight >> 8);
+    source->height[1] = static_cast<JOCTET>(band.frameHeight & 0xFF);
+    source->spans[0] = {nullptr, 0, band.heightField};
+    source->spans[1] = {source->height, 0, 2};
+    source->spans[2] = {nullptr, band.heightField + 2, band.scanData};
+    source->spans[3] = {nullptr, band.dataBegin, file.Size()};
+    source->span = 0;
+    source->at = 0;
+    source->firstInterval = band.firstInterval;
+    cinfo->src = &source->pub;
+}
+
 }  // namespace
 
 int ReadJPEGHeader(const TPictureFile& file, TJPEGHeader* header)
@@ -258,43 +415,19 @@ int DecodeJPEG(const TPictureFile& file, const TJPEGOptions* options, TJPEGTarge
         return JPEGNeedsWholeDecode;
     }
 
-    const bool fourChannel = IsFourChannel(&cinfo);
-    const bool quantize = options->quantize && !fourChannel;
-    cinfo.scale_num = 1;
-    cinfo.scale_denom = static_cast<unsigned>(options->scaleDenom);
-    cinfo.dct_method = options->fullQuality ? JDCT_FLOAT : JDCT_ISLOW;
-    cinfo.do_block_smoothing = options->fullQuality ? TRUE : FALSE;
-    if (fourChannel) {
-        cinfo.out_color_space = JCS_CMYK;
-    } else if (quantize) {
-        cinfo.out_color_space = JCS_RGB;
-        cinfo.quantize_colors = TRUE;
-        cinfo.desired_number_of_colors = 236;
-    } else {
-        cinfo.out_color_space = JCS_EXT_BGRX;
-    }
+    TRowOutput output;
+    SetOutput(&cinfo, options, &output);
     jpeg_start_decompress(&cinfo);
 
     const int width = static_cast<int>(cinfo.output_width);
     const int height = static_cast<int>(cinfo.output_height);
     if (width != target->width || height != target->height)
         ERREXIT(&cinfo, JERR_IMAGE_TOO_BIG);
-    const bool inverted = cinfo.saw_Adobe_marker;
     while (cinfo.output_scanline < cinfo.output_height) {
         const int y = static_cast<int>(cinfo.output_scanline);
         uint8_t* row = streamed ? target->rowAt(target->context, y)
                                 : target->bits + target->stride * static_cast<std::ptrdiff_t>(y);
-        if (fourChannel || quantize) {
-            JSAMPROW scratch = target->scratch;
-            jpeg_read_scanlines(&cinfo, &scratch, 1);
-            if (fourChannel)
-                CMYKToRGB32(target->scratch, row, width, inverted);
-            else
-                IndexedToRGB32(&cinfo, target->scratch, row, width);
-        } else {
-            JSAMPROW out = row;
-            jpeg_read_scanlines(&cinfo, &out, 1);
-        }
+        ReadRow(&cinfo, output, row, target->scratch);
         target->rowsDone = static_cast<int>(cinfo.output_scanline);
         if (streamed && !target->rowDone(target->context, target->rowsDone)) {
             jpeg_destroy_decompress(&cinfo);
@@ -302,6 +435,85 @@ int DecodeJPEG(const TPictureFile& file, const TJPEGOptions* options, TJPEGTarge
         }
     }
     jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return 0;
+}
+
+int ReadJPEGLayout(const TPictureFile& file, TJPEGLayout* layout)
+{
+    jpeg_decompress_struct cinfo;
+    TFileSource source;
+    TErrorManager errors;
+    InitErrors(&errors);
+    cinfo.err = &errors.pub;
+    if (setjmp(errors.jump)) {
+        const int code = errors.pub.msg_code;
+        jpeg_destroy_decompress(&cinfo);
+        return code != 0 ? code : -1;
+    }
+    jpeg_create_decompress(&cinfo);
+    UseSource(&cinfo, &source, file);
+    jpeg_read_header(&cinfo, TRUE);
+    *layout = TJPEGLayout{};
+    layout->width = static_cast<int>(cinfo.image_width);
+    layout->height = static_cast<int>(cinfo.image_height);
+    layout->oneSequentialScan = !cinfo.progressive_mode && !cinfo.arith_code && !jpeg_has_multiple_scans(&cinfo);
+    layout->restartInterval = static_cast<int>(cinfo.restart_interval);
+    layout->mcuRowHeight = cinfo.max_v_samp_factor * DCTSIZE;
+    // A scan of one component has an MCU of one block, and a row of MCUs is as many
+    // rows of blocks as the component has in one row of the picture's MCUs.
+    if (cinfo.comps_in_scan == 1) {
+        const jpeg_component_info* component = cinfo.cur_comp_info[0];
+        layout->mcusPerRow = static_cast<int>(component->width_in_blocks) * component->v_samp_factor;
+        layout->mcus = int64_t(component->width_in_blocks) * component->height_in_blocks;
+    } else {
+        layout->mcusPerRow = static_cast<int>((cinfo.image_width + cinfo.max_h_samp_factor * DCTSIZE - 1) /
+                                              static_cast<unsigned>(cinfo.max_h_samp_factor * DCTSIZE));
+        layout->mcus = int64_t(layout->mcusPerRow) * cinfo.total_iMCU_rows;
+    }
+    for (int c = 0; c < cinfo.num_components; ++c)
+        if (cinfo.comp_info[c].v_samp_factor < cinfo.max_v_samp_factor)
+            layout->verticalContext = true;
+    layout->scanData = NextOffset(source);
+    jpeg_destroy_decompress(&cinfo);
+    return 0;
+}
+
+int DecodeJPEGBand(const TPictureFile& file, const TJPEGBand& band, const TJPEGOptions* options, TJPEGTarget* target)
+{
+    jpeg_decompress_struct cinfo;
+    TBandSource source;
+    TErrorManager errors;
+    InitErrors(&errors);
+    cinfo.err = &errors.pub;
+    target->rowsDone = 0;
+    if (setjmp(errors.jump)) {
+        const int code = errors.pub.msg_code;
+        jpeg_destroy_decompress(&cinfo);
+        return code != 0 ? code : -1;
+    }
+    jpeg_create_decompress(&cinfo);
+    UseBandSource(&cinfo, &source, file, band);
+    jpeg_read_header(&cinfo, TRUE);
+    TRowOutput output;
+    SetOutput(&cinfo, options, &output);
+    jpeg_start_decompress(&cinfo);
+    if (static_cast<int>(cinfo.output_width) != target->width ||
+        static_cast<int>(cinfo.output_height) < band.skipRows + target->height)
+        ERREXIT(&cinfo, JERR_IMAGE_TOO_BIG);
+    while (static_cast<int>(cinfo.output_scanline) < band.skipRows) {
+        JSAMPROW discard = target->scratch;
+        jpeg_read_scanlines(&cinfo, &discard, 1);
+    }
+    for (int y = 0; y < target->height; ++y) {
+        ReadRow(&cinfo, output, target->bits + target->stride * static_cast<std::ptrdiff_t>(y), target->scratch);
+        target->rowsDone = y + 1;
+        if (target->rowDone && !target->rowDone(target->context, target->rowsDone)) {
+            jpeg_destroy_decompress(&cinfo);
+            return JPEGStopped;
+        }
+    }
+    // The rest of the band's stream is the next band's.
     jpeg_destroy_decompress(&cinfo);
     return 0;
 }

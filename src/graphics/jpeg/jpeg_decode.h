@@ -54,6 +54,44 @@ int ReadJPEGHeader(const TPictureFile& file, TJPEGHeader* header);
 int ScaledJPEGSize(const TPictureFile& file, int scaleDenom, TJPEGHeader* header);
 int DecodeJPEG(const TPictureFile& file, const TJPEGOptions* options, TJPEGTarget* target);
 
+// What a decode in bands needs to know of a file, as the decoder reads its header.
+struct TJPEGLayout {
+    int width = 0;
+    int height = 0;
+    // Sequential, Huffman-coded, every component in its one scan.
+    bool oneSequentialScan = false;
+    int restartInterval = 0;  // MCUs, 0 without restart markers
+    int mcuRowHeight = 0;     // pixel rows of one row of MCUs
+    int mcusPerRow = 0;       // MCUs in one such row
+    int64_t mcus = 0;         // MCUs in the scan
+    // A component is sampled more coarsely down the picture than another, so the rows
+    // at a band's edges are made with the rows beyond them.
+    bool verticalContext = false;
+    uint64_t scanData = 0;    // the file's offset of the scan's entropy-coded data
+};
+
+int ReadJPEGLayout(const TPictureFile& file, TJPEGLayout* layout);
+
+// One band of a single-scan file, decoded alone: the file's header up to its scan
+// data, with the frame's height (the two bytes at heightField) set to frameHeight,
+// then the file from dataBegin, which begins restart interval firstInterval of the
+// scan. Its first skipRows rows are left out (a row that upsampling made without the
+// row above it); the target gets the target->height rows after them. Bands that
+// cover a picture give the rows of the decode of the whole file, as long as each
+// dataBegin follows the marker that ends the interval before it.
+struct TJPEGBand {
+    uint64_t heightField = 0;
+    uint64_t scanData = 0;
+    uint64_t dataBegin = 0;
+    int firstInterval = 0;
+    int frameHeight = 0;
+    int skipRows = 0;
+};
+
+// Returns as DecodeJPEG does; into target->bits (rowAt unused), and a rowDone that
+// returns false stops it with JPEGStopped.
+int DecodeJPEGBand(const TPictureFile& file, const TJPEGBand& band, const TJPEGOptions* options, TJPEGTarget* target);
+
 // Raises what an error number of the functions above stands for: EJPEG ("JPEG エラー
 // #%d"), or EOutOfMemory when the decoder ran out of memory. Never inside them.
 [[noreturn]] void RaiseJPEGError(int code);

@@ -3,6 +3,7 @@
 // waits for rows not yet decoded; a reader that stops early stops the decoder.
 #include "graphics/jpeg/jpeg_stream.h"
 
+#include "graphics/jpeg/jpeg_bands.h"
 #include "graphics/picture/picture_file.h"
 
 #include <algorithm>
@@ -158,6 +159,9 @@ private:
 std::unique_ptr<TForwardRows> OpenJPEGRows(const TPictureFile& file, int width, int height,
                                            const TJPEGOptions& options, int& code)
 {
+    bool banded = false;
+    if (std::unique_ptr<TForwardRows> bands = OpenJPEGBandRows(file, width, height, options, code, banded); banded)
+        return bands;
     std::unique_ptr<TJPEGRows> rows;
     try {
         rows = std::make_unique<TJPEGRows>(file, width, height, options);
