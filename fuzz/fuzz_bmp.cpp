@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 using namespace minateru;
@@ -42,25 +44,44 @@ void CheckRowsAgainstWholeDecode(std::string_view data)
     }
 }
 
+// What a decode gave, small enough to keep while the next decode runs: two pictures
+// of the largest size the reader takes would not fit in the fuzzer's memory.
+struct TDecoded {
+    bool refused = false;
+    int width = 0, height = 0, format = 0;
+    std::size_t hash = 0;
+    bool operator==(const TDecoded&) const = default;
+};
+
+template <typename Decode>
+bool Decoded(Decode decode, TDecoded& out)
+{
+    try {
+        const QImage image = decode();
+        out = {false, image.width(), image.height(), static_cast<int>(image.format())};
+        // Row by row: the padding at a line's end holds no pixel.
+        const std::size_t rowBytes = (static_cast<std::size_t>(image.width()) * image.depth() + 7) / 8;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const char*>(image.constScanLine(y));
+            out.hash = out.hash * 1000003u ^ std::hash<std::string_view>{}(std::string_view(row, rowBytes));
+        }
+        for (const QRgb colour : image.colorTable())
+            out.hash = out.hash * 1000003u ^ colour;
+    } catch (const EInvalidGraphic&) {
+        out = {true};
+    } catch (const EOutOfMemory&) {
+        return false;
+    }
+    return true;
+}
+
 void CheckPiecesAgainstWholeDecode(std::string_view data)
 {
-    QImage whole, pieces;
-    bool wholeRefused = false, piecesRefused = false;
-    try {
-        whole = ReadBmp(data);
-    } catch (const EInvalidGraphic&) {
-        wholeRefused = true;
-    } catch (const EOutOfMemory&) {
+    TDecoded whole, pieces;
+    if (!Decoded([&] { return ReadBmp(data); }, whole) ||
+        !Decoded([&] { return ReadBmp(TPictureFile(std::string(data))); }, pieces))
         return;
-    }
-    try {
-        pieces = ReadBmp(TPictureFile(std::string(data)));
-    } catch (const EInvalidGraphic&) {
-        piecesRefused = true;
-    } catch (const EOutOfMemory&) {
-        return;
-    }
-    if (wholeRefused != piecesRefused || pieces != whole)
+    if (!(whole == pieces))
         std::abort();
 }
 
