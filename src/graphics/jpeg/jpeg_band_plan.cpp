@@ -6,8 +6,7 @@
 #include "graphics/picture/picture_file.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string>
+#include <string_view>
 
 namespace minateru {
 
@@ -72,48 +71,25 @@ bool FindCuts(const TPictureFile& file, const TJPEGLayout& layout, TJPEGBandPlan
     const int64_t interval = layout.restartInterval;
     const int64_t intervals = (layout.mcus + interval - 1) / interval;
     plan->cuts.assign(1, TJPEGCut{0, 0, layout.scanData});
-    std::string buffer(std::size_t(64) << 10, '\0');
     int64_t markers = 0;
-    bool marker = false;  // the last byte seen was 0xFF
-    uint64_t offset = layout.scanData;
-    for (;;) {
-        std::string_view piece;
-        if (!file.Piece(offset, buffer.data(), buffer.size(), piece))
+    bool ended = false;
+    const TMarkerWalk walk = WalkScanMarkers(file, layout.scanData, [&](uint8_t code, uint64_t after) {
+        if (code == 0xD9) {
+            ended = true;
             return false;
-        if (piece.empty())
-            return markers == intervals - 1;
-        const auto* const start = reinterpret_cast<const uint8_t*>(piece.data());
-        const uint8_t* const end = start + piece.size();
-        const uint8_t* p = start;
-        while (p < end) {
-            if (!marker) {
-                p = static_cast<const uint8_t*>(std::memchr(p, 0xFF, static_cast<std::size_t>(end - p)));
-                if (!p)
-                    break;
-                ++p;
-                marker = true;
-                continue;
-            }
-            const uint8_t code = *p++;
-            if (code == 0xFF)
-                continue;
-            marker = false;
-            if (code == 0x00)
-                continue;
-            if (code == 0xD9)
-                return markers == intervals - 1;
-            if (code != 0xD0 + (markers & 7) || markers >= intervals - 1)
-                return false;
-            ++markers;
-            const int64_t mcu = markers * interval;
-            if (mcu % layout.mcusPerRow == 0) {
-                const int64_t row = mcu / layout.mcusPerRow * layout.mcuRowHeight;
-                plan->cuts.push_back(TJPEGCut{static_cast<int>(row), static_cast<int>(markers),
-                                              offset + static_cast<uint64_t>(p - start)});
-            }
         }
-        offset += piece.size();
-    }
+        if (code != 0xD0 + (markers & 7) || markers >= intervals - 1)
+            return false;
+        ++markers;
+        const int64_t mcu = markers * interval;
+        if (mcu % layout.mcusPerRow == 0) {
+            const int64_t row = mcu / layout.mcusPerRow * layout.mcuRowHeight;
+            plan->cuts.push_back(TJPEGCut{static_cast<int>(row), static_cast<int>(markers), after});
+        }
+        return true;
+    });
+    const bool whole = walk == TMarkerWalk::FileEnd || (walk == TMarkerWalk::Stopped && ended);
+    return whole && markers == intervals - 1;
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -212,41 +214,58 @@ uint64_t NextOffset(const TFileSource& source)
     return source.next - source.pub.bytes_in_buffer;
 }
 
-// True when nothing but the end marker can follow the entropy-coded data that starts
-// at offset. A single-scan file reads its data row by row and the markers after it
-// only at the end, where any of them could still be fatal; stuffed bytes and restart
-// markers belong to the data. A read error counts as a marker that could be fatal.
-bool OnlyEndAfterScan(const TPictureFile& file, uint64_t offset)
+}  // namespace
+
+TMarkerWalk WalkScanMarkers(const TPictureFile& file, uint64_t offset,
+                            const std::function<bool(uint8_t code, uint64_t after)>& marker)
 {
-    char buffer[kInputBuffer];
-    bool marker = false;  // the last byte seen was 0xFF
+    std::string buffer(kInputBuffer, '\0');
+    bool escaped = false;  // the last byte seen was 0xFF
     for (;;) {
         std::string_view piece;
-        if (!file.Piece(offset, buffer, sizeof buffer, piece))
-            return false;
+        if (!file.Piece(offset, buffer.data(), buffer.size(), piece))
+            return TMarkerWalk::ReadError;
         if (piece.empty())
-            return true;
-        offset += piece.size();
-        const auto* p = reinterpret_cast<const uint8_t*>(piece.data());
-        const uint8_t* const end = p + piece.size();
+            return TMarkerWalk::FileEnd;
+        const auto* const start = reinterpret_cast<const uint8_t*>(piece.data());
+        const uint8_t* const end = start + piece.size();
+        const uint8_t* p = start;
         while (p < end) {
-            if (!marker) {
+            if (!escaped) {
                 p = static_cast<const uint8_t*>(std::memchr(p, 0xFF, static_cast<std::size_t>(end - p)));
                 if (!p)
                     break;
                 ++p;
-                marker = true;
+                escaped = true;
                 continue;
             }
             const uint8_t code = *p++;
             if (code == 0xFF)
                 continue;
-            marker = false;
-            if (code == 0x00 || (code >= 0xD0 && code <= 0xD7))
-                continue;
-            return code == 0xD9;
+            escaped = false;
+            if (code != 0x00 && !marker(code, offset + static_cast<uint64_t>(p - start)))
+                return TMarkerWalk::Stopped;
         }
+        offset += piece.size();
     }
+}
+
+namespace {
+
+// True when nothing but the end marker can follow the entropy-coded data that starts
+// at offset. A single-scan file reads its data row by row and the markers after it
+// only at the end, where any of them could still be fatal; restart markers belong to
+// the data. A read error counts as a marker that could be fatal.
+bool OnlyEndAfterScan(const TPictureFile& file, uint64_t offset)
+{
+    bool end = false;
+    const TMarkerWalk walk = WalkScanMarkers(file, offset, [&](uint8_t code, uint64_t) {
+        if (code >= 0xD0 && code <= 0xD7)
+            return true;
+        end = code == 0xD9;
+        return false;
+    });
+    return walk == TMarkerWalk::FileEnd || (walk == TMarkerWalk::Stopped && end);
 }
 
 // A band's stream: the file's header with the frame's height replaced, the file from

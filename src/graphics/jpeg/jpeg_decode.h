@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace minateru {
 
@@ -71,6 +72,14 @@ struct TJPEGLayout {
 };
 
 int ReadJPEGLayout(const TPictureFile& file, TJPEGLayout* layout);
+
+// How a walk of entropy-coded data ended.
+enum class TMarkerWalk { Stopped, FileEnd, ReadError };
+
+// Walks entropy-coded data from offset: each marker but a stuffed byte and fill bytes
+// goes to marker with the offset just past it, until marker returns false.
+TMarkerWalk WalkScanMarkers(const TPictureFile& file, uint64_t offset,
+                            const std::function<bool(uint8_t code, uint64_t after)>& marker);
 
 // One band of a single-scan file, decoded alone: the file's header up to its scan
 // data, with the frame's height (the two bytes at heightField) set to frameHeight,
