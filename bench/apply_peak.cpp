@@ -11,6 +11,7 @@
 #include "composition/composer.h"
 #include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
+#include "platform/process/process.h"
 #include "support/process_status.h"
 
 #include <QImage>
@@ -20,13 +21,14 @@
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace minateru;
 
 namespace {
+
+// A case of the largest picture takes seconds; this only catches one that hangs.
+constexpr int kCaseTimeoutMs = 600000;
 
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
@@ -141,28 +143,10 @@ int RunOne(const std::string& kind, const std::string& path, int style, const st
 bool Measure(const char* self, const TCase& c, int style, const std::string& out, long& before, long& loadPeak,
              long& applyPeak, int& w, int& h)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        close(fds[1]);
-        const std::string s = std::to_string(style);
-        execl(self, self, "--one", c.kind, c.file.c_str(), s.c_str(), out.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
     std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, std::size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           std::sscanf(text.c_str(), "%ld %ld %ld %d %d", &before, &loadPeak, &applyPeak, &w, &h) == 5;
+    if (RunProcess({self, "--one", c.kind, c.file, std::to_string(style), out}, kCaseTimeoutMs, &text) != 0)
+        return false;
+    return std::sscanf(text.c_str(), "%ld %ld %ld %d %d", &before, &loadPeak, &applyPeak, &w, &h) == 5;
 }
 
 long FileKiB(const std::string& path)

@@ -13,6 +13,7 @@
 #include "composition/composer.h"
 #include "graphics/readers/picture.h"
 #include "platform/core/errors.h"
+#include "platform/process/process.h"
 #include "support/process_status.h"
 
 #include <chrono>
@@ -22,12 +23,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace minateru;
 
 namespace {
+
+// A case of the largest picture takes seconds; this only catches one that hangs.
+constexpr int kCaseTimeoutMs = 600000;
 
 int RunOne(const std::string& path, int style, int monitors, const std::string& out)
 {
@@ -58,28 +60,11 @@ int RunOne(const std::string& path, int style, int monitors, const std::string& 
 bool Measure(const char* self, const std::string& path, int style, int monitors, const std::string& out,
              long& before, long& peak, double& ms)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        close(fds[1]);
-        const std::string s = std::to_string(style), m = std::to_string(monitors);
-        execl(self, self, "--one", path.c_str(), s.c_str(), m.c_str(), out.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
     std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, std::size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           std::sscanf(text.c_str(), "%ld %ld %lf", &before, &peak, &ms) == 3;
+    if (RunProcess({self, "--one", path, std::to_string(style), std::to_string(monitors), out}, kCaseTimeoutMs,
+                   &text) != 0)
+        return false;
+    return std::sscanf(text.c_str(), "%ld %ld %lf", &before, &peak, &ms) == 3;
 }
 
 }  // namespace
