@@ -30,20 +30,13 @@ bool QtWouldTakeX(const std::vector<std::string>& qtOptions)
     return !session.Wayland() && !session.Display.empty();
 }
 
-// The kinds Qt draws with its fonts, which need the GUI application's font database.
-bool DrawnWithFonts(const std::string& picture)
-{
-    const std::string extension = PictureExtension(picture);
-    return SamePictureKind(extension, "svg") || SamePictureKind(extension, "emf");
-}
-
 }  // namespace
 
 TCommandDisplay::TCommandDisplay(const char* program, const std::vector<std::string>& qtOptions,
                                  const std::string& picture)
     : qt_(program, qtOptions)
 {
-    if (QtWouldTakeX(qtOptions) && !DrawnWithFonts(picture))
+    if (QtWouldTakeX(qtOptions) && !DrawnWithQtFonts(picture))
         if (const std::optional<TX11Screen> screen = X11PrimaryScreen(); screen && CanPaintScreen(screen->Depth)) {
             SetWindowSystemScreen(screen->Width, screen->Height, screen->Depth);
             core_.emplace(qt_.Count(), qt_.Values());

@@ -130,13 +130,14 @@ constexpr std::string_view kHeic = "HEIC", kHeif = "HEIF", kAvif = "AVIF";
 struct TKind {
     std::string_view extension;
     TLoader load;
+    bool withQtFonts = false;  // its text is drawn by Qt, with the GUI's fonts
 };
 
 constexpr TKind kKinds[] = {
-    {"bmp", LoadBitmap},         {"ico", LoadIcon},         {"emf", LoadEnhancedMetafile},
+    {"bmp", LoadBitmap},         {"ico", LoadIcon},         {"emf", LoadEnhancedMetafile, true},
     {"wmf", LoadWindowsMetafile}, {"jpeg", LoadJpeg},        {"jpg", LoadJpeg},
     {"png", LoadPng},            {"gif", LoadGif},          {"webp", LoadWebp},
-    {"tif", LoadTiff},           {"tiff", LoadTiff},        {"svg", LoadSvg},
+    {"tif", LoadTiff},           {"tiff", LoadTiff},        {"svg", LoadSvg, true},
     {"heic", LoadHeif<kHeic>},   {"heif", LoadHeif<kHeif>}, {"avif", LoadHeif<kAvif>},
 };
 
@@ -175,13 +176,19 @@ void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic)
 
 namespace {
 
-// The loader of an extension, or nullptr for one of no picture kind.
-TLoader LoaderOf(std::string_view extension)
+// The kind of an extension, or nullptr for one of no picture kind.
+const TKind* KindOf(std::string_view extension)
 {
     for (const TKind& kind : kKinds)
         if (SameText(extension, kind.extension))
-            return kind.load;
+            return &kind;
     return nullptr;
+}
+
+TLoader LoaderOf(std::string_view extension)
+{
+    const TKind* kind = KindOf(extension);
+    return kind ? kind->load : nullptr;
 }
 
 TLoader LoaderFor(const std::string& path)
@@ -203,6 +210,12 @@ std::unique_ptr<TGraphic> Loaded(const std::string& path, TLoader load, const TP
 }
 
 }  // namespace
+
+bool DrawnWithQtFonts(std::string_view path)
+{
+    const TKind* kind = KindOf(PictureExtension(path));
+    return kind && kind->withQtFonts;
+}
 
 std::vector<std::string_view> PictureExtensions()
 {

@@ -65,6 +65,10 @@ std::string PictureExtension(std::string_view path);
 // True when both extensions load as one picture kind ("jpg" and "JPEG", say).
 bool SamePictureKind(std::string_view a, std::string_view b);
 
+// True for a picture whose kind has Qt draw its text, with the fonts of the GUI
+// application.
+bool DrawnWithQtFonts(std::string_view path);
+
 // Every extension a picture loads by, lower case, in the order of the kinds.
 std::vector<std::string_view> PictureExtensions();
 
